@@ -1,0 +1,28 @@
+#pragma once
+// The one bridge between the store's Windows-1252 bytes and the windows' QString.
+
+#include <QString>
+#include <QValidator>
+#include <string>
+
+// Decodes Windows-1252 bytes; the five bytes the code page leaves undefined map
+// to the control characters of the same code, so every byte value round-trips.
+QString FromCp1252(const std::string& bytes);
+
+// Encodes to Windows-1252; only characters for which CanEncodeCp1252 holds
+// survive unchanged (others become '?', which the edit fields never let in).
+std::string ToCp1252(const QString& text);
+
+// Whether every character of text has a Windows-1252 byte.
+bool CanEncodeCp1252(const QString& text);
+
+// File paths go through the file system's own encoding, not the key file's.
+QString FromPath(const std::string& path);
+std::string ToPath(const QString& path);
+
+// Validator for edit fields: accepts only text the key and list files can store.
+class Cp1252Validator final : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int& pos) const override;
+};

@@ -1,0 +1,34 @@
+#pragma once
+// The German message boxes of the program and the one place where an error
+// that ends a command is shown.
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+// Application title, the caption of plain messages and error boxes.
+inline const QString kAppTitle = QStringLiteral("Serien-Nummern");
+
+// Error box: caption "Serien-Nummern", stop icon, "OK"; a full stop is added
+// when the text ends with a character that sorts after '.'.
+void ShowErrorBox(QWidget* parent, const QString& text);
+
+// Plain message: caption "Serien-Nummern", no icon, "OK".
+void ShowMessage(QWidget* parent, const QString& text);
+
+// Information box: caption "Information", "OK".
+void ShowInformation(QWidget* parent, const QString& text);
+
+// Confirmation with "&Ja" / "&Nein"; true only for "&Ja".
+bool ConfirmYesNo(QWidget* parent, const QString& text);
+
+// Confirmation with "OK" / "Abbrechen"; true only for "OK".
+bool ConfirmOkCancel(QWidget* parent, const QString& text);
+
+// Runs a command; an error it raises (AppError or any std::exception) ends it
+// and shows the error box. Returns false when the command ended with an error.
+bool RunCommand(QWidget* parent, const std::function<void()>& command);
+
+// The error box text with the full-stop rule applied.
+QString ErrorBoxText(const QString& text);

@@ -1,0 +1,19 @@
+#pragma once
+// The one launcher of the program: starts a program with a parameter text, or
+// opens a file or folder with the desktop's associated program.
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// Splits a parameter text the way a Windows command line is split: blanks and
+// tabs separate, double quotes group, backslashes before a quote escape it.
+QStringList SplitCommandLine(const QString& parameters);
+
+// Empty program: does nothing. An executable file, or a name found on the
+// search path, is started detached with the split parameters, never through a
+// shell. Any other existing file or folder opens with its associated program.
+// On failure shows a short German message (as the system shell would) and
+// returns false.
+bool ShellOpen(QWidget* owner, const QString& program, const QString& parameters);

@@ -1,0 +1,38 @@
+#pragma once
+// The output window: a key split at its dashes into up to five blocks, each
+// copied to the clipboard on request, always on top at the screen's top right.
+
+#include <QMainWindow>
+#include <QPointer>
+
+class QLineEdit;
+class QToolButton;
+class QButtonGroup;
+
+class TFausgabe final : public QMainWindow {
+    Q_OBJECT
+public:
+    // Creates the window (no owner, so it stays up while the main window is
+    // minimised) and places it 20 pixels from the screen's top and right edges.
+    TFausgabe();
+    ~TFausgabe() override;
+
+    // Fills the five boxes with the blocks of key and copies block 1.
+    void ShowKeyBlocks(const QString& key);
+
+    // Copies the text of box n (1..5) to the clipboard.
+    void copyBlock(int n);
+
+    QLineEdit* Edit[5] = {};
+    QToolButton* sp[5] = {};
+    QButtonGroup* spGroup = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;   // FormClose
+};
+
+// The blocks of a key: split at dashes, each trimmed, at most five.
+QStringList KeyBlocks(const QString& key);
+
+// The one output window, empty while none exists.
+extern QPointer<TFausgabe> Fausgabe;

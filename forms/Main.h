@@ -1,0 +1,93 @@
+#pragma once
+// The main window: the open list as a table with one tab per group, and every
+// command of the program in toolbar, main menu and popup menu.
+
+#include <QMainWindow>
+#include <QStringList>
+#include <string>
+
+#include "store/KeyTable.h"
+#include "store/ListState.h"
+
+class QTabBar;
+class QTableView;
+class QLineEdit;
+class QFileDialog;
+class KeyTableModel;
+
+class TFmain final : public QMainWindow {
+    Q_OBJECT
+public:
+    // Creates the window and runs the program start: chooses the list file from
+    // args (the command line without the program name) and opens it, or shows
+    // the open dialog when no list file exists.
+    explicit TFmain(const QStringList& args, QWidget* parent = nullptr);
+    ~TFmain() override;
+
+    // The open list's state; dialogs read and raise it through Fmain.
+    ListState& state() { return state_; }
+    const ListState& state() const { return state_; }
+    // The table of the current tab.
+    const KeyTable& table() const { return table_; }
+    // Text of a table cell as the grid shows it.
+    QString cellText(int col, int row) const;
+    // Index of the selected tab: 0 "Alle", n group n.
+    int currentTab() const;
+    // Captions of the group tabs, without "Alle".
+    QStringList groupTabCaptions() const;
+    // Number of columns the grid shows and their current widths in pixels.
+    int columnCount() const;
+    int columnWidth(int col) const;
+    // The selected row (the current row of the grid).
+    int selectedRow() const;
+    void selectRow(int row);
+
+    // Applies a list file to the window: tabs, columns, caption, first load.
+    void OpenList(const std::string& path);
+    // Reloads the rows of the current tab (the tab change handler).
+    void ControlChange();
+
+    // Command handlers; one handler serves toolbar button, menu item and popup item.
+    void btneuClick();
+    void btopenClick();
+    void Eintraghinzufgen1Click();
+    void bteditClick();
+    void btsortClick();
+    void btclipboardClick();
+    void btausgabeClick();
+    void btimportClick();
+    void GitterDblClick();
+    void Info1Click();
+    void ProgrammUpdate1Click();
+    void Beenden1Click();
+
+    // Asks for an update folder; the chosen folder ending with the separator, or empty.
+    QString ChooseUpdateFolder();
+    // Hands the program over to the updater when the update folder holds a newer
+    // program file.
+    void RunUpdate();
+
+    // The grid and tab bar, for tests and the dialogs' layout.
+    QTableView* grid() const { return Gitter; }
+    QTabBar* tabs() const { return Control; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;   // FormClose
+
+private:
+    void FormCreate(const QStringList& args);
+    void FormClose();
+    void buildToolbarAndMenus();
+    void onTabChanged(int index);
+
+    ListState state_;
+    KeyTable table_;
+    KeyTableModel* model_ = nullptr;
+    QTabBar* Control = nullptr;
+    QTableView* Gitter = nullptr;
+    QLineEdit* transfer = nullptr;
+    bool openingList_ = false;   // tab changes made by OpenList do not reload
+};
+
+// The single main window instance; the dialogs reach the open list through it.
+extern TFmain* Fmain;

@@ -1,0 +1,39 @@
+#pragma once
+// The error family of the store. Every error carries the German text that the
+// window layer shows as it stands (Windows-1252 bytes, like all store text).
+
+#include <stdexcept>
+#include <string>
+
+// Base of every error that ends a command and is shown to the user.
+class AppError : public std::runtime_error {
+public:
+    explicit AppError(const std::string& text) : std::runtime_error(text) {}
+};
+
+// A text that is not a whole number, or a format template that cannot be filled.
+class ConvertError : public AppError {
+public:
+    using AppError::AppError;
+    // "'<text>' ist kein gültiger Integerwert"
+    static ConvertError NotAnInteger(const std::string& text);
+};
+
+// A failed file operation; code is the system's error number (errno), 0 if unknown.
+class FileError : public AppError {
+public:
+    FileError(const std::string& text, int code) : AppError(text), code_(code) {}
+    int code() const { return code_; }
+    // Maps a system error number to the toolkit's German text:
+    // ENOENT/ENOTDIR -> "Datei nicht gefunden", EACCES/EPERM/EROFS -> "Dateizugriff verweigert",
+    // anything else -> "E/A-Fehler <code>".
+    static FileError FromErrno(int code);
+private:
+    int code_;
+};
+
+// A list file that cannot be written: "In <path> kann nicht geschrieben werden".
+class WriteError : public AppError {
+public:
+    explicit WriteError(const std::string& path);
+};

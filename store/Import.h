@@ -1,0 +1,23 @@
+#pragma once
+// Bulk import of keys from a text file, one key (and optional remark) per line.
+
+#include <cstdint>
+#include <string>
+
+#include "ListState.h"
+
+// What the import dialog hands in.
+struct ImportOptions {
+    std::string FileName;        // path of the import file, as entered
+    char ImportSeparator = '\t'; // Tab, ';' or ','
+    std::string Manufacturer;
+    std::string Program;
+    int32_t Group = 0;           // 1-based group number, 0 for none
+    std::string DefaultRemark;
+    bool UpperCase = true;       // upper-case a to z of each import line
+};
+
+// Appends one record per non-blank line of the import file to the key file,
+// each taking the next id (blank lines use one up). No key file or no import
+// file: nothing happens. File errors end the import; records written stay.
+void ImportKeys(ListState& state, const ImportOptions& options);

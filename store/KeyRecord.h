@@ -1,0 +1,16 @@
+#pragma once
+// One record of a key file without its id: what the entry and import dialogs hand in.
+
+#include <cstdint>
+#include <string>
+
+struct KeyRecord {
+    int32_t Group = 0;          // 1-based group number, 0 for none
+    std::string Manufacturer;
+    std::string Program;
+    std::string Key;
+    std::string Remark;
+};
+
+// The written form of a record: "id;group;manufacturer;program;key;remark;" CR LF.
+std::string RecordLine(int32_t id, const KeyRecord& record, char separator = ';');

@@ -1,0 +1,44 @@
+#pragma once
+// The table of texts that the main window's grid shows: row 0 the header, rows
+// 1.. the records that passed the group filter; column 0 the id, columns 1.. the
+// fields after the group number. A row keeps every cell its line yields.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class KeyTable {
+public:
+    // Empties the table: no rows, no fixed row, every cell empty.
+    void Clear();
+
+    // The text at (col, row); empty for any cell never written or out of range.
+    const std::string& Cell(int col, int row) const;
+    // Writes a cell, growing the row as needed.
+    void SetCell(int col, int row, std::string text);
+    // Empties every cell of one row.
+    void ClearRow(int row);
+
+    // The group number read from a row's line (0 when it had none or it was not a
+    // number); kept beside the cells so an edit can keep the record's own group.
+    int32_t RowGroup(int row) const;
+    void SetRowGroup(int row, int32_t group);
+
+    // Number of rows shown.
+    int RowCount() const { return rowCount_; }
+    void SetRowCount(int count);
+    // 1 once a load has finished with its header row fixed, else 0.
+    int FixedRows() const { return fixedRows_; }
+    void SetFixedRows(int count) { fixedRows_ = count; }
+    // The largest number of cells any shown row holds.
+    int CellColumns() const;
+
+private:
+    struct Row {
+        std::vector<std::string> cells;
+        int32_t group = 0;
+    };
+    std::vector<Row> rows_;   // may hold more rows than shown
+    int rowCount_ = 0;
+    int fixedRows_ = 0;
+};

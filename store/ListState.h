@@ -1,0 +1,17 @@
+#pragma once
+// The state of the open list, owned by the main window.
+
+#include <cstdint>
+#include <string>
+
+struct ListState {
+    std::string ListFileName;      // path of the open list file
+    std::string KeyFileName;       // path of its key file; empty until a list is open
+    int32_t KeyColumn = 0;         // 0-based table column that holds the key
+    int32_t DoubleClickAction = 0; // 1 output window, 2 edit, else nothing
+    int32_t HighestId = 0;         // highest id seen; a new record takes HighestId + 1
+    char Separator = ';';          // field separator of the key file, always ';'
+    // False after a load that stopped early: HighestId may then miss ids of the
+    // unread lines, so writers rescan the key file before they hand out ids.
+    bool HighestIdComplete = true;
+};

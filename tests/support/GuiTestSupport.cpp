@@ -1,0 +1,81 @@
+#include "GuiTestSupport.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+bool g_modalSeen = false;
+
+void poll(std::shared_ptr<std::function<void(QWidget*)>> handler, std::shared_ptr<QElapsedTimer> clock,
+          int timeoutMs)
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal->isVisible()) {
+        g_modalSeen = true;
+        (*handler)(modal);
+        return;
+    }
+    if (clock->elapsed() > timeoutMs)
+        return;
+    QTimer::singleShot(10, [=] { poll(handler, clock, timeoutMs); });
+}
+}
+
+void WhenModal(std::function<void(QWidget*)> handler, int timeoutMs)
+{
+    g_modalSeen = false;
+    auto shared = std::make_shared<std::function<void(QWidget*)>>(std::move(handler));
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    QTimer::singleShot(0, [=] { poll(shared, clock, timeoutMs); });
+}
+
+bool ModalSeen()
+{
+    return g_modalSeen;
+}
+
+void PressMessageBoxButton(QWidget* box, const QString& button)
+{
+    auto* mb = qobject_cast<QMessageBox*>(box);
+    if (!mb)
+        return;
+    for (QAbstractButton* b : mb->buttons()) {
+        if (b->text().remove(QLatin1Char('&')) == QString(button).remove(QLatin1Char('&'))) {
+            b->click();
+            return;
+        }
+    }
+}
+
+QString MessageBoxText(QWidget* box)
+{
+    auto* mb = qobject_cast<QMessageBox*>(box);
+    return mb ? mb->text() : QString();
+}
+
+QString MessageBoxCaption(QWidget* box)
+{
+    return box ? box->windowTitle() : QString();
+}
+
+QString WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(bytes);
+    return path;
+}
+
+QByteArray ReadBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}

@@ -1,0 +1,28 @@
+#pragma once
+// Helpers for window tests: answer a modal box or dialog that a command opens,
+// and read what a message box says.
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+class QMessageBox;
+
+// Runs `handler` on the next modal widget that comes up (polled from a timer),
+// so a test can drive a dialog that blocks in exec(). If none shows within
+// timeoutMs the handler is not run and ModalSeen() stays false.
+void WhenModal(std::function<void(QWidget*)> handler, int timeoutMs = 5000);
+
+// Whether the handler of the last WhenModal ran.
+bool ModalSeen();
+
+// Presses the button of a message box whose text (without '&') matches `button`.
+void PressMessageBoxButton(QWidget* box, const QString& button);
+
+// The message box's text, caption and icon, for assertions.
+QString MessageBoxText(QWidget* box);
+QString MessageBoxCaption(QWidget* box);
+
+// Writes and reads a file byte for byte.
+QString WriteBytes(const QString& path, const QByteArray& bytes);
+QByteArray ReadBytes(const QString& path);

@@ -1,0 +1,22 @@
+#!/bin/sh
+# Installs what the build needs (Debian, as root), then configures and builds.
+set -eu
+cd "$(dirname "$0")/.."
+
+need=""
+for pkg in cmake g++ make qt6-base-dev libgl-dev libgtest-dev libbenchmark-dev xauth; do
+  dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || need="$need $pkg"
+done
+if [ -n "$need" ]; then
+  if [ "$(id -u)" = 0 ]; then
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -q
+    apt-get install -y -q $need
+  else
+    echo "missing packages:$need (run as root to install them)" >&2
+    exit 1
+  fi
+fi
+
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build --parallel "$(nproc)"
