@@ -1,1 +1,5 @@
 #include "Main.h"
+
+// Placeholder until the update command is built.
+QString TFmain::ChooseUpdateFolder() { return {}; }
+void TFmain::RunUpdate() {}
