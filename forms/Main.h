@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 #include <QStringList>
+#include <functional>
 #include <string>
 
 #include "store/KeyTable.h"
@@ -91,3 +92,9 @@ private:
 
 // The single main window instance; the dialogs reach the open list through it.
 extern TFmain* Fmain;
+
+// Ends the program at once without the main window's close handling (so the
+// ".tmp" backup stays): "&Beenden" and the hand-over to the updater use it.
+// Defaults to QCoreApplication::exit(0), never quit(), which would close the
+// windows first; tests replace it to observe the request.
+extern std::function<void()> TerminateProgram;
