@@ -1,1 +1,28 @@
-// stub
+#include "store/Errors.h"
+
+#include <cerrno>
+
+ConvertError ConvertError::NotAnInteger(const std::string& text)
+{
+    return ConvertError("'" + text + "' ist kein g\xFCltiger Integerwert");
+}
+
+FileError FileError::FromErrno(int code)
+{
+    switch (code) {
+    case ENOENT:
+    case ENOTDIR:
+        return FileError("Datei nicht gefunden", code);
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return FileError("Dateizugriff verweigert", code);
+    default:
+        return FileError("E/A-Fehler " + std::to_string(code), code);
+    }
+}
+
+WriteError::WriteError(const std::string& path)
+    : AppError("In " + path + " kann nicht geschrieben werden")
+{
+}

@@ -1,1 +1,143 @@
-// stub
+#include "store/IniFile.h"
+
+#include "store/FileIO.h"
+#include "store/Text.h"
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+std::string_view StripBlanks(std::string_view s)
+{
+    size_t b = 0, e = s.size();
+    while (b < e && IsBlank(s[b]))
+        ++b;
+    while (e > b && IsBlank(s[e - 1]))
+        --e;
+    return s.substr(b, e - b);
+}
+
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool SameName(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (Lower(a[i]) != Lower(b[i]))
+            return false;
+    return true;
+}
+
+} // namespace
+
+IniFile IniFile::Load(const std::string& path)
+{
+    try {
+        return Parse(khio::ReadFile(path));
+    } catch (const std::exception&) {
+        return IniFile();
+    }
+}
+
+IniFile IniFile::Parse(std::string_view text)
+{
+    IniFile ini;
+    Section* current = nullptr;
+    for (const std::string& raw : SplitLines(text)) {
+        std::string_view line = StripBlanks(raw);
+        if (line.empty())
+            continue;
+        if (line.front() == '[') {
+            size_t close = line.rfind(']');
+            if (close != std::string_view::npos) {
+                ini.sections_.push_back(Section{std::string(StripBlanks(line.substr(1, close - 1))), {}});
+                current = &ini.sections_.back();
+                continue;
+            }
+        }
+        if (!current)
+            continue; // entries before the first section belong to nothing
+        size_t eq = line.find('=');
+        std::string_view key = eq == std::string_view::npos ? line : StripBlanks(line.substr(0, eq));
+        std::string_view value = eq == std::string_view::npos ? std::string_view() : StripBlanks(line.substr(eq + 1));
+        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+            value = value.substr(1, value.size() - 2);
+        current->entries.emplace_back(std::string(key), std::string(value));
+    }
+    return ini;
+}
+
+std::optional<std::string> IniFile::Value(std::string_view section, std::string_view key) const
+{
+    for (const Section& s : sections_) {
+        if (!SameName(s.name, section))
+            continue;
+        for (const auto& [k, v] : s.entries)
+            if (SameName(k, key))
+                return v;
+        return std::nullopt; // only the first section of a name is looked at
+    }
+    return std::nullopt;
+}
+
+std::string IniFile::ReadString(std::string_view section, std::string_view key, std::string_view def) const
+{
+    if (auto v = Value(section, key))
+        return *v;
+    return std::string(def);
+}
+
+int32_t IniFile::ReadInteger(std::string_view section, std::string_view key, int32_t def) const
+{
+    auto v = Value(section, key);
+    if (!v || v->empty())
+        return def;
+    if (auto n = TryStrToInt(*v))
+        return *n;
+    return def;
+}
+
+void IniWriter::Write(std::string_view section, std::string_view key, std::string_view value)
+{
+    // Entries go into the section of that name if it exists already (a key
+    // written twice keeps its place and takes the new value), else into a new
+    // section at the end; the text is rebuilt from that structure.
+    struct Entry {
+        std::string key, value;
+    };
+    std::string rebuilt;
+    bool placed = false;
+    std::vector<std::string> lines = SplitLines(text_);
+    std::vector<std::pair<std::string, std::vector<Entry>>> sections;
+    for (const std::string& l : lines) {
+        if (!l.empty() && l.front() == '[') {
+            sections.push_back({l.substr(1, l.size() - 2), {}});
+        } else if (!sections.empty()) {
+            size_t eq = l.find('=');
+            sections.back().second.push_back({l.substr(0, eq), eq == std::string::npos ? std::string() : l.substr(eq + 1)});
+        }
+    }
+    for (auto& [name, entries] : sections) {
+        if (!SameName(name, section))
+            continue;
+        for (Entry& e : entries)
+            if (SameName(e.key, key)) {
+                e.value = std::string(value);
+                placed = true;
+            }
+        if (!placed)
+            entries.push_back({std::string(key), std::string(value)});
+        placed = true;
+        break;
+    }
+    if (!placed)
+        sections.push_back({std::string(section), {{std::string(key), std::string(value)}}});
+    for (const auto& [name, entries] : sections) {
+        rebuilt += "[" + name + "]\r\n";
+        for (const Entry& e : entries)
+            rebuilt += e.key + "=" + e.value + "\r\n";
+    }
+    text_ = std::move(rebuilt);
+    currentSection_ = std::string(section);
+}

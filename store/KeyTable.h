@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class KeyTable {
@@ -16,8 +17,12 @@ public:
     const std::string& Cell(int col, int row) const;
     // Writes a cell, growing the row as needed.
     void SetCell(int col, int row, std::string text);
+    // Writes a cell from a view, reusing the cell's storage (the loader's path).
+    void AssignCell(int col, int row, std::string_view text);
     // Empties every cell of one row.
     void ClearRow(int row);
+    // Makes room for this many rows ahead of a load.
+    void Reserve(int rows);
 
     // The group number read from a row's line (0 when it had none or it was not a
     // number); kept beside the cells so an edit can keep the record's own group.
@@ -38,6 +43,8 @@ private:
         std::vector<std::string> cells;
         int32_t group = 0;
     };
+    Row& EnsureRow(int row);
+
     std::vector<Row> rows_;   // may hold more rows than shown
     int rowCount_ = 0;
     int fixedRows_ = 0;

@@ -1,1 +1,99 @@
-// stub
+#include "store/ListSettings.h"
+
+#include "store/Errors.h"
+#include "store/FileIO.h"
+#include "store/IniFile.h"
+#include "store/Text.h"
+
+#include <unistd.h>
+
+namespace {
+
+std::vector<std::string> GroupNamesOf(const IniFile& ini)
+{
+    std::vector<std::string> names;
+    for (int n = 1;; ++n) {
+        std::string name = ini.ReadString("Gruppen", IntToStr(n), "*");
+        if (name == "*")
+            break;
+        names.push_back(std::move(name));
+    }
+    return names;
+}
+
+} // namespace
+
+ListSettings ReadListSettings(const std::string& path)
+{
+    const IniFile ini = IniFile::Load(path);
+    ListSettings s;
+    s.GroupNames = GroupNamesOf(ini);
+    s.KeyColumn = ini.ReadInteger("Spalten", "Key", 1) - 1;
+    for (int n = 1;; ++n) {
+        int32_t width = ini.ReadInteger("Spalten", IntToStr(n), 0);
+        if (width == 0)
+            break;
+        s.ColumnWidths.push_back(width);
+    }
+    s.DoubleClickAction = ini.ReadInteger("Optionen", "Doppelklick", 1);
+
+    const std::string folder = khio::FolderOf(path);
+    if (auto title = ini.Value("Optionen", "Titel"))
+        s.Title = *title;
+    else
+        s.Title = path.substr(folder.size());
+
+    const std::string keyFile = ini.ReadString("Datei", "1", "");
+    if (Trim(keyFile).empty())
+        s.KeyFileName = folder + "keylist.txt";
+    else if (keyFile.front() == '/')
+        s.KeyFileName = keyFile;
+    else
+        // Relative to the list, not to whatever folder the process is in now,
+        // so a list folder can be moved or opened from anywhere.
+        s.KeyFileName = folder + keyFile;
+    return s;
+}
+
+std::vector<std::string> ReadGroupNames(const std::string& path)
+{
+    return GroupNamesOf(IniFile::Load(path));
+}
+
+StartCommand ReadStartCommand(const std::string& path, int32_t group)
+{
+    const IniFile ini = IniFile::Load(path);
+    const std::string section = "Start" + IntToStr(group);
+    return StartCommand{ini.ReadString(section, "Programm", ""), ini.ReadString(section, "Parameter", "")};
+}
+
+void WriteListSettings(const std::string& path, const NewListSettings& settings)
+{
+    // Every width is checked before anything is written, so a typo in the
+    // dialog never leaves a half-written list behind.
+    std::vector<int32_t> widths;
+    widths.reserve(settings.WidthTexts.size());
+    for (const std::string& text : settings.WidthTexts)
+        widths.push_back(StrToInt(text));
+
+    IniWriter w;
+    for (size_t i = 0; i < settings.GroupNames.size(); ++i)
+        w.Write("Gruppen", IntToStr(static_cast<int64_t>(i) + 1), settings.GroupNames[i]);
+    w.Write("Spalten", "Key", "4");
+    w.Write("Spalten", "1", "1");
+    for (size_t i = 0; i < widths.size(); ++i)
+        w.Write("Spalten", IntToStr(static_cast<int64_t>(i) + 2), IntToStr(widths[i]));
+    w.Write("Optionen", "Doppelklick", IntToStr(settings.DoubleClickAction));
+    w.Write("Optionen", "Titel", settings.Title);
+    w.Write("Datei", "1", "");
+
+    try {
+        // A write-protected list file stays protected even though its folder
+        // would let a rename replace it.
+        if (khio::FileExists(path) && ::access(path.c_str(), W_OK) != 0)
+            throw WriteError(path);
+        khio::ReplaceFile(path, w.Text());
+    } catch (const FileError&) {
+        throw WriteError(path);
+    }
+}

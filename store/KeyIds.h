@@ -1,0 +1,21 @@
+#pragma once
+// Keeps the id counter trustworthy for the writers of the key file.
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "store/ListState.h"
+
+// The greatest id value among the lines of text that hold the separator, at least floor.
+int32_t HighestIdIn(std::string_view text, char separator, int32_t floor);
+
+// After a load that could not read the key file, HighestId may miss ids; this
+// rescans the key file before a writer hands out the next id. Raises FileError
+// when the key file cannot be read.
+void EnsureHighestId(ListState& state);
+
+// The order in which the key file's exchange sort leaves the record lines:
+// result[k] is the index in lines of the line that ends up at position k.
+std::vector<size_t> ExchangeSortOrder(const std::vector<std::string_view>& lines, char separator);
