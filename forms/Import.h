@@ -31,4 +31,8 @@ public:
     QCheckBox* capslock = nullptr;
     QPushButton* Button1 = nullptr;
     QPushButton* Button2 = nullptr;
+
+private:
+    void buildControls();
+    void FormCreate();
 };

@@ -1,6 +1,276 @@
 #include "Neu.h"
 
-// Placeholder until the new-list dialog is built.
-TFNeu::TFNeu(QWidget* owner) : QDialog(owner) {}
-void TFNeu::btgetfilenameClick() {}
-void TFNeu::Button1Click() {}
+#include <QButtonGroup>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTextCursor>
+#include <QToolButton>
+
+#include "Main.h"
+#include "Mtools/Cp1252.h"
+#include "Mtools/Messages.h"
+#include "store/FileIO.h"
+#include "store/Format.h"
+#include "store/KeyFile.h"
+#include "store/ListSettings.h"
+#include "store/Text.h"
+
+namespace {
+
+constexpr int kClientWidth = 458;
+constexpr int kClientHeight = 387;
+
+// The key file of a new list always takes the default name beside its list file.
+constexpr const char* kKeyFileName = "keylist.txt";
+
+// Removes whatever the code page cannot hold as soon as it is typed or pasted,
+// so the multi-line boxes behave like the validated one-line edits.
+void keepCp1252(QPlainTextEdit* edit)
+{
+    QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [edit] {
+        const QString text = edit->toPlainText();
+        if (CanEncodeCp1252(text))
+            return;
+        QTextCursor cursor(edit->document());
+        cursor.beginEditBlock();
+        // Backwards, so the positions still to visit stay valid.
+        for (qsizetype i = text.size() - 1; i >= 0; --i) {
+            if (CanEncodeCp1252(QString(text[i])))
+                continue;
+            cursor.setPosition(static_cast<int>(i));
+            cursor.setPosition(static_cast<int>(i) + 1, QTextCursor::KeepAnchor);
+            cursor.removeSelectedText();
+        }
+        cursor.endEditBlock();
+    });
+}
+
+QLabel* maxColumnsLabel(QWidget* box)
+{
+    auto* label = new QLabel(QStringLiteral("Maximal 4 Spalten"), box);
+    label->setGeometry(8, 84, 159, 16);
+    return label;
+}
+
+QString replaceQuestion(const QString& path)
+{
+    static const QString tmpl = QStringLiteral("%s existiert. Überschreiben?");
+    if (!CanEncodeCp1252(path))
+        return QString(tmpl).replace(QStringLiteral("%s"), path);
+    return FromCp1252(Format(ToCp1252(tmpl), {ToCp1252(path)}));
+}
+
+bool fileExists(const QString& path)
+{
+    return khio::FileExists(ToPath(path));
+}
+
+std::vector<std::string> toCp1252(const QStringList& lines)
+{
+    std::vector<std::string> out;
+    out.reserve(static_cast<size_t>(lines.size()));
+    for (const QString& line : lines)
+        out.push_back(ToCp1252(line));
+    return out;
+}
+
+} // namespace
+
+TFNeu::TFNeu(QWidget* owner) : QDialog(owner)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Neue Liste erstellen"));
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                   | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(kClientWidth, kClientHeight);
+    buildControls();
+    FormCreate();
+
+    const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    if (screen)
+        move(screen->availableGeometry().center() - QPoint(kClientWidth / 2, kClientHeight / 2));
+}
+
+void TFNeu::buildControls()
+{
+    auto* fileBox = new QGroupBox(QStringLiteral("Dateiname"), this);
+    fileBox->setGeometry(8, 8, 350, 49);
+    Dateiname = new QLineEdit(fileBox);
+    Dateiname->setGeometry(8, 20, 306, 21);
+    Dateiname->setValidator(new Cp1252Validator(Dateiname));
+    btgetfilename = new QToolButton(fileBox);
+    btgetfilename->setGeometry(319, 19, 23, 23);
+    btgetfilename->setAutoRaise(true);
+    btgetfilename->setFocusPolicy(Qt::NoFocus);
+    btgetfilename->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    connect(btgetfilename, &QToolButton::clicked, this, &TFNeu::btgetfilenameClick);
+
+    auto* titleBox = new QGroupBox(QStringLiteral("Titel"), this);
+    titleBox->setGeometry(8, 62, 350, 49);
+    Titel = new QLineEdit(titleBox);
+    Titel->setGeometry(8, 20, 334, 21);
+    Titel->setValidator(new Cp1252Validator(Titel));
+
+    Button1 = new QPushButton(QStringLiteral("OK"), this);
+    Button1->setGeometry(370, 14, 80, 25);
+    Button1->setDefault(true);
+    connect(Button1, &QPushButton::clicked, this, &TFNeu::Button1Click);
+    Button2 = new QPushButton(QStringLiteral("Abbruch"), this);
+    Button2->setGeometry(370, 46, 80, 25);
+    Button2->setAutoDefault(false);
+    connect(Button2, &QPushButton::clicked, this, &TFNeu::reject);
+
+    auto* groupBox = new QGroupBox(QStringLiteral("Gruppen"), this);
+    groupBox->setGeometry(8, 118, 175, 156);
+    Gruppen = new QPlainTextEdit(groupBox);
+    Gruppen->setGeometry(6, 18, 163, 132);
+
+    auto* clickBox = new QGroupBox(QStringLiteral("Doppelklick"), this);
+    clickBox->setGeometry(8, 280, 175, 68);
+    Ausgabefenster = new QRadioButton(QStringLiteral("Ausgabefenster"), clickBox);
+    Ausgabefenster->setGeometry(10, 20, 155, 18);
+    Bearbeiten = new QRadioButton(QStringLiteral("Bearbeiten"), clickBox);
+    Bearbeiten->setGeometry(10, 42, 155, 18);
+    Doppelklick = new QButtonGroup(this);
+    Doppelklick->addButton(Ausgabefenster, 1);
+    Doppelklick->addButton(Bearbeiten, 2);
+    Ausgabefenster->setChecked(true);
+
+    auto* columnBox = new QGroupBox(QStringLiteral("Spalten"), this);
+    columnBox->setGeometry(192, 118, 175, 106);
+    Spalten = new QPlainTextEdit(columnBox);
+    Spalten->setGeometry(6, 18, 163, 62);
+    maxColumnsLabel(columnBox);
+
+    auto* widthBox = new QGroupBox(QStringLiteral("Spalten-Breiten"), this);
+    widthBox->setGeometry(192, 230, 175, 106);
+    Breiten = new QPlainTextEdit(widthBox);
+    Breiten->setGeometry(6, 18, 163, 62);
+    maxColumnsLabel(widthBox);
+
+    for (QPlainTextEdit* edit : {Gruppen, Spalten, Breiten}) {
+        edit->setTabChangesFocus(true);
+        edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+        keepCp1252(edit);
+    }
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setSizeGripEnabled(false);
+    StatusBar1->setGeometry(0, kClientHeight - 19, kClientWidth, 19);
+
+    setTabOrder(Dateiname, Button1);
+    setTabOrder(Button1, Button2);
+    setTabOrder(Button2, Gruppen);
+    setTabOrder(Gruppen, Spalten);
+    setTabOrder(Spalten, Ausgabefenster);
+    setTabOrder(Ausgabefenster, Bearbeiten);
+    setTabOrder(Bearbeiten, Titel);
+    setTabOrder(Titel, Breiten);
+    Dateiname->setFocus();
+}
+
+void TFNeu::FormCreate()
+{
+    if (!Fmain)
+        return;
+    Gruppen->setPlainText(Fmain->groupTabCaptions().join(QLatin1Char('\n')));
+    QStringList captions;
+    QStringList widths;
+    for (int col = 1; col < Fmain->columnCount(); ++col) {
+        captions << Fmain->cellText(col, 0);
+        widths << QString::number(Fmain->columnWidth(col));
+    }
+    Spalten->setPlainText(captions.join(QLatin1Char('\n')));
+    Breiten->setPlainText(widths.join(QLatin1Char('\n')));
+}
+
+QStringList TFNeu::EditLines(const QPlainTextEdit* edit)
+{
+    QStringList lines = edit->toPlainText().split(QLatin1Char('\n'));
+    if (lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+void TFNeu::btgetfilenameClick()
+{
+    QFileDialog Save(this);
+    Save.setOption(QFileDialog::DontUseNativeDialog);
+    Save.setOption(QFileDialog::DontConfirmOverwrite);
+    Save.setAcceptMode(QFileDialog::AcceptSave);
+    Save.setFileMode(QFileDialog::AnyFile);
+    Save.setNameFilters({QStringLiteral("Ini-Dateien (*.ini)"), QStringLiteral("alle Dateien (*)")});
+    Save.setDefaultSuffix(QStringLiteral("ini"));
+    if (Save.exec() != QDialog::Accepted || Save.selectedFiles().isEmpty())
+        return;
+    Dateiname->setText(QDir::toNativeSeparators(Save.selectedFiles().first()));
+}
+
+QString TFNeu::listFilePath() const
+{
+    const QString typed = Dateiname->text();
+    if (!khio::FolderOf(ToPath(typed)).empty())
+        return typed;
+    // A bare name would otherwise land in whatever folder the process happens
+    // to be in; beside the open list is where the user is working.
+    const std::string openList = Fmain ? Fmain->state().ListFileName : std::string();
+    const QString folder = openList.empty() ? QDir::homePath() : QFileInfo(FromPath(openList)).absolutePath();
+    return QDir(folder).filePath(typed);
+}
+
+void TFNeu::Button1Click()
+{
+    if (Trim(ToPath(Dateiname->text())).empty()) {
+        ShowMessage(this, QStringLiteral("Kein dateiname eingegeben"));
+        btgetfilenameClick();
+        return;
+    }
+    if (Trim(ToCp1252(Titel->text())).empty()) {
+        ShowMessage(this, QStringLiteral("Kein Titel eingegeben"));
+        Titel->setFocus();
+        return;
+    }
+
+    NewListSettings settings;
+    const QStringList columns = EditLines(Spalten);
+    const QStringList widthLines = EditLines(Breiten);
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        settings.WidthTexts.push_back(i < widthLines.size() ? ToCp1252(widthLines[i]) : std::string());
+    // Every width is read before a question is asked or a file touched: a typo
+    // must not leave a fresh key file beside a half-written list file.
+    const bool widthsRead = RunCommand(this, [&] {
+        for (const std::string& text : settings.WidthTexts)
+            StrToInt(text);
+    });
+    if (!widthsRead)
+        return;
+
+    const QString listPath = listFilePath();
+    const QString keyPath = FromPath(khio::FolderOf(ToPath(listPath)) + kKeyFileName);
+    if (fileExists(listPath) && !ConfirmYesNo(this, replaceQuestion(listPath)))
+        return;
+    if (fileExists(keyPath) && !ConfirmYesNo(this, replaceQuestion(keyPath)))
+        return;
+
+    settings.GroupNames = toCp1252(EditLines(Gruppen));
+    settings.DoubleClickAction = Doppelklick->checkedId() == 2 ? 2 : 1;
+    settings.Title = ToCp1252(Titel->text());
+    RunCommand(this, [&] {
+        CreateKeyFile(ToPath(keyPath), toCp1252(columns));
+        WriteListSettings(ToPath(listPath), settings);
+        if (Fmain)
+            Fmain->OpenList(ToPath(listPath));
+    });
+    accept();
+}
