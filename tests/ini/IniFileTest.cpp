@@ -1,0 +1,89 @@
+// Reading rules beyond the reference table (whole numbers, text in memory) and
+// the written form of a new list file.
+
+#include <gtest/gtest.h>
+
+#include "store/IniFile.h"
+
+namespace {
+
+struct IntCase {
+    const char* value;   // nullptr: the key is missing
+    int32_t expected;
+};
+
+class IniReadInteger : public ::testing::TestWithParam<IntCase> {};
+
+TEST_P(IniReadInteger, ReadsWholeNumbersElseDefault)
+{
+    const IntCase& c = GetParam();
+    std::string text = "[S]\r\n";
+    if (c.value)
+        text += std::string("K=") + c.value + "\r\n";
+    const IniFile ini = IniFile::Parse(text);
+    EXPECT_EQ(ini.ReadInteger("s", "k", -77), c.expected) << "value " << (c.value ? c.value : "(missing)");
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, IniReadInteger,
+    ::testing::Values(IntCase{"150", 150}, IntCase{" 42 ", 42}, IntCase{"-3", -3}, IntCase{"+5", 5},
+                      IntCase{"$1F", 31}, IntCase{"0x10", 16}, IntCase{"0X1a", 26}, IntCase{"-$10", -16},
+                      IntCase{"\"7\"", 7}, IntCase{"12a", -77}, IntCase{"", -77}, IntCase{"abc", -77},
+                      IntCase{"1 2", -77}, IntCase{"2147483647", 2147483647}, IntCase{"2147483648", -77},
+                      IntCase{"$", -77}, IntCase{nullptr, -77}));
+
+TEST(IniParse, MissingKeyDiffersFromEmptyValue)
+{
+    const IniFile ini = IniFile::Parse("[Optionen]\nTitel=\nnovalue\n");
+    EXPECT_EQ(ini.ReadString("Optionen", "Titel", "DEF"), "");
+    EXPECT_EQ(ini.ReadString("Optionen", "novalue", "DEF"), "");
+    EXPECT_EQ(ini.ReadString("Optionen", "Fehlt", "DEF"), "DEF");
+    EXPECT_FALSE(ini.Value("Optionen", "Fehlt").has_value());
+    EXPECT_FALSE(ini.Value("Andere", "Titel").has_value());
+}
+
+TEST(IniParse, LastLineWithoutLineBreakAndUmlautsPassUnchanged)
+{
+    const IniFile ini = IniFile::Parse("[Gruppen]\r\n1=B\xFCro\r\n2=\xC4\xD6\xDC\xDF");
+    EXPECT_EQ(ini.ReadString("Gruppen", "1", "*"), "B\xFCro");
+    EXPECT_EQ(ini.ReadString("Gruppen", "2", "*"), "\xC4\xD6\xDC\xDF");
+}
+
+TEST(IniParse, MissingFileReadsEmpty)
+{
+    const IniFile ini = IniFile::Load("/nonexistent-folder-kh/none.ini");
+    EXPECT_EQ(ini.ReadString("Gruppen", "1", "*"), "*");
+    EXPECT_EQ(ini.ReadInteger("Spalten", "Key", 1), 1);
+}
+
+TEST(IniWriter, NewListExampleIsByteExact)
+{
+    IniWriter w;
+    w.Write("Gruppen", "1", "B\xFCro");
+    w.Write("Gruppen", "2", "Spiele");
+    w.Write("Spalten", "Key", "4");
+    w.Write("Spalten", "1", "1");
+    w.Write("Spalten", "2", "150");
+    w.Write("Spalten", "3", "150");
+    w.Write("Spalten", "4", "200");
+    w.Write("Optionen", "Doppelklick", "1");
+    w.Write("Optionen", "Titel", "Lizenzen");
+    w.Write("Datei", "1", "");
+    EXPECT_EQ(w.Text(),
+              "[Gruppen]\r\n1=B\xFCro\r\n2=Spiele\r\n[Spalten]\r\nKey=4\r\n1=1\r\n2=150\r\n3=150\r\n4=200\r\n"
+              "[Optionen]\r\nDoppelklick=1\r\nTitel=Lizenzen\r\n[Datei]\r\n1=\r\n");
+}
+
+TEST(IniWriter, ReturnsToAnEarlierSectionAndOverwritesAKey)
+{
+    IniWriter w;
+    w.Write("A", "x", "1");
+    w.Write("B", "y", "2");
+    w.Write("a", "z", "3");
+    w.Write("A", "X", "4");
+    EXPECT_EQ(w.Text(), "[A]\r\nx=4\r\nz=3\r\n[B]\r\ny=2\r\n");
+    const IniFile ini = IniFile::Parse(w.Text());
+    EXPECT_EQ(ini.ReadString("a", "x", ""), "4");
+    EXPECT_EQ(ini.ReadString("b", "Y", ""), "2");
+}
+
+} // namespace
