@@ -36,7 +36,6 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     SpeedButton1->setAutoRaise(true);
     SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
-    SpeedButton1->setFixedSize(23, 22);
     SpeedButton1->setFocusPolicy(Qt::NoFocus);
 
     Button1 = new QPushButton(QStringLiteral("Ändern"), this);

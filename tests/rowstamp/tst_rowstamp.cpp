@@ -1,0 +1,494 @@
+// rowstamp driven through its real window: the path is typed into fname and
+// "Ändern" is clicked, as a user would do it.
+
+#include "main.h"
+
+#include "tests/support/GuiTestSupport.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMap>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+// What an error box showed before the test answered it.
+struct BoxSeen {
+    bool seen = false;
+    QString caption;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QStringList buttons;
+};
+
+// Every entry below `root`, with a file's bytes or what a link points to, so a
+// test can tell whether anything at all was touched, left over or created.
+QMap<QString, QByteArray> Snapshot(const QString& root)
+{
+    QMap<QString, QByteArray> entries;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        const QString rel = QDir(root).relativeFilePath(info.filePath());
+        if (info.isSymLink())
+            entries[rel] = "link to " + info.symLinkTarget().toUtf8();
+        else if (info.isDir())
+            entries[rel] = "folder";
+        else
+            entries[rel] = ReadBytes(info.filePath());
+    }
+    return entries;
+}
+
+QByteArray Repeat(const QByteArray& line, int count)
+{
+    QByteArray out;
+    for (int i = 0; i < count; ++i)
+        out += line;
+    return out;
+}
+
+} // namespace
+
+class TestRowstamp final : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<QTemporaryDir> dir_;
+
+    QString Path(const QString& name) const { return dir_->filePath(name); }
+
+    void TypeAndConvert(const QString& path)
+    {
+        form_->fname->clear();
+        // keyClicks knows only Latin-1 key codes; other characters arrive the
+        // way an input method delivers them, as key events with text.
+        for (const QChar c : path) {
+            if (c.unicode() < 0x80)
+                QTest::keyClick(form_->fname, c.toLatin1());
+            else
+                QTest::sendKeyEvent(QTest::Click, form_->fname, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+        QCOMPARE(form_->fname->text(), path);
+        QTest::mouseClick(form_->Button1, Qt::LeftButton);
+    }
+
+    // Clicks "Ändern" with an answer ready for the error box it should raise.
+    BoxSeen ConvertExpectingBox(const QString& path)
+    {
+        auto box = std::make_shared<BoxSeen>();
+        WhenModal([box](QWidget* modal) {
+            box->seen = true;
+            box->caption = MessageBoxCaption(modal);
+            box->text = MessageBoxText(modal);
+            if (auto* mb = qobject_cast<QMessageBox*>(modal)) {
+                box->icon = mb->icon();
+                for (QAbstractButton* b : mb->buttons())
+                    box->buttons << b->text();
+            }
+            PressMessageBoxButton(modal, QStringLiteral("OK"));
+            if (modal->isVisible())
+                modal->close();
+        });
+        TypeAndConvert(path);
+        return *box;
+    }
+
+    // Clicks "Ändern" and fails if any modal window comes up meanwhile.
+    void ConvertExpectingSilence(const QString& path)
+    {
+        auto seen = std::make_shared<bool>(false);
+        WhenModal(
+            [seen](QWidget* modal) {
+                *seen = true;
+                modal->close();
+            },
+            200);
+        TypeAndConvert(path);
+        QTest::qWait(300);
+        QVERIFY2(!*seen, "a box came up although nothing was to be shown");
+    }
+
+    void VerifyErrorBox(const BoxSeen& box, const QString& expectedText)
+    {
+        QVERIFY2(box.seen, "no error box came up");
+        QCOMPARE(box.text, expectedText);
+        QCOMPARE(box.caption, QCoreApplication::applicationName());
+        QCOMPARE(box.icon, QMessageBox::Critical);
+        QCOMPARE(box.buttons, QStringList{QStringLiteral("OK")});
+        QVERIFY(form_->isVisible());
+    }
+
+private slots:
+    void init()
+    {
+        dir_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir_->isValid());
+        form_ = std::make_unique<TForm1>();
+        form_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    }
+
+    void cleanup()
+    {
+        form_.reset();
+        if (dir_)
+            QFile::setPermissions(dir_->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        dir_.reset();
+    }
+
+    void windowAsTheUserSeesIt()
+    {
+        QCOMPARE(form_->windowTitle(), QStringLiteral("Form1"));
+        QTRY_COMPARE(form_->frameGeometry(), QRect(268, 214, 406, 135));
+        QCOMPARE(form_->Label1->text(), QStringLiteral("Keylist"));
+        QCOMPARE(form_->Button1->text(), QStringLiteral("Ändern"));
+        QCOMPARE(form_->Button2->text(), QStringLiteral("Schliessen"));
+        QVERIFY(form_->fname->text().isEmpty());
+        QVERIFY(form_->SpeedButton1->autoRaise());
+        QVERIFY(!form_->SpeedButton1->icon().isNull());
+        // Everything must fit inside the small window, nothing cut off.
+        for (QWidget* w : {static_cast<QWidget*>(form_->Label1), static_cast<QWidget*>(form_->fname),
+                           static_cast<QWidget*>(form_->SpeedButton1), static_cast<QWidget*>(form_->Button1),
+                           static_cast<QWidget*>(form_->Button2)}) {
+            QVERIFY2(form_->rect().contains(w->geometry()), qPrintable(w->objectName()));
+            QVERIFY2(w->width() >= w->minimumSizeHint().width(), qPrintable(w->objectName()));
+        }
+        QVERIFY(form_->SpeedButton1->geometry().left() >= form_->fname->geometry().right());
+    }
+
+    void closeButtonClosesTheWindow()
+    {
+        QTest::mouseClick(form_->Button2, Qt::LeftButton);
+        QVERIFY(!form_->isVisible());
+    }
+
+    void conversion_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+
+        QTest::newRow("header and three records, CR LF")
+            << QByteArray("Gruppe;Hersteller;Programm;Schl\xFC" "ssel;Bemerkung;\r\n"
+                          "1;Acme;Writer;AAAAA-BBBBB;;\r\n"
+                          "2;Beta;Calc;CCCCC;Lizenz 2;\r\n"
+                          "1;Acme;Draw;DDDDD;;\r\n")
+            << QByteArray("id;Gruppe;Hersteller;Programm;Schl\xFC" "ssel;Bemerkung;\r\n"
+                          "1;1;Acme;Writer;AAAAA-BBBBB;;\r\n"
+                          "2;2;Beta;Calc;CCCCC;Lizenz 2;\r\n"
+                          "3;1;Acme;Draw;DDDDD;;\r\n");
+        QTest::newRow("LF line ends become CR LF")
+            << QByteArray("Gruppe;H;\n1;A;\n2;B;\n") << QByteArray("id;Gruppe;H;\r\n1;1;A;\r\n2;2;B;\r\n");
+        QTest::newRow("mixed line ends")
+            << QByteArray("Gruppe;H;\n1;A;\r\n2;B;\n") << QByteArray("id;Gruppe;H;\r\n1;1;A;\r\n2;2;B;\r\n");
+        QTest::newRow("lone CR dropped from the line")
+            << QByteArray("Gru\rppe;\r\n1;A\rB;\r\n") << QByteArray("id;Gruppe;\r\n1;1;AB;\r\n");
+        QTest::newRow("lone CR right before CR LF")
+            << QByteArray("Gruppe;\r\r\n1;A;\r\r\n") << QByteArray("id;Gruppe;\r\n1;1;A;\r\n");
+        QTest::newRow("CR as the last byte") << QByteArray("Gruppe;\r\n1;A;\r")
+                                             << QByteArray("id;Gruppe;\r\n1;1;A;\r\n");
+        QTest::newRow("last line without line end")
+            << QByteArray("Gruppe;\r\n1;A;\r\n2;B;") << QByteArray("id;Gruppe;\r\n1;1;A;\r\n2;2;B;\r\n");
+        QTest::newRow("empty line among records")
+            << QByteArray("Gruppe;\r\n1;A;\r\n\r\n2;B;\r\n") << QByteArray("id;Gruppe;\r\n1;1;A;\r\n2;\r\n3;2;B;\r\n");
+        QTest::newRow("empty file") << QByteArray() << QByteArray("id;\r\n");
+        QTest::newRow("only a line end") << QByteArray("\r\n") << QByteArray("id;\r\n");
+        QTest::newRow("two empty lines") << QByteArray("\n\n") << QByteArray("id;\r\n1;\r\n");
+        QTest::newRow("line without any separator") << QByteArray("Kopf\r\nfrei\r\n")
+                                                    << QByteArray("id;Kopf\r\n1;frei\r\n");
+
+        QByteArray everyByte;
+        for (int b = 0; b < 256; ++b)
+            if (b != '\r' && b != '\n')
+                everyByte += char(b);
+        QTest::newRow("Windows-1252 and control bytes unchanged")
+            << QByteArray("Gruppe;Schl\xFC" "ssel;\r\n1;" + everyByte + ";\r\n")
+            << QByteArray("id;Gruppe;Schl\xFC" "ssel;\r\n1;1;" + everyByte + ";\r\n");
+
+        QByteArray twelve("Gruppe;\r\n");
+        QByteArray twelveAfter("id;Gruppe;\r\n");
+        for (int k = 1; k <= 12; ++k) {
+            twelve += "1;P" + QByteArray::number(k) + ";\r\n";
+            twelveAfter += QByteArray::number(k) + ";1;P" + QByteArray::number(k) + ";\r\n";
+        }
+        QTest::newRow("numbers past nine without leading zeros") << twelve << twelveAfter;
+
+        const QByteArray longField = Repeat("0123456789", 20000);
+        QTest::newRow("a line of 200000 bytes read whole")
+            << QByteArray("Gruppe;\r\n1;" + longField + ";\r\n") << QByteArray("id;Gruppe;\r\n1;1;" + longField + ";\r\n");
+    }
+
+    void conversion()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        const QString key = WriteBytes(Path("keylist.txt"), before);
+
+        ConvertExpectingSilence(key);
+
+        QCOMPARE(ReadBytes(key), after);
+        const QMap<QString, QByteArray> expected{{"keylist.txt", after}, {"keylist.old", before}};
+        QCOMPARE(Snapshot(dir_->path()), expected);
+        QCOMPARE(form_->fname->text(), key);
+    }
+
+    void backupName_data()
+    {
+        QTest::addColumn<QString>("keyName");
+        QTest::addColumn<QString>("backupName");
+
+        QTest::newRow("extension replaced") << "keylist.txt" << "keylist.old";
+        QTest::newRow("no extension: .old appended") << "keylist" << "keylist.old";
+        QTest::newRow("only the last extension replaced") << "keys.v1.txt" << "keys.v1.old";
+        QTest::newRow("dot in the folder is no extension") << "liste.d/keys" << "liste.d/keys.old";
+        QTest::newRow("bare trailing dot") << "keys." << "keys.old";
+        QTest::newRow("upper-case extension") << "KEYS.TXT" << "KEYS.old";
+        QTest::newRow("umlaut in the name") << "Schlüssel.txt" << "Schlüssel.old";
+    }
+
+    void backupName()
+    {
+        QFETCH(QString, keyName);
+        QFETCH(QString, backupName);
+        if (keyName.contains(QLatin1Char('/')))
+            QVERIFY(QDir(dir_->path()).mkpath(QFileInfo(keyName).path()));
+        const QByteArray before("Gruppe;\r\n1;A;\r\n");
+        const QString key = WriteBytes(Path(keyName), before);
+
+        ConvertExpectingSilence(key);
+
+        QCOMPARE(ReadBytes(Path(backupName)), before);
+        QCOMPARE(ReadBytes(key), QByteArray("id;Gruppe;\r\n1;1;A;\r\n"));
+        QCOMPARE(QDir(QFileInfo(key).path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    }
+
+    void olderBackupReplaced()
+    {
+        WriteBytes(Path("keylist.old"), "stale backup from last year\r\n");
+        const QString key = WriteBytes(Path("keylist.txt"), "Gruppe;\r\n1;A;\r\n");
+
+        ConvertExpectingSilence(key);
+
+        QCOMPARE(ReadBytes(Path("keylist.old")), QByteArray("Gruppe;\r\n1;A;\r\n"));
+        QCOMPARE(ReadBytes(key), QByteArray("id;Gruppe;\r\n1;1;A;\r\n"));
+    }
+
+    void convertingTwiceAddsASecondIdColumn()
+    {
+        const QString key = WriteBytes(Path("keylist.txt"), "Gruppe;Hersteller;\r\n1;Acme;\r\n2;Beta;\r\n");
+        ConvertExpectingSilence(key);
+        const QByteArray once = ReadBytes(key);
+
+        // fname keeps its text, so a second click converts the same file again.
+        QTest::mouseClick(form_->Button1, Qt::LeftButton);
+
+        QCOMPARE(ReadBytes(key), QByteArray("id;id;Gruppe;Hersteller;\r\n1;1;1;Acme;\r\n2;2;2;Beta;\r\n"));
+        QCOMPARE(ReadBytes(Path("keylist.old")), once);
+    }
+
+    void pathTakenAsTyped()
+    {
+        // A trailing blank is part of the name: the file with the blank is
+        // converted, its namesake without the blank stays as it is.
+        const QString plain = WriteBytes(Path("keys.txt"), "Gruppe;\r\n1;A;\r\n");
+        const QString blank = WriteBytes(Path("keys.txt "), "Gruppe;\r\n2;B;\r\n");
+
+        ConvertExpectingSilence(blank);
+
+        QCOMPARE(ReadBytes(blank), QByteArray("id;Gruppe;\r\n1;2;B;\r\n"));
+        QCOMPARE(ReadBytes(Path("keys.old")), QByteArray("Gruppe;\r\n2;B;\r\n"));
+        QCOMPARE(ReadBytes(plain), QByteArray("Gruppe;\r\n1;A;\r\n"));
+    }
+
+    void refused_data()
+    {
+        QTest::addColumn<QString>("setup");
+
+        QTest::newRow("extension already .old") << "old";
+        QTest::newRow("extension .OLD in other case") << "OLD";
+        QTest::newRow("hidden file named .old") << "dotold";
+        QTest::newRow("older backup is a folder with content") << "backupFolder";
+        QTest::newRow("key file is a link to its own backup") << "linkToBackup";
+        QTest::newRow("backup name too long to rename to") << "longName";
+    }
+
+    void refused()
+    {
+        QFETCH(QString, setup);
+        const QByteArray content("Gruppe;\r\n1;A;\r\n");
+        QString key;
+        QString expected;
+        if (setup == "old" || setup == "OLD") {
+            key = WriteBytes(Path("keylist." + setup), content);
+            expected = QStringLiteral("Die Datei %1 hat bereits die Endung .%2 und kann nicht umgestellt werden.")
+                           .arg(key, setup);
+        } else if (setup == "dotold") {
+            key = WriteBytes(Path(".old"), content);
+            expected = QStringLiteral("Die Datei %1 hat bereits die Endung .old und kann nicht umgestellt werden.")
+                           .arg(key);
+        } else if (setup == "backupFolder") {
+            key = WriteBytes(Path("keylist.txt"), content);
+            QVERIFY(QDir(dir_->path()).mkdir("keylist.old"));
+            WriteBytes(Path("keylist.old/inside.txt"), "keep me");
+            expected = QStringLiteral("Die alte Sicherung %1 kann nicht gelöscht werden.").arg(Path("keylist.old"));
+        } else if (setup == "linkToBackup") {
+            WriteBytes(Path("keylist.old"), content);
+            key = Path("keylist.txt");
+            QVERIFY(QFile::link("keylist.old", key));
+            expected = QStringLiteral("Die Datei %1 ist dieselbe Datei wie ihre Sicherung %2 und kann nicht "
+                                      "umgestellt werden.")
+                           .arg(key, Path("keylist.old"));
+        } else if (setup == "longName") {
+            key = WriteBytes(Path(QString(253, QLatin1Char('k'))), content);
+            QVERIFY(QFileInfo::exists(key));
+            expected = QStringLiteral("%1 kann nicht in %1.old umbenannt werden.").arg(key);
+        }
+        const auto before = Snapshot(dir_->path());
+
+        const BoxSeen box = ConvertExpectingBox(key);
+
+        VerifyErrorBox(box, expected);
+        QCOMPARE(Snapshot(dir_->path()), before);
+    }
+
+    void goesOnAfterAnError()
+    {
+        const QString key = WriteBytes(Path("keylist.txt"), "Gruppe;\r\n1;A;\r\n");
+        QVERIFY(QDir(dir_->path()).mkpath("keylist.old/sub"));
+        VerifyErrorBox(ConvertExpectingBox(key), QStringLiteral("Die alte Sicherung %1 kann nicht gelöscht werden.")
+                                                     .arg(Path("keylist.old")));
+
+        QVERIFY(QDir(Path("keylist.old")).removeRecursively());
+        QTest::mouseClick(form_->Button1, Qt::LeftButton);
+
+        QCOMPARE(ReadBytes(key), QByteArray("id;Gruppe;\r\n1;1;A;\r\n"));
+        QCOMPARE(ReadBytes(Path("keylist.old")), QByteArray("Gruppe;\r\n1;A;\r\n"));
+    }
+
+    void accessDenied_data()
+    {
+        QTest::addColumn<bool>("lockFolder");
+        QTest::newRow("folder write-protected") << true;
+        QTest::newRow("key file unreadable") << false;
+    }
+
+    void accessDenied()
+    {
+        QFETCH(bool, lockFolder);
+        if (::geteuid() == 0)
+            QSKIP("file rights do not restrict root");
+        const QString key = WriteBytes(Path("keylist.txt"), "Gruppe;\r\n1;A;\r\n");
+        WriteBytes(Path("keylist.old"), "older backup\r\n");
+        const auto before = Snapshot(dir_->path());
+        if (lockFolder)
+            QVERIFY(QFile::setPermissions(dir_->path(), QFile::ReadOwner | QFile::ExeOwner));
+        else
+            QVERIFY(QFile::setPermissions(key, QFileDevice::Permissions()));
+
+        const BoxSeen box = ConvertExpectingBox(key);
+
+        QFile::setPermissions(dir_->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(key, QFile::ReadOwner | QFile::WriteOwner);
+        VerifyErrorBox(box, QStringLiteral("Dateizugriff verweigert."));
+        QCOMPARE(Snapshot(dir_->path()), before);
+    }
+
+    void readErrorShownWithItsNumber()
+    {
+        // Reading one's own memory file from its start fails with EIO: a read
+        // error that even root meets, and it comes before anything is written.
+        const QString file = QStringLiteral("/proc/self/mem");
+        QFile probe(file);
+        if (!probe.open(QIODevice::ReadOnly))
+            QSKIP("no /proc/self/mem to read");
+        probe.close();
+
+        const BoxSeen box = ConvertExpectingBox(file);
+
+        VerifyErrorBox(box, QStringLiteral("E/A-Fehler 5."));
+        QVERIFY(!QFileInfo::exists(file + ".old"));
+    }
+
+    void nothingToConvert_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("no such file") << "missing.txt";
+        QTest::newRow("no such file with extension .old") << "missing.old";
+        QTest::newRow("empty text") << "";
+        QTest::newRow("a folder") << "ordner.txt";
+    }
+
+    void nothingToConvert()
+    {
+        QFETCH(QString, typed);
+        QVERIFY(QDir(dir_->path()).mkdir("ordner.txt"));
+        WriteBytes(Path("keylist.txt"), "Gruppe;\r\n1;A;\r\n");
+        const auto before = Snapshot(dir_->path());
+
+        ConvertExpectingSilence(typed.isEmpty() ? typed : Path(typed));
+
+        QCOMPARE(Snapshot(dir_->path()), before);
+    }
+
+    void openDialog_data()
+    {
+        QTest::addColumn<bool>("confirm");
+        QTest::newRow("file confirmed") << true;
+        QTest::newRow("dialog cancelled") << false;
+    }
+
+    void openDialog()
+    {
+        QFETCH(bool, confirm);
+        const QString key = WriteBytes(Path("keylist.txt"), "Gruppe;\r\n");
+        form_->fname->setText(QStringLiteral("vorher"));
+        auto* dialog = form_->findChild<QFileDialog*>(QStringLiteral("Open"));
+        QVERIFY(dialog);
+        dialog->setOption(QFileDialog::DontUseNativeDialog);
+
+        auto filters = std::make_shared<QStringList>();
+        auto selectedFilter = std::make_shared<QString>();
+        WhenModal([=](QWidget* modal) {
+            auto* shown = qobject_cast<QFileDialog*>(modal);
+            if (!shown) {
+                modal->close();
+                return;
+            }
+            *filters = shown->nameFilters();
+            *selectedFilter = shown->selectedNameFilter();
+            if (confirm) {
+                shown->setDirectory(QFileInfo(key).path());
+                shown->selectFile(key);
+                static_cast<QDialog*>(shown)->accept();
+            } else {
+                shown->reject();
+            }
+        });
+        QTest::mouseClick(form_->SpeedButton1, Qt::LeftButton);
+
+        QVERIFY(ModalSeen());
+        QCOMPARE(*filters, (QStringList{QStringLiteral("Textdateien (*.txt)"), QStringLiteral("alle Dateien (*)")}));
+        QCOMPARE(*selectedFilter, QStringLiteral("Textdateien (*.txt)"));
+        QCOMPARE(form_->fname->text(), confirm ? key : QStringLiteral("vorher"));
+        QCOMPARE(ReadBytes(key), QByteArray("Gruppe;\r\n"));
+    }
+};
+
+QTEST_MAIN(TestRowstamp)
+#include "tst_rowstamp.moc"
