@@ -1,0 +1,147 @@
+// Bulk import of keys from a text file.
+
+#include <gtest/gtest.h>
+
+#include "TestFiles.h"
+#include "store/Errors.h"
+#include "store/Import.h"
+
+using namespace testfiles;
+
+namespace {
+
+const std::string kHeader = "id;Gruppe;Hersteller;Programm;Schl\xFCssel;Bemerkung\r\n";
+
+class Import : public ::testing::Test {
+protected:
+    TempDir dir;
+    ListState state;
+    ImportOptions options;
+    void SetUp() override
+    {
+        state.KeyFileName = dir.File("keylist.txt");
+        state.HighestId = 10;
+        options.FileName = dir.File("import.txt");
+        options.Manufacturer = "Herst";
+        options.Program = "Prog";
+        options.Group = 2;
+        options.DefaultRemark = "Std";
+        options.UpperCase = false;
+        WriteBytes(state.KeyFileName, kHeader);
+    }
+    std::string Appended() const { return ReadBytes(state.KeyFileName).substr(kHeader.size()); }
+};
+
+TEST_F(Import, BlankLinesUseUpAnId)
+{
+    WriteBytes(options.FileName, "AAA\r\n \t \r\nBBB\r\n");
+    ImportKeys(state, options);
+    EXPECT_EQ(Appended(), "11;2;Herst;Prog;AAA;Std;\r\n13;2;Herst;Prog;BBB;Std;\r\n");
+    EXPECT_EQ(state.HighestId, 13);
+}
+
+TEST_F(Import, FieldsAndRemarks)
+{
+    struct Case {
+        char sep;
+        bool upper;
+        std::string line;
+        std::string record;   // without id and the fixed fields
+    };
+    const Case cases[] = {
+        {'\t', false, "key", "key;Std;"},
+        {'\t', false, "key\t", "key;Std;"},
+        {'\t', false, "key\tnote", "key;note;"},
+        {'\t', false, "key\tnote\tthird", "key;note;"},
+        {'\t', false, "key\tnote\tthird\tfourth", "key;note;"},
+        {'\t', false, "key\t\tthird", "key;Std;"},
+        {'\t', false, "  key  \t note ", "  key  ; note ;"},
+        {';', false, "k;r;x", "k;r;"},
+        {',', false, "k;1,r;2", "k;1;r;2;"},
+        {'\t', false, "a;b\tc", "a;b;c;"},
+        {'\t', true, "abc-\xE4\xF6\xFC\xDF\tnote x", "ABC-\xE4\xF6\xFC\xDF;NOTE X;"},
+        {'\t', true, "abc", "ABC;Std;"},
+    };
+    for (const Case& c : cases) {
+        WriteBytes(state.KeyFileName, kHeader);
+        WriteBytes(options.FileName, c.line + "\r\n");
+        options.ImportSeparator = c.sep;
+        options.UpperCase = c.upper;
+        options.Manufacturer = "herst";
+        options.DefaultRemark = "Std";
+        state.HighestId = 10;
+        ImportKeys(state, options);
+        EXPECT_EQ(Appended(), "11;2;herst;Prog;" + c.record + "\r\n") << "line '" << c.line << "'";
+    }
+}
+
+TEST_F(Import, LineEndsAndNoGroup)
+{
+    options.Group = 0;
+    WriteBytes(options.FileName, "A\nB\r\nC");
+    ImportKeys(state, options);
+    EXPECT_EQ(Appended(), "11;0;Herst;Prog;A;Std;\r\n12;0;Herst;Prog;B;Std;\r\n13;0;Herst;Prog;C;Std;\r\n");
+}
+
+TEST_F(Import, NothingHappensWithoutEitherFile)
+{
+    WriteBytes(options.FileName, "A\r\n");
+    for (int which = 0; which < 3; ++which) {
+        ListState s = state;
+        ImportOptions o = options;
+        if (which == 0)
+            s.KeyFileName = dir.File("fehlt.txt");
+        else if (which == 1)
+            o.FileName = dir.File("fehlt-import.txt");
+        else
+            o.FileName = "";
+        ImportKeys(s, o);
+        EXPECT_EQ(s.HighestId, 10);
+        EXPECT_EQ(ReadBytes(state.KeyFileName), kHeader);
+    }
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"import.txt", "keylist.txt"}));
+}
+
+TEST_F(Import, UnfinishedLastLineOfKeyFileIsEndedFirst)
+{
+    WriteBytes(state.KeyFileName, kHeader + "10;1;a;b;c;d;");
+    WriteBytes(options.FileName, "X\r\n");
+    ImportKeys(state, options);
+    EXPECT_EQ(ReadBytes(state.KeyFileName), kHeader + "10;1;a;b;c;d;\r\n11;2;Herst;Prog;X;Std;\r\n");
+}
+
+TEST_F(Import, RescansIdsWhenTheLastLoadCouldNotRead)
+{
+    WriteBytes(state.KeyFileName, kHeader + "30;1;a;b;c;d;\r\n");
+    state.HighestId = 0;
+    state.HighestIdComplete = false;
+    WriteBytes(options.FileName, "X\r\n");
+    ImportKeys(state, options);
+    EXPECT_EQ(ReadBytes(state.KeyFileName), kHeader + "30;1;a;b;c;d;\r\n31;2;Herst;Prog;X;Std;\r\n");
+    EXPECT_EQ(state.HighestId, 31);
+}
+
+TEST_F(Import, UnreadableImportFileWritesNothing)
+{
+    std::string expected;
+    if (!RunningAsRoot()) {
+        WriteBytes(options.FileName, "X\r\n");
+        ASSERT_EQ(::chmod(options.FileName.c_str(), 0), 0);
+        expected = "Dateizugriff verweigert";
+    } else if (Exists("/proc/self/mem")) {
+        options.FileName = "/proc/self/mem";
+        expected = "E/A-Fehler " + std::to_string(EIO);
+    } else {
+        GTEST_SKIP() << "no unreadable file available to root";
+    }
+    try {
+        ImportKeys(state, options);
+        ADD_FAILURE() << "no error";
+    } catch (const FileError& e) {
+        EXPECT_EQ(std::string(e.what()), expected);
+    }
+    EXPECT_EQ(ReadBytes(state.KeyFileName), kHeader);
+    EXPECT_EQ(state.HighestId, 10);
+}
+
+} // namespace

@@ -1,0 +1,419 @@
+// Appending, replacing, sorting and creating key files, and what stays on disk
+// when a rewrite fails.
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "TestFiles.h"
+#include "store/Errors.h"
+#include "store/KeyFile.h"
+#include "store/KeyTable.h"
+#include "store/Text.h"
+
+using namespace testfiles;
+
+namespace {
+
+const std::string kHeader = "id;Gruppe;Hersteller;Programm;Schl\xFCssel;Bemerkung\r\n";
+
+class Update : public ::testing::Test {
+protected:
+    TempDir dir;
+    ListState state;
+    void SetUp() override { state.KeyFileName = dir.File("keylist.txt"); }
+    void Write(const std::string& bytes) { WriteBytes(state.KeyFileName, bytes); }
+    std::string Read() const { return ReadBytes(state.KeyFileName); }
+};
+
+KeyRecord Rec(int32_t group, std::string m, std::string p, std::string k, std::string r)
+{
+    return KeyRecord{group, std::move(m), std::move(p), std::move(k), std::move(r)};
+}
+
+// ---- RecordLine, BackupName, CreateKeyFile -------------------------------
+
+TEST(RecordLine, WrittenForm)
+{
+    EXPECT_EQ(RecordLine(12, Rec(2, "", "", "", "")), "12;2;;;;;\r\n");
+    EXPECT_EQ(RecordLine(3, Rec(0, " M ", "P\xFC", "K-1", "a;b")), "3;0; M ;P\xFC;K-1;a;b;\r\n");
+}
+
+TEST(BackupName, ReplacesOnlyTheLastExtension)
+{
+    struct Case {
+        const char* path;
+        const char* ext;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/d/keylist.txt", ".tmp", "/d/keylist.tmp"},
+        {"/d/keylist.txt", ".old", "/d/keylist.old"},
+        {"/d.x/keylist", ".tmp", "/d.x/keylist.tmp"},
+        {"keys.a.b", ".old", "keys.a.old"},
+        {"keylist", ".old", "keylist.old"},
+        {"/a.b/c.d/e", ".tmp", "/a.b/c.d/e.tmp"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BackupName(c.path, c.ext), c.expected) << c.path;
+}
+
+TEST_F(Update, CreateKeyFileWritesHeaderOnly)
+{
+    struct Case {
+        std::vector<std::string> names;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {{}, "id;Gruppe\r\n"},
+        {{"Hersteller", "Programm", "Schl\xFCssel", "Bemerkung"}, kHeader},
+        {{"A", "", "C", "D", "E", "F"}, "id;Gruppe;A;;C;D\r\n"},
+        {{""}, "id;Gruppe;\r\n"},
+    };
+    for (const Case& c : cases) {
+        Write("old content that must go\r\n");
+        CreateKeyFile(state.KeyFileName, c.names);
+        EXPECT_EQ(Read(), c.bytes);
+    }
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"keylist.txt"});
+}
+
+TEST_F(Update, CreateKeyFileInMissingFolderRaises)
+{
+    try {
+        CreateKeyFile(dir.File("fehlt/keylist.txt"), {"A"});
+        ADD_FAILURE() << "no error";
+    } catch (const FileError& e) {
+        EXPECT_STREQ(e.what(), "Datei nicht gefunden");
+    }
+}
+
+TEST_F(Update, CreateKeyFileInProtectedFolderRaises)
+{
+    if (RunningAsRoot())
+        GTEST_SKIP() << "root ignores file permissions";
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0555), 0);
+    try {
+        CreateKeyFile(state.KeyFileName, {"A"});
+        ADD_FAILURE() << "no error";
+    } catch (const FileError& e) {
+        EXPECT_STREQ(e.what(), "Dateizugriff verweigert");
+    }
+}
+
+// ---- AppendRecord ---------------------------------------------------------
+
+TEST_F(Update, AppendWithoutKeyFileDoesNothing)
+{
+    state.HighestId = 7;
+    AppendRecord(state, Rec(1, "a", "b", "c", "d"));
+    EXPECT_EQ(state.HighestId, 7);
+    EXPECT_TRUE(dir.Names().empty());
+}
+
+TEST_F(Update, AppendAfterLoadTakesTheNextIds)
+{
+    Write(kHeader + "41;2;a;b;c;d;\r\n3;1;e;f;g;h;\r\n");
+    KeyTable table;
+    LoadRows(state, table, 1);
+    AppendRecord(state, Rec(0, "M", "P", "K", "R"));
+    AppendRecord(state, Rec(1, "", "", "\xE4", ""));
+    EXPECT_EQ(state.HighestId, 43);
+    EXPECT_EQ(Read(), kHeader + "41;2;a;b;c;d;\r\n3;1;e;f;g;h;\r\n42;0;M;P;K;R;\r\n43;1;;;\xE4;;\r\n");
+}
+
+TEST_F(Update, AppendEndsAnUnfinishedLastLineFirst)
+{
+    struct Case {
+        std::string before, after;
+    };
+    const Case cases[] = {
+        {kHeader + "1;1;a;b;c;d;", kHeader + "1;1;a;b;c;d;\r\n2;1;x;y;z;w;\r\n"},
+        {kHeader + "1;1;a;b;c;d;\n", kHeader + "1;1;a;b;c;d;\n2;1;x;y;z;w;\r\n"},
+        {"", "2;1;x;y;z;w;\r\n"},
+        {"id;Gruppe\r", "id;Gruppe\r\r\n2;1;x;y;z;w;\r\n"},
+    };
+    for (const Case& c : cases) {
+        Write(c.before);
+        state.HighestId = 1;
+        AppendRecord(state, Rec(1, "x", "y", "z", "w"));
+        EXPECT_EQ(Read(), c.after);
+    }
+}
+
+TEST_F(Update, AppendRescansIdsWhenTheLastLoadCouldNotRead)
+{
+    Write(kHeader + "41;2;a;b;c;d;\r\n5;1;e;f;g;h;\r\n");
+    state.HighestId = 0;
+    state.HighestIdComplete = false;
+    AppendRecord(state, Rec(1, "n", "n", "n", "n"));
+    EXPECT_EQ(state.HighestId, 42);
+    EXPECT_TRUE(state.HighestIdComplete);
+    EXPECT_EQ(Read(), kHeader + "41;2;a;b;c;d;\r\n5;1;e;f;g;h;\r\n42;1;n;n;n;n;\r\n");
+}
+
+TEST_F(Update, AppendToWriteProtectedFileRaisesAndKeepsHighestId)
+{
+    if (RunningAsRoot())
+        GTEST_SKIP() << "root ignores file permissions";
+    Write(kHeader);
+    ASSERT_EQ(::chmod(state.KeyFileName.c_str(), 0444), 0);
+    state.HighestId = 4;
+    try {
+        AppendRecord(state, Rec(1, "a", "b", "c", "d"));
+        ADD_FAILURE() << "no error";
+    } catch (const FileError& e) {
+        EXPECT_STREQ(e.what(), "Dateizugriff verweigert");
+    }
+    EXPECT_EQ(state.HighestId, 4);
+    EXPECT_EQ(Read(), kHeader);
+}
+
+TEST_F(Update, AppendThatCannotBeWrittenRaises)
+{
+    Write(kHeader);
+    state.HighestId = 4;
+    FileSizeLimit limit(kHeader.size());
+    try {
+        AppendRecord(state, Rec(1, "a", "b", "c", "d"));
+        ADD_FAILURE() << "no error";
+    } catch (const FileError& e) {
+        EXPECT_EQ(std::string(e.what()), "E/A-Fehler " + std::to_string(EFBIG));
+    }
+}
+
+// ---- ReplaceRecord --------------------------------------------------------
+
+TEST_F(Update, ReplaceExchangesEveryLineWithThatId)
+{
+    Write(kHeader + "1;1;a;b;c;d;\n007;2;e;f;g;h;\r\n\r\nohne Trenner\r\nabc;1;x;\r\n7;3;i;j;k;l;");
+    ReplaceRecord(state, "7", Rec(2, "M\xFC", "P", "K", "R"));
+    EXPECT_EQ(Read(), kHeader + "1;1;a;b;c;d;\r\n7;2;M\xFC;P;K;R;\r\n\r\nohne Trenner\r\nabc;1;x;\r\n7;2;M\xFC;P;K;R;\r\n");
+    EXPECT_EQ(ReadBytes(dir.File("keylist.tmp")),
+              kHeader + "1;1;a;b;c;d;\n007;2;e;f;g;h;\r\n\r\nohne Trenner\r\nabc;1;x;\r\n7;3;i;j;k;l;");
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"keylist.tmp", "keylist.txt"}));
+}
+
+TEST_F(Update, ReplaceKeepsHeaderEvenIfItLooksLikeTheId)
+{
+    Write("5;Gruppe;A\r\n5;1;a;b;c;d;\r\n");
+    ReplaceRecord(state, " 5", Rec(1, "n", "n", "n", "n"));
+    EXPECT_EQ(Read(), "5;Gruppe;A\r\n5;1;n;n;n;n;\r\n");
+}
+
+TEST_F(Update, ReplaceOfUnknownIdRewritesTheSameLines)
+{
+    Write(kHeader + "1;1;a;b;c;d;");
+    ReplaceRecord(state, "99", Rec(1, "n", "n", "n", "n"));
+    EXPECT_EQ(Read(), kHeader + "1;1;a;b;c;d;\r\n");
+}
+
+TEST_F(Update, ReplaceDropsTheOlderBackup)
+{
+    Write(kHeader + "1;1;a;b;c;d;\r\n");
+    WriteBytes(dir.File("keylist.tmp"), "older backup");
+    ReplaceRecord(state, "1", Rec(1, "n", "n", "n", "n"));
+    ReplaceRecord(state, "1", Rec(1, "m", "m", "m", "m"));
+    EXPECT_EQ(ReadBytes(dir.File("keylist.tmp")), kHeader + "1;1;n;n;n;n;\r\n");
+    EXPECT_EQ(Read(), kHeader + "1;1;m;m;m;m;\r\n");
+}
+
+TEST_F(Update, ReplaceWithBadIdTouchesNothing)
+{
+    Write(kHeader + "1;1;a;b;c;d;\n");
+    for (const char* bad : {"", "1a", "1 "}) {
+        try {
+            ReplaceRecord(state, bad, Rec(1, "n", "n", "n", "n"));
+            ADD_FAILURE() << "no error for '" << bad << "'";
+        } catch (const ConvertError& e) {
+            EXPECT_EQ(std::string(e.what()), std::string("'") + bad + "' ist kein g\xFCltiger Integerwert");
+        }
+    }
+    EXPECT_EQ(Read(), kHeader + "1;1;a;b;c;d;\n");
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"keylist.txt"});
+}
+
+TEST_F(Update, ReplaceWithoutKeyFileRaises)
+{
+    try {
+        ReplaceRecord(state, "1", Rec(1, "n", "n", "n", "n"));
+        ADD_FAILURE() << "no error";
+    } catch (const FileError& e) {
+        EXPECT_STREQ(e.what(), "Datei nicht gefunden");
+    }
+    EXPECT_TRUE(dir.Names().empty());
+}
+
+TEST_F(Update, FailedReplaceLeavesTheKeyFileWhole)
+{
+    // Renaming the key file away before the new one is complete would leave it
+    // missing or cut short here.
+    std::string big = kHeader;
+    for (int i = 1; i <= 200; ++i)
+        big += std::to_string(i) + ";1;Hersteller;Programm;AAAAA-BBBBB-CCCCC;Bemerkung;\r\n";
+    Write(big);
+    WriteBytes(dir.File("keylist.tmp"), "older backup");
+    {
+        FileSizeLimit limit(1000);
+        EXPECT_THROW(ReplaceRecord(state, "5", Rec(1, "n", "n", "n", "n")), FileError);
+    }
+    EXPECT_EQ(Read(), big);
+    EXPECT_EQ(ReadBytes(dir.File("keylist.tmp")), "older backup");
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"keylist.tmp", "keylist.txt"}));
+}
+
+TEST_F(Update, ReplaceInProtectedFolderLeavesTheKeyFileWhole)
+{
+    if (RunningAsRoot())
+        GTEST_SKIP() << "root ignores file permissions";
+    Write(kHeader + "1;1;a;b;c;d;\r\n");
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0555), 0);
+    try {
+        ReplaceRecord(state, "1", Rec(1, "n", "n", "n", "n"));
+        ADD_FAILURE() << "no error";
+    } catch (const FileError& e) {
+        EXPECT_STREQ(e.what(), "Dateizugriff verweigert");
+    }
+    ::chmod(dir.Path().c_str(), 0755);
+    EXPECT_EQ(Read(), kHeader + "1;1;a;b;c;d;\r\n");
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"keylist.txt"});
+}
+
+// ---- SortKeyFile ----------------------------------------------------------
+
+std::string Lines(const std::vector<std::string>& lines)
+{
+    std::string out;
+    for (const std::string& l : lines)
+        out += l + "\r\n";
+    return out;
+}
+
+TEST_F(Update, SortCancelledTouchesNothing)
+{
+    Write(kHeader + "2;1;B;x;k;r;\n1;1;A;x;k;r;");
+    bool asked = false;
+    EXPECT_FALSE(SortKeyFile(state, [&] {
+        asked = true;
+        return false;
+    }));
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(Read(), kHeader + "2;1;B;x;k;r;\n1;1;A;x;k;r;");
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"keylist.txt"});
+    EXPECT_STREQ(kSortQuestion, "Die Liste wird jetzt nach Hersteller,Programm sortiert");
+}
+
+TEST_F(Update, SortOrders)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> in, out;
+    };
+    const Case cases[] = {
+        {"equal keys B1 B2 then A", {"1;1;B;x;", "2;1;B;x;", "3;1;A;x;"}, {"3;1;A;x;", "2;1;B;x;", "1;1;B;x;"}},
+        {"B1 A B2", {"1;1;B;x;", "2;1;A;x;", "3;1;B;x;"}, {"2;1;A;x;", "1;1;B;x;", "3;1;B;x;"}},
+        {"program decides on equal manufacturer", {"1;1;M;Z;", "2;1;M;A;", "3;1;L;Z;"}, {"3;1;L;Z;", "2;1;M;A;", "1;1;M;Z;"}},
+        {"capitals before small letters before umlauts",
+         {"1;1;\xC4pfel;p;", "2;1;apfel;p;", "3;1;Zebra;p;", "4;1;Apfel;p;"},
+         {"4;1;Apfel;p;", "3;1;Zebra;p;", "2;1;apfel;p;", "1;1;\xC4pfel;p;"}},
+        {"shorter prefix first", {"1;1;Abc;p;", "2;1;Ab;p;", "3;1;Ab;"}, {"3;1;Ab;", "2;1;Ab;p;", "1;1;Abc;p;"}},
+        {"blank line moves to the front", {"1;1;B;x;", "", "2;1;A;x;"}, {"", "2;1;A;x;", "1;1;B;x;"}},
+        {"missing fields count as empty", {"1;1;B", "2;1", "3;1;B;a"}, {"2;1", "1;1;B", "3;1;B;a"}},
+        {"single record", {"1;1;B;x;"}, {"1;1;B;x;"}},
+        {"no record", {}, {}},
+    };
+    for (const Case& c : cases) {
+        Write(Lines(std::vector<std::string>{"id;Gruppe;H;P"}) + Lines(c.in));
+        ASSERT_TRUE(SortKeyFile(state, [] { return true; })) << c.what;
+        EXPECT_EQ(Read(), "id;Gruppe;H;P\r\n" + Lines(c.out)) << c.what;
+        EXPECT_EQ(ReadBytes(dir.File("keylist.old")), "id;Gruppe;H;P\r\n" + Lines(c.in)) << c.what;
+    }
+}
+
+TEST_F(Update, SortEndsEveryLineWithCrLf)
+{
+    Write("id;Gruppe;H;P\n2;1;B;x;k;r;\n1;1;A;x;k;r;");
+    ASSERT_TRUE(SortKeyFile(state, [] { return true; }));
+    EXPECT_EQ(Read(), "id;Gruppe;H;P\r\n1;1;A;x;k;r;\r\n2;1;B;x;k;r;\r\n");
+    EXPECT_EQ(ReadBytes(dir.File("keylist.old")), "id;Gruppe;H;P\n2;1;B;x;k;r;\n1;1;A;x;k;r;");
+}
+
+// The exchange sort written out over the texts, as the order is defined.
+std::vector<std::string> ExchangeSortOnTexts(std::vector<std::string> lines)
+{
+    auto field = [](const std::string& line, int k) {
+        size_t start = 0;
+        for (int i = 0; i < k; ++i) {
+            size_t p = line.find(';', start);
+            if (p == std::string::npos)
+                return std::string();
+            start = p + 1;
+        }
+        size_t end = line.find(';', start);
+        return line.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    };
+    auto less = [&](const std::string& a, const std::string& b) {
+        const std::string ma = field(a, 2), mb = field(b, 2);
+        if (ma != mb)
+            return ma < mb;
+        return field(a, 3) < field(b, 3);
+    };
+    const size_t n = lines.size();
+    for (size_t p = n; p >= 2; --p)
+        for (size_t i = 1; i <= p; ++i)
+            if (less(lines[p - 1], lines[i - 1]))
+                std::swap(lines[p - 1], lines[i - 1]);
+    return lines;
+}
+
+TEST_F(Update, SortMatchesTheExchangeSortOnManyEqualKeys)
+{
+    const char* manufacturers[] = {"Acme", "acme", "Ab", "Abc", "", "\xC4rger", "Zeta", "K\xFChler"};
+    const char* programs[] = {"", "Office", "office", "Off", "\xDC" "ber"};
+    std::mt19937 rng(20261217);
+    std::vector<std::string> lines;
+    for (int i = 1; i <= 1500; ++i) {
+        const int shape = static_cast<int>(rng() % 20);
+        std::string line;
+        if (shape == 0)
+            line = ""; // blank line
+        else if (shape == 1)
+            line = std::to_string(i) + ";1;" + manufacturers[rng() % 8]; // no program field
+        else
+            line = std::to_string(i) + ";" + std::to_string(rng() % 3) + ";" + manufacturers[rng() % 8] + ";" +
+                   programs[rng() % 5] + ";KEY-" + std::to_string(rng() % 100) + ";;";
+        lines.push_back(line);
+    }
+    Write("id;Gruppe;H;P;S;B\r\n" + Lines(lines));
+    ASSERT_TRUE(SortKeyFile(state, [] { return true; }));
+    EXPECT_EQ(Read(), "id;Gruppe;H;P;S;B\r\n" + Lines(ExchangeSortOnTexts(lines)));
+}
+
+TEST_F(Update, FailedSortLeavesTheKeyFileWhole)
+{
+    std::string big = kHeader;
+    for (int i = 200; i >= 1; --i)
+        big += std::to_string(i) + ";1;H" + std::to_string(i) + ";Programm;AAAAA-BBBBB-CCCCC;Bemerkung;\r\n";
+    Write(big);
+    {
+        FileSizeLimit limit(1000);
+        EXPECT_THROW(SortKeyFile(state, [] { return true; }), FileError);
+    }
+    EXPECT_EQ(Read(), big);
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"keylist.txt"});
+}
+
+TEST_F(Update, SortWithoutKeyFileRaisesAfterAsking)
+{
+    bool asked = false;
+    try {
+        SortKeyFile(state, [&] { return asked = true; });
+        ADD_FAILURE() << "no error";
+    } catch (const FileError& e) {
+        EXPECT_STREQ(e.what(), "Datei nicht gefunden");
+    }
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(dir.Names().empty());
+}
+
+} // namespace
