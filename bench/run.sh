@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Builds the benchmarks in Release and runs every benchmark executable under
+# <build>/bench, printing each timing beside its multiple of the reference
+# benchmark of the same executable (the one whose name starts with "Reference").
+#
+#   bench/run.sh [build-dir]      (default: build next to this folder's parent;
+#                                  BUILD_DIR in the environment works as well)
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${1:-${BUILD_DIR:-$root/build}}"
+jobs="${JOBS:-2}"
+
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+
+# Only the benchmark targets are built, so a window unit that does not compile
+# right now does not stop the measurement.
+mapfile -t targets < <(find "$root/bench" -name CMakeLists.txt -print0 \
+  | xargs -0 sed -n 's/^[[:space:]]*add_executable(\([A-Za-z0-9_]*\).*/\1/p' | sort -u)
+if [ "${#targets[@]}" -eq 0 ]; then
+  echo "no benchmark targets found" >&2
+  exit 1
+fi
+cmake --build "$build" -j"$jobs" --target "${targets[@]}"
+
+out="$(mktemp -d)"
+trap 'rm -rf "$out"' EXIT
+status=0
+while IFS= read -r -d '' exe; do
+  name="$(basename "$exe")"
+  echo "== $name"
+  if ! "$exe" --benchmark_format=json --benchmark_out="$out/$name.json" \
+       --benchmark_out_format=json >/dev/null; then
+    echo "   $name failed" >&2
+    status=1
+    continue
+  fi
+  python3 - "$out/$name.json" <<'PY'
+import json, sys
+
+scale = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
+data = json.load(open(sys.argv[1]))
+runs = [b for b in data["benchmarks"] if b.get("run_type", "iteration") == "iteration"]
+ref = next((b for b in runs if b["name"].startswith("Reference")), None)
+ref_ns = ref["real_time"] * scale[ref["time_unit"]] if ref else None
+width = max((len(b["name"]) for b in runs), default=10)
+for b in runs:
+    ns = b["real_time"] * scale[b["time_unit"]]
+    ratio = "%8.2fx" % (ns / ref_ns) if ref_ns else "       -"
+    tag = "  (reference)" if b is ref else ""
+    print("   %-*s %12.3f %-2s %s%s" % (width, b["name"], b["real_time"], b["time_unit"], ratio, tag))
+PY
+done < <(find "$build/bench" -type f -perm -u+x -name 'bench_*' -print0 | sort -z)
+exit $status
