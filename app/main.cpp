@@ -1,17 +1,46 @@
 // keyhoards: keeps lists of software keys and hands a key to the program that asks for it.
 
 #include <QApplication>
+#include <cstring>
 
+#include "forms/Ausgabe.h"
 #include "forms/Main.h"
+
+namespace {
+
+// On a Wayland session a window can neither stay on top nor place itself, and
+// the output window needs both; X11 through XWayland gives them. A platform
+// the user chose (environment or -platform) is left alone.
+void preferX11OnWayland(int argc, char* argv[])
+{
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || qEnvironmentVariableIsEmpty("DISPLAY"))
+        return;
+    const bool wayland = qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland")
+                         || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    if (!wayland)
+        return;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
+            return;
+    }
+    qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
+    preferX11OnWayland(argc, argv);
     QApplication app(argc, argv);
+    // The title alone names the program: no application name appended to captions.
     QApplication::setApplicationDisplayName(QString());
     QApplication::setApplicationName(QStringLiteral("Serien-Nummern"));
     QStringList args = QApplication::arguments();
     args.removeFirst();
     TFmain window(args);
     window.show();
-    return QApplication::exec();
+    const int result = QApplication::exec();
+    // The output window belongs to the application, not to the main window.
+    delete Fausgabe.data();
+    return result;
 }

@@ -8,6 +8,7 @@
 class QLineEdit;
 class QToolButton;
 class QButtonGroup;
+class QAction;
 
 class TFausgabe final : public QMainWindow {
     Q_OBJECT
@@ -20,15 +21,28 @@ public:
     // Fills the five boxes with the blocks of key and copies block 1.
     void ShowKeyBlocks(const QString& key);
 
-    // Copies the text of box n (1..5) to the clipboard.
+    // Copies the text of box n (1..5) to the clipboard; an empty box copies nothing.
     void copyBlock(int n);
+
+    // Click handlers of sp1..sp5 and of the menu items "Spalte 1".."Spalte &5".
+    void sp1Click() { copyBlock(1); }
+    void sp2Click() { copyBlock(2); }
+    void sp3Click() { copyBlock(3); }
+    void sp4Click() { copyBlock(4); }
+    void sp5Click() { copyBlock(5); }
+    // "&Schliessen": closes the window.
+    void Schliessen1Click();
 
     QLineEdit* Edit[5] = {};
     QToolButton* sp[5] = {};
     QButtonGroup* spGroup = nullptr;
+    QAction* Spalte[5] = {};   // the "&Einfügen" items, Alt+1..Alt+5
 
 protected:
     void closeEvent(QCloseEvent* event) override;   // FormClose
+
+private:
+    void FormCreate();
 };
 
 // The blocks of a key: split at dashes, each trimmed, at most five.

@@ -1,5 +1,7 @@
 #pragma once
 // The grid's model over the KeyTable: one text per cell, no widget per cell.
+// The table's fixed header row is not a model row; it is shown by the grid's
+// horizontal header, so it stays in view while the rows scroll.
 
 #include <QAbstractTableModel>
 
@@ -8,5 +10,29 @@ class KeyTable;
 class KeyTableModel final : public QAbstractTableModel {
     Q_OBJECT
 public:
+    // Shows `table`, which the caller owns and keeps alive.
     explicit KeyTableModel(const KeyTable& table, QObject* parent = nullptr);
+
+    // Number of columns the grid shows (set by opening a list, not by loading).
+    void setColumns(int count);
+    int columns() const { return columns_; }
+
+    // Table row of model row `row`, and the reverse: the fixed header row is
+    // skipped while the table has one.
+    int tableRow(int row) const;
+    int modelRow(int tableRow) const;
+
+    // Brackets a change of the table's rows: the views drop and re-read all.
+    void beginReload() { beginResetModel(); }
+    void endReload() { endResetModel(); }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+private:
+    const KeyTable& table_;
+    int columns_ = 1;
 };

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "store/KeyTable.h"
 #include "store/ListState.h"
@@ -15,6 +16,9 @@ class QTableView;
 class QLineEdit;
 class QFileDialog;
 class KeyTableModel;
+class QMenu;
+class QToolBar;
+class QAction;
 
 class TFmain final : public QMainWindow {
     Q_OBJECT
@@ -71,6 +75,16 @@ public:
     // The grid and tab bar, for tests and the dialogs' layout.
     QTableView* grid() const { return Gitter; }
     QTabBar* tabs() const { return Control; }
+    // The grid's popup menu and the invisible copy box, for tests.
+    QMenu* popupMenu() const { return PopupMenu1; }
+    QLineEdit* transferBox() const { return transfer; }
+
+    // The folder of the program file, where the default list "keyhoard.ini"
+    // lies (without a trailing separator).
+    static QString ProgramFolder();
+    // Test seam: makes ProgramFolder() give folder; an empty text restores the
+    // real program folder.
+    static void SetProgramFolder(const QString& folder);
 
 protected:
     void closeEvent(QCloseEvent* event) override;   // FormClose
@@ -78,8 +92,15 @@ protected:
 private:
     void FormCreate(const QStringList& args);
     void FormClose();
+    void buildGrid();
     void buildToolbarAndMenus();
     void onTabChanged(int index);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // LoadRows with `filter` inside a model reset; leaves the first record row
+    // selected and the table scrolled to its top. Raises what LoadRows raises.
+    void reload(int filter);
+    // Gives the grid `count` columns of the default width, then `widths` as far as given.
+    void setColumns(int count, const std::vector<int32_t>& widths);
 
     ListState state_;
     KeyTable table_;
@@ -87,6 +108,9 @@ private:
     QTabBar* Control = nullptr;
     QTableView* Gitter = nullptr;
     QLineEdit* transfer = nullptr;
+    QToolBar* ToolBar1 = nullptr;
+    QToolBar* ToolBar2 = nullptr;   // the toolbar's second row
+    QMenu* PopupMenu1 = nullptr;
     bool openingList_ = false;   // tab changes made by OpenList do not reload
 };
 
