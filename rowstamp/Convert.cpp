@@ -177,7 +177,12 @@ QString BackupName(const QString& keyFile)
     return keyFile.left(keyFile.size() - ext.size()) + QStringLiteral(".old");
 }
 
-void ConvertKeyFile(const QString& keyFile)
+int SystemRename(const char* from, const char* to)
+{
+    return std::rename(from, to);
+}
+
+void ConvertKeyFile(const QString& keyFile, RenameFunction rename)
 {
     const QByteArray key = Native(keyFile);
     struct stat keyStat {};
@@ -207,10 +212,10 @@ void ConvertKeyFile(const QString& keyFile)
     struct stat oldBackup {};
     if (::lstat(backup.constData(), &oldBackup) == 0 && ::unlink(backup.constData()) != 0)
         throw ConvertError(QStringLiteral("Die alte Sicherung %1 kann nicht gelöscht werden.").arg(backupName));
-    if (std::rename(key.constData(), backup.constData()) != 0)
+    if (rename(key.constData(), backup.constData()) != 0)
         throw ConvertError(QStringLiteral("%1 kann nicht in %2 umbenannt werden.").arg(keyFile, backupName));
-    if (std::rename(temp.path().constData(), key.constData()) != 0) {
-        if (std::rename(backup.constData(), key.constData()) == 0)
+    if (rename(temp.path().constData(), key.constData()) != 0) {
+        if (rename(backup.constData(), key.constData()) == 0)
             throw ConvertError(
                 QStringLiteral("Die umgestellte Datei kann nicht als %1 gespeichert werden; die Datei ist unverändert.")
                     .arg(keyFile));

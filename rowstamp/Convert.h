@@ -29,8 +29,14 @@ QByteArray ConvertKeyLines(const QByteArray& oldContent);
 // name on) replaced by ".old", or ".old" appended when it has none.
 QString BackupName(const QString& keyFile);
 
+// Renames a file like std::rename: 0 on success.
+using RenameFunction = int (*)(const char* from, const char* to);
+
+// The file system's own rename, std::rename.
+int SystemRename(const char* from, const char* to);
+
 // Converts the key file at `keyFile` (taken as it stands, no trimming) in place
 // and leaves its previous content in the backup. Does nothing when no file of
 // that name exists. Throws ConvertError; the key file then still holds its
-// previous content.
-void ConvertKeyFile(const QString& keyFile);
+// previous content. `rename` lets a test make the renames fail.
+void ConvertKeyFile(const QString& keyFile, RenameFunction rename = &SystemRename);

@@ -3,6 +3,8 @@
 
 #include "main.h"
 
+#include "Convert.h"
+
 #include "tests/support/GuiTestSupport.h"
 
 #include <QAbstractButton>
@@ -20,7 +22,10 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstdio>
 #include <memory>
+#include <set>
 #include <unistd.h>
 
 namespace {
@@ -61,6 +66,20 @@ QByteArray Repeat(const QByteArray& line, int count)
     for (int i = 0; i < count; ++i)
         out += line;
     return out;
+}
+
+// A rename that fails on the chosen calls (counted from 1), to reach the
+// failures the file system hardly ever produces on its own.
+std::set<int> g_failingRenames;
+int g_renameCalls = 0;
+
+int FlakyRename(const char* from, const char* to)
+{
+    if (g_failingRenames.count(++g_renameCalls)) {
+        errno = EIO;
+        return -1;
+    }
+    return std::rename(from, to);
 }
 
 } // namespace
@@ -379,6 +398,62 @@ private slots:
 
         QCOMPARE(ReadBytes(key), QByteArray("id;Gruppe;\r\n1;1;A;\r\n"));
         QCOMPARE(ReadBytes(Path("keylist.old")), QByteArray("Gruppe;\r\n1;A;\r\n"));
+    }
+
+    void keepsAccessRights()
+    {
+        const QString key = WriteBytes(Path("keylist.txt"), "Gruppe;\r\n1;A;\r\n");
+        const auto rights = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadUser
+                            | QFile::WriteUser;
+        QVERIFY(QFile::setPermissions(key, rights));
+
+        ConvertExpectingSilence(key);
+
+        QCOMPARE(ReadBytes(key), QByteArray("id;Gruppe;\r\n1;1;A;\r\n"));
+        QCOMPARE(QFile::permissions(key), rights);
+    }
+
+    void renameFailure_data()
+    {
+        QTest::addColumn<QList<int>>("failing");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("left");
+        QTest::addColumn<QString>("previousContentIn");
+
+        QTest::newRow("key file cannot be moved aside")
+            << QList<int>{1} << "%1 kann nicht in %2 umbenannt werden." << QStringList{"keylist.txt"}
+            << "keylist.txt";
+        QTest::newRow("converted file cannot take the key file's name")
+            << QList<int>{2} << "Die umgestellte Datei kann nicht als %1 gespeichert werden; die Datei ist unverändert."
+            << QStringList{"keylist.txt"} << "keylist.txt";
+        QTest::newRow("and the key file cannot be moved back")
+            << QList<int>{2, 3}
+            << "Die umgestellte Datei kann nicht als %1 gespeichert werden; der bisherige Inhalt steht in %2."
+            << QStringList{"keylist.old"} << "keylist.old";
+    }
+
+    void renameFailure()
+    {
+        QFETCH(QList<int>, failing);
+        QFETCH(QString, message);
+        QFETCH(QStringList, left);
+        QFETCH(QString, previousContentIn);
+        const QByteArray content("Gruppe;\r\n1;A;\r\n");
+        const QString key = WriteBytes(Path("keylist.txt"), content);
+        WriteBytes(Path("keylist.old"), "older backup\r\n");
+        g_failingRenames = std::set<int>(failing.begin(), failing.end());
+        g_renameCalls = 0;
+
+        QString thrown;
+        try {
+            ConvertKeyFile(key, &FlakyRename);
+        } catch (const ConvertError& error) {
+            thrown = error.text();
+        }
+
+        QCOMPARE(thrown, message.replace("%1", key).replace("%2", Path("keylist.old")));
+        QCOMPARE(QDir(dir_->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), left);
+        QCOMPARE(ReadBytes(Path(previousContentIn)), content);
     }
 
     void accessDenied_data()
