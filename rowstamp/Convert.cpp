@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 ConvertError::ConvertError(QString text) : text_(std::move(text)), utf8_(text_.toUtf8()) {}
 
