@@ -11,7 +11,8 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${1:-${BUILD_DIR:-$root/build}}"
 jobs="${JOBS:-2}"
 
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+# Tests are not needed for timings and are left out of this configuration.
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKEYHOARDS_TESTS=OFF >/dev/null
 
 # Only the benchmark targets are built, so a window unit that does not compile
 # right now does not stop the measurement.
@@ -46,7 +47,7 @@ ref_ns = ref["real_time"] * scale[ref["time_unit"]] if ref else None
 width = max((len(b["name"]) for b in runs), default=10)
 for b in runs:
     ns = b["real_time"] * scale[b["time_unit"]]
-    ratio = "%8.2fx" % (ns / ref_ns) if ref_ns else "       -"
+    ratio = "%10.4gx" % (ns / ref_ns) if ref_ns else "         -"
     tag = "  (reference)" if b is ref else ""
     print("   %-*s %12.3f %-2s %s%s" % (width, b["name"], b["real_time"], b["time_unit"], ratio, tag))
 PY
