@@ -100,44 +100,40 @@ int32_t IniFile::ReadInteger(std::string_view section, std::string_view key, int
 
 void IniWriter::Write(std::string_view section, std::string_view key, std::string_view value)
 {
-    // Entries go into the section of that name if it exists already (a key
-    // written twice keeps its place and takes the new value), else into a new
-    // section at the end; the text is rebuilt from that structure.
-    struct Entry {
-        std::string key, value;
-    };
-    std::string rebuilt;
-    bool placed = false;
-    std::vector<std::string> lines = SplitLines(text_);
-    std::vector<std::pair<std::string, std::vector<Entry>>> sections;
-    for (const std::string& l : lines) {
-        if (!l.empty() && l.front() == '[') {
-            sections.push_back({l.substr(1, l.size() - 2), {}});
-        } else if (!sections.empty()) {
-            size_t eq = l.find('=');
-            sections.back().second.push_back({l.substr(0, eq), eq == std::string::npos ? std::string() : l.substr(eq + 1)});
+    // Like WritePrivateProfileString: an entry goes into the first section of
+    // that name, where a key written before keeps its place and takes the new
+    // value; an unknown section is added at the end.
+    Entries* target = nullptr;
+    for (Entries& e : written_)
+        if (SameName(e.section, section)) {
+            target = &e;
+            break;
+        }
+    if (!target) {
+        written_.push_back(Entries{std::string(section), {}});
+        target = &written_.back();
+    }
+    bool replaced = false;
+    for (auto& [k, v] : target->values)
+        if (SameName(k, key)) {
+            v = std::string(value);
+            replaced = true;
+            break;
+        }
+    if (!replaced)
+        target->values.emplace_back(std::string(key), std::string(value));
+
+    text_.clear();
+    for (const Entries& e : written_) {
+        text_ += '[';
+        text_ += e.section;
+        text_ += "]\r\n";
+        for (const auto& [k, v] : e.values) {
+            text_ += k;
+            text_ += '=';
+            text_ += v;
+            text_ += "\r\n";
         }
     }
-    for (auto& [name, entries] : sections) {
-        if (!SameName(name, section))
-            continue;
-        for (Entry& e : entries)
-            if (SameName(e.key, key)) {
-                e.value = std::string(value);
-                placed = true;
-            }
-        if (!placed)
-            entries.push_back({std::string(key), std::string(value)});
-        placed = true;
-        break;
-    }
-    if (!placed)
-        sections.push_back({std::string(section), {{std::string(key), std::string(value)}}});
-    for (const auto& [name, entries] : sections) {
-        rebuilt += "[" + name + "]\r\n";
-        for (const Entry& e : entries)
-            rebuilt += e.key + "=" + e.value + "\r\n";
-    }
-    text_ = std::move(rebuilt);
-    currentSection_ = std::string(section);
+    currentSection_ = target->section;
 }

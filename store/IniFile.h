@@ -41,6 +41,11 @@ public:
     void Write(std::string_view section, std::string_view key, std::string_view value);
     const std::string& Text() const { return text_; }
 private:
+    struct Entries {
+        std::string section;
+        std::vector<std::pair<std::string, std::string>> values;
+    };
     std::string text_;
     std::string currentSection_;
+    std::vector<Entries> written_;   // what text_ is made of, in file order
 };
