@@ -86,4 +86,13 @@ TEST(IniWriter, ReturnsToAnEarlierSectionAndOverwritesAKey)
     EXPECT_EQ(ini.ReadString("b", "Y", ""), "2");
 }
 
+TEST(IniWriter, ValuesThatLookLikeSyntaxStayValues)
+{
+    IniWriter w;
+    w.Write("Gruppen", "1", "[Alt]");
+    w.Write("Gruppen", "2", "a=b");
+    w.Write("Optionen", "Titel", "[Gruppen]");
+    EXPECT_EQ(w.Text(), "[Gruppen]\r\n1=[Alt]\r\n2=a=b\r\n[Optionen]\r\nTitel=[Gruppen]\r\n");
+}
+
 } // namespace
