@@ -25,4 +25,8 @@ public:
     QCheckBox* minus = nullptr;
     QPushButton* Button1 = nullptr;
     QPushButton* Button2 = nullptr;
+
+protected:
+    // Centres the dialog on the screen.
+    void showEvent(QShowEvent* event) override;
 };
