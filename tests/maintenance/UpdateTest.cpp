@@ -2,6 +2,7 @@
 // program file is newer, and handing over to the updater, which a small test
 // program stands in for and which writes down the arguments it got.
 
+#include <QAction>
 #include <QDialog>
 #include <QFile>
 #include <QFileDialog>
@@ -313,6 +314,28 @@ private slots:
         runUpdate({choose(update), press(QStringLiteral("&Ja")), press(QStringLiteral("OK"))});
         QCOMPARE(seen_.mid(0, 2), (QStringList{kFolderDialog, kConfirm}));
         QCOMPARE(terminations_, 1);
+    }
+
+    // The menu items of "E&xtras" reach the update command and the About box.
+    void extrasMenuCommands()
+    {
+        auto* update = window_->findChild<QAction*>(QStringLiteral("ProgrammUpdate1"));
+        auto* info = window_->findChild<QAction*>(QStringLiteral("Info1"));
+        QVERIFY(update && info);
+        const QString path = updateFolder(QStringLiteral("from the menu"), kBase);
+        Answer(std::make_shared<QList<Step>>(
+            QList<Step>{choose(path), press(QStringLiteral("OK")), nothingMore()}));
+        update->trigger();
+        QTest::qWait(450);
+        QCOMPARE(seen_, (QStringList{kFolderDialog, kNotNewer}));
+
+        seen_.clear();
+        SetProgramFilePath(QStringLiteral(KEYHOARDS_PROGRAM_FILE));
+        Answer(std::make_shared<QList<Step>>(QList<Step>{press(QStringLiteral("OK")), nothingMore()}));
+        info->trigger();
+        QTest::qWait(450);
+        QCOMPARE(seen_, QStringList{QStringLiteral("Information|Version: 2.1.0.4 \n(einfache Verwaltung für "
+                                                   "Seriennummern)\n© 2026 keyhoards-Entwickler")});
     }
 
     // The exact parameter text: paths without blanks pass unchanged, those
