@@ -7,6 +7,8 @@ namespace {
 
 constexpr quint16 kShnXIndex = 0xffff;    // the real string table index lies in section 0
 constexpr quint32 kShtNoBits = 8;         // a section that occupies no file bytes
+// A real version block is a few hundred bytes and a name table rarely more than
+// some kilobytes; larger claims come from a spoiled file and are not read.
 constexpr quint64 kMaxVersionBlock = 64 * 1024;
 constexpr quint64 kMaxNameTable = 16 * 1024 * 1024;
 
@@ -15,6 +17,8 @@ class ElfFile {
 public:
     explicit ElfFile(const QString& path) : file_(path) {}
 
+    // The bytes of the section named wanted; nothing when the file is no
+    // readable ELF file or has no such section within its bounds.
     std::optional<QByteArray> section(const QByteArray& wanted)
     {
         if (!file_.open(QIODevice::ReadOnly) || !readHeader())
