@@ -1,0 +1,302 @@
+// The import dialog against a real main window and real files.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTest>
+
+#include <memory>
+
+#include "ListFixture.h"
+#include "forms/Import.h"
+#include "forms/Main.h"
+#include "tests/support/GuiTestSupport.h"
+
+namespace {
+
+void typeLine(QLineEdit* edit, const QString& text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    TypeText(edit, text);
+}
+
+// Picks an item of a drop-down list with the keyboard, as a user would.
+void pickItem(QComboBox* box, int index)
+{
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Home);
+    for (int i = 0; i < index; ++i)
+        QTest::keyClick(box, Qt::Key_Down);
+}
+
+// Records and closes every modal box that comes up once armed; the import shows
+// none of its own. Armed only after the dialog itself is up, which is modal too.
+struct UnexpectedBoxes {
+    QStringList texts;
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+    ~UnexpectedBoxes() { *alive = false; }
+    void arm()
+    {
+        WhenModal([this, alive = alive](QWidget* w) {
+            if (!*alive)
+                return;
+            texts << MessageBoxText(w);
+            arm();
+            w->close();
+        });
+    }
+};
+
+} // namespace
+
+class TestImport final : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup();
+
+    void startsWithGroupsFromTheListFile();
+    void chooserAcceptsATypedMissingFile();
+    void importLineBecomesRecord_data();
+    void importLineBecomesRecord();
+    void listWithoutGroupsWritesGroupZero();
+    void blankLineUsesUpAnIdAndTheRowsAreReloaded();
+    void closingWithoutImportStillReloads_data();
+    void closingWithoutImportStillReloads();
+
+private:
+    TFimport* openDialog(const QByteArray& listBytes = kListAB);
+    std::unique_ptr<ListFixture> list_;
+};
+
+void TestImport::cleanup()
+{
+    list_.reset();
+}
+
+TFimport* TestImport::openDialog(const QByteArray& listBytes)
+{
+    list_ = std::make_unique<ListFixture>(listBytes, kKeysTo10);
+    auto* dlg = new TFimport(list_->main());
+    dlg->show();
+    return dlg;
+}
+
+void TestImport::startsWithGroupsFromTheListFile()
+{
+    list_ = std::make_unique<ListFixture>(kListAB, kKeysTo10);
+    // Edited since the list was opened: the dialog reads the file, not the tabs.
+    WriteBytes(list_->listPath(), QByteArray(kListAB).replace("2=B\r\n", "2=B\r\n3=C\xE4\r\n"));
+    QPointer<TFimport> dlg = new TFimport(list_->main());
+    dlg->show();
+
+    QCOMPARE(dlg->windowTitle(), QStringLiteral("Datei-Import"));
+    QCOMPARE(dlg->frameGeometry().size(), QSize(465, 260));
+    QVERIFY(dlg->minimumSize() != dlg->maximumSize());
+    QCOMPARE(dlg->edgruppe->count(), 3);
+    QCOMPARE(dlg->edgruppe->itemText(2), QString::fromUtf8("Cä"));
+    QCOMPARE(dlg->edgruppe->currentIndex(), 0);
+    QCOMPARE(dlg->Trennung->count(), 3);
+    QCOMPARE(dlg->Trennung->itemText(0), QStringLiteral("Tab"));
+    QCOMPARE(dlg->Trennung->itemText(1), QStringLiteral("Semikolon"));
+    QCOMPARE(dlg->Trennung->itemText(2), QStringLiteral("Komma"));
+    QCOMPARE(dlg->Trennung->currentIndex(), 0);
+    QVERIFY(!dlg->Trennung->isEditable());
+    QVERIFY(!dlg->edgruppe->isEditable());
+    QVERIFY(dlg->capslock->isChecked());
+    QCOMPARE(dlg->capslock->text(), QStringLiteral("Seriennummer in GROSSBUCHSTABEN"));
+    QCOMPARE(dlg->capslock->toolTip(),
+             QString::fromUtf8("Nach Verlassen des Feldes Schlüssel werden kleine Buchstaben in GROSSE umgewandelt"));
+    QVERIFY(dlg->dateiname->text().isEmpty());
+    QVERIFY(dlg->Button1->isDefault());
+    dlg->close();
+    FlushDeletes();
+    QVERIFY(dlg.isNull());
+}
+
+void TestImport::chooserAcceptsATypedMissingFile()
+{
+    QPointer<TFimport> dlg = openDialog();
+    const QString missing = list_->path("fehlt.txt");
+    QStringList filters;
+    QString selectedFilter;
+    WhenModal([&](QWidget* w) {
+        auto* chooser = qobject_cast<QFileDialog*>(w);
+        if (!chooser) {
+            w->close();
+            return;
+        }
+        filters = chooser->nameFilters();
+        selectedFilter = chooser->selectedNameFilter();
+        chooser->selectFile(missing);
+        static_cast<QDialog*>(chooser)->accept();   // as the chooser's own button does
+    });
+    QTest::mouseClick(dlg->SpeedButton1, Qt::LeftButton);
+
+    QCOMPARE(filters, QStringList({"Text-Dateien (*.txt)", "Alle Dateien (*)"}));
+    QCOMPARE(selectedFilter, QStringLiteral("Text-Dateien (*.txt)"));
+    QCOMPARE(QDir::cleanPath(dlg->dateiname->text()), missing);
+    QVERIFY(dlg->isVisible());
+    dlg->close();
+}
+
+void TestImport::importLineBecomesRecord_data()
+{
+    QTest::addColumn<QByteArray>("importLine");
+    QTest::addColumn<int>("separator");
+    QTest::addColumn<bool>("upper");
+    QTest::addColumn<QByteArray>("record");
+    // Manufacturer "firma x", program "prog y", default remark "standard", group B.
+    QTest::newRow("Semikolon splits off the remark")
+        << QByteArray("abc-def;notiz\r\n") << 1 << true << QByteArray("11;2;firma x;prog y;ABC-DEF;NOTIZ;\r\n");
+    QTest::newRow("Tab keeps the semicolon in the key")
+        << QByteArray("abc-def;notiz\r\n") << 0 << true
+        << QByteArray("11;2;firma x;prog y;ABC-DEF;NOTIZ;standard;\r\n");
+    QTest::newRow("Tab splits at the tab")
+        << QByteArray("abc\tnotiz\r\n") << 0 << true << QByteArray("11;2;firma x;prog y;ABC;NOTIZ;\r\n");
+    QTest::newRow("Komma, third field dropped")
+        << QByteArray("k1,r1,rest\r\n") << 2 << true << QByteArray("11;2;firma x;prog y;K1;R1;\r\n");
+    QTest::newRow("upper-casing leaves umlauts")
+        << QByteArray("abc-\xE4\xDF;klein\r\n") << 1 << true
+        << QByteArray("11;2;firma x;prog y;ABC-\xE4\xDF;KLEIN;\r\n");
+    QTest::newRow("upper-casing off")
+        << QByteArray("abc-def;klein\r\n") << 1 << false << QByteArray("11;2;firma x;prog y;abc-def;klein;\r\n");
+}
+
+void TestImport::importLineBecomesRecord()
+{
+    QFETCH(QByteArray, importLine);
+    QFETCH(int, separator);
+    QFETCH(bool, upper);
+    QFETCH(QByteArray, record);
+
+    QPointer<TFimport> dlg = openDialog();
+    const QString importPath = WriteBytes(list_->path("import.txt"), importLine);
+    typeLine(dlg->dateiname, importPath);
+    pickItem(dlg->Trennung, separator);
+    typeLine(dlg->ed1, QStringLiteral("firma x"));
+    typeLine(dlg->ed2, QStringLiteral("prog y"));
+    typeLine(dlg->ed4, QStringLiteral("standard"));
+    pickItem(dlg->edgruppe, 1);
+    if (!upper)
+        QTest::mouseClick(dlg->capslock, Qt::LeftButton);
+    QCOMPARE(dlg->capslock->isChecked(), upper);
+
+    UnexpectedBoxes boxes;
+    boxes.arm();
+    QTest::mouseClick(dlg->Button1, Qt::LeftButton);
+    FlushDeletes();
+
+    QVERIFY(boxes.texts.isEmpty());
+    QVERIFY(dlg.isNull());
+    QCOMPARE(ReadBytes(list_->keyPath()), kKeysTo10 + record);
+}
+
+void TestImport::listWithoutGroupsWritesGroupZero()
+{
+    QPointer<TFimport> dlg = openDialog(kListNoGroups);
+    QCOMPARE(dlg->edgruppe->count(), 0);
+    QCOMPARE(dlg->edgruppe->currentIndex(), -1);
+    const QString importPath = WriteBytes(list_->path("import.txt"), "k1\r\nk2\r\n");
+    typeLine(dlg->dateiname, importPath);
+    typeLine(dlg->ed1, QStringLiteral("H"));
+    typeLine(dlg->ed2, QStringLiteral("P"));
+    QTest::mouseClick(dlg->Button1, Qt::LeftButton);
+    FlushDeletes();
+
+    QVERIFY(dlg.isNull());
+    QCOMPARE(ReadBytes(list_->keyPath()), kKeysTo10 + "11;0;H;P;K1;;\r\n12;0;H;P;K2;;\r\n");
+}
+
+void TestImport::blankLineUsesUpAnIdAndTheRowsAreReloaded()
+{
+    list_ = std::make_unique<ListFixture>(kListAB, kKeysTo10);
+    TFmain* main = list_->main();
+    // The last line has no line break and still counts.
+    const QString importPath = WriteBytes(list_->path("import.txt"), "k1\r\n \t \r\nk2");
+    const int rowsBefore = main->table().RowCount();
+
+    UnexpectedBoxes boxes;
+    bool dialogSeen = false;
+    WhenModal([&](QWidget* w) {
+        auto* dlg = qobject_cast<TFimport*>(w);
+        if (!dlg) {
+            w->close();
+            return;
+        }
+        dialogSeen = true;
+        boxes.arm();
+        typeLine(dlg->dateiname, importPath);
+        typeLine(dlg->ed1, QStringLiteral("H"));
+        typeLine(dlg->ed2, QStringLiteral("P"));
+        QTest::keyClick(dlg->ed2, Qt::Key_Return);   // Enter presses the default button "OK"
+    });
+    main->btimportClick();
+    FlushDeletes();
+
+    QVERIFY(dialogSeen);
+    QVERIFY(boxes.texts.isEmpty());
+    QCOMPARE(ReadBytes(list_->keyPath()), kKeysTo10 + "11;1;H;P;K1;;\r\n13;1;H;P;K2;;\r\n");
+    QCOMPARE(main->state().HighestId, 13);
+    QCOMPARE(main->table().RowCount(), rowsBefore + 2);
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    QVERIFY(main->findChildren<TFimport*>().isEmpty());
+}
+
+void TestImport::closingWithoutImportStillReloads_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("OK with an empty file name") << QStringLiteral("ok");
+    QTest::newRow("Abbruch") << QStringLiteral("abbruch");
+    QTest::newRow("Escape") << QStringLiteral("escape");
+}
+
+void TestImport::closingWithoutImportStillReloads()
+{
+    QFETCH(QString, how);
+    list_ = std::make_unique<ListFixture>(kListAB, kKeysTo10);
+    TFmain* main = list_->main();
+    const int rowsBefore = main->table().RowCount();
+    // A record added behind the window's back shows only if the rows are reloaded.
+    const QByteArray keys = kKeysTo10 + "11;1;Neu;Neu;NEU-11;;\r\n";
+    WriteBytes(list_->keyPath(), keys);
+
+    UnexpectedBoxes boxes;
+    bool dialogSeen = false;
+    WhenModal([&](QWidget* w) {
+        auto* dlg = qobject_cast<TFimport*>(w);
+        if (!dlg) {
+            w->close();
+            return;
+        }
+        dialogSeen = true;
+        boxes.arm();
+        typeLine(dlg->ed1, QStringLiteral("H"));
+        if (how == QLatin1String("ok"))
+            QTest::mouseClick(dlg->Button1, Qt::LeftButton);
+        else if (how == QLatin1String("abbruch"))
+            QTest::mouseClick(dlg->Button2, Qt::LeftButton);
+        else
+            QTest::keyClick(dlg->ed1, Qt::Key_Escape);
+    });
+    main->btimportClick();
+    FlushDeletes();
+
+    QVERIFY(dialogSeen);
+    QVERIFY(boxes.texts.isEmpty());
+    QCOMPARE(ReadBytes(list_->keyPath()), keys);
+    QCOMPARE(main->table().RowCount(), rowsBefore + 1);
+    QCOMPARE(main->state().HighestId, 11);
+    QVERIFY(main->findChildren<TFimport*>().isEmpty());
+}
+
+QTEST_MAIN(TestImport)
+#include "tst_import.moc"

@@ -1,0 +1,476 @@
+// The new-list dialog against a real main window and real files.
+
+#include <QButtonGroup>
+#include <QDir>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+
+#include <memory>
+
+#include "ListFixture.h"
+#include "forms/Main.h"
+#include "forms/Neu.h"
+#include "tests/support/GuiTestSupport.h"
+
+namespace {
+
+// Replaces the content of a multi-line box by typing, one line per entry.
+void typeLines(QPlainTextEdit* edit, const QStringList& lines)
+{
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            QTest::keyClick(edit, Qt::Key_Return);
+        TypeText(edit, lines[i]);
+    }
+}
+
+void typeLine(QLineEdit* edit, const QString& text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    TypeText(edit, text);
+}
+
+// Everything the new-list dialog may write lies in this folder; it starts empty.
+QStringList filesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files, QDir::Name);
+}
+
+// Records the text and caption of every message box that comes up while a
+// command runs and answers them in turn ("close" closes the box instead). A
+// recorder that has gone out of scope leaves later boxes alone.
+struct BoxRecorder {
+    QStringList texts;
+    QStringList captions;
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+    ~BoxRecorder() { *alive = false; }
+
+    void answer(const QStringList& answers)
+    {
+        if (answers.isEmpty())
+            return;
+        WhenModal([this, answers, alive = alive](QWidget* w) {
+            if (!*alive)
+                return;
+            texts << MessageBoxText(w);
+            captions << MessageBoxCaption(w);
+            answer(answers.mid(1));   // armed for the next box before this one closes
+            if (answers.first() == QLatin1String("close") || !qobject_cast<QMessageBox*>(w))
+                w->close();
+            else
+                PressMessageBoxButton(w, answers.first());
+        });
+    }
+};
+
+} // namespace
+
+class TestNeu final : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void startsFromTheOpenList();
+    void emptyFileNameShowsMessageThenChooser_data();
+    void emptyFileNameShowsMessageThenChooser();
+    void emptyTitleKeepsDialogOpen();
+    void answeringNoToAReplaceQuestionWritesNothing_data();
+    void answeringNoToAReplaceQuestionWritesNothing();
+    void createsTheListFileAndOpensIt();
+    void sixColumnsKeepAllWidthsButFourHeaderNames();
+    void emptyColumnBoxGivesOnlyTheIdColumn();
+    void badWidthWritesNothingAndKeepsInput_data();
+    void badWidthWritesNothingAndKeepsInput();
+    void bareFileNameGoesBesideTheOpenList();
+    void boxesRefuseTextTheCodePageCannotHold();
+
+private:
+    // Opens the dialog as the "Neu" command does, but without blocking.
+    TFNeu* openDialog();
+    // A new, empty folder for the new list.
+    QString newFolder();
+    // Fills in a list that the OK action accepts.
+    void fillValid(TFNeu* dlg, const QString& listPath);
+
+    std::unique_ptr<ListFixture> list_;
+    std::unique_ptr<QTemporaryDir> target_;
+};
+
+void TestNeu::init()
+{
+    list_ = std::make_unique<ListFixture>(kListAB, kKeysTo10);
+    target_ = std::make_unique<QTemporaryDir>();
+}
+
+void TestNeu::cleanup()
+{
+    list_.reset();
+    target_.reset();
+}
+
+TFNeu* TestNeu::openDialog()
+{
+    auto* dlg = new TFNeu(list_->main());
+    dlg->show();
+    return dlg;
+}
+
+QString TestNeu::newFolder()
+{
+    return target_->path();
+}
+
+void TestNeu::fillValid(TFNeu* dlg, const QString& listPath)
+{
+    typeLine(dlg->Dateiname, listPath);
+    typeLine(dlg->Titel, QStringLiteral("Lizenzen"));
+}
+
+void TestNeu::startsFromTheOpenList()
+{
+    // A width dragged by the user is what the new list starts with, not the file's.
+    list_->main()->grid()->horizontalHeader()->resizeSection(2, 177);
+    QPointer<TFNeu> dlg = openDialog();
+
+    QCOMPARE(dlg->windowTitle(), QStringLiteral("Neue Liste erstellen"));
+    QCOMPARE(dlg->Gruppen->toPlainText().split('\n'), QStringList({"A", "B"}));
+    QCOMPARE(TFNeu::EditLines(dlg->Spalten),
+             QStringList({"Hersteller", "Programm", QString::fromUtf8("Schlüssel"), "Bemerkung"}));
+    QCOMPARE(TFNeu::EditLines(dlg->Breiten), QStringList({"100", "177", "140", "90"}));
+    QVERIFY(dlg->Dateiname->text().isEmpty());
+    QVERIFY(dlg->Titel->text().isEmpty());
+    QVERIFY(dlg->Ausgabefenster->isChecked());
+    QVERIFY(!dlg->Bearbeiten->isChecked());
+    QVERIFY(dlg->Button1->isDefault());
+    QCOMPARE(dlg->size(), QSize(458, 387));
+    QCOMPARE(dlg->minimumSize(), dlg->maximumSize());
+    dlg->close();
+    FlushDeletes();
+    QVERIFY(dlg.isNull());
+}
+
+void TestNeu::emptyFileNameShowsMessageThenChooser_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("blanks only") << QStringLiteral("   ");
+}
+
+void TestNeu::emptyFileNameShowsMessageThenChooser()
+{
+    QFETCH(QString, fileName);
+    QPointer<TFNeu> dlg = openDialog();
+    typeLine(dlg->Dateiname, fileName);
+    typeLine(dlg->Titel, QStringLiteral("Lizenzen"));
+    const QString folder = newFolder();
+
+    QString text, caption;
+    QStringList filters;
+    QString suffix;
+    bool saveMode = false, promptsItself = true;
+    WhenModal([&](QWidget* box) {
+        text = MessageBoxText(box);
+        caption = MessageBoxCaption(box);
+        WhenModal([&](QWidget* w) {
+            auto* chooser = qobject_cast<QFileDialog*>(w);
+            if (!chooser) {
+                w->close();
+                return;
+            }
+            filters = chooser->nameFilters();
+            suffix = chooser->defaultSuffix();
+            saveMode = chooser->acceptMode() == QFileDialog::AcceptSave;
+            promptsItself = !chooser->testOption(QFileDialog::DontConfirmOverwrite);
+            chooser->setDirectory(folder);
+            chooser->selectFile(QStringLiteral("neu"));
+            static_cast<QDialog*>(chooser)->accept();   // as the chooser's own button does
+        });
+        PressMessageBoxButton(box, QStringLiteral("OK"));
+    });
+    QTest::mouseClick(dlg->Button1, Qt::LeftButton);
+
+    QCOMPARE(text, QStringLiteral("Kein dateiname eingegeben"));
+    QCOMPARE(caption, QStringLiteral("Serien-Nummern"));
+    QVERIFY(saveMode);
+    QVERIFY(!promptsItself);
+    QCOMPARE(filters, QStringList({"Ini-Dateien (*.ini)", "alle Dateien (*)"}));
+    QCOMPARE(suffix, QStringLiteral("ini"));
+    // The chosen name (with the default extension) is taken, but nothing is
+    // written until OK is pressed again.
+    QVERIFY(!dlg.isNull() && dlg->isVisible());
+    QCOMPARE(QDir::cleanPath(dlg->Dateiname->text()), QDir(folder).filePath("neu.ini"));
+    QVERIFY(filesIn(folder).isEmpty());
+    QCOMPARE(list_->main()->state().ListFileName, list_->listPath().toStdString());
+
+    // Cancelling the chooser keeps what was there.
+    typeLine(dlg->Dateiname, QStringLiteral(" "));
+    WhenModal([&](QWidget* box) {
+        WhenModal([](QWidget* w) { w->close(); });
+        PressMessageBoxButton(box, QStringLiteral("OK"));
+    });
+    QTest::mouseClick(dlg->Button1, Qt::LeftButton);
+    QCOMPARE(dlg->Dateiname->text(), QStringLiteral(" "));
+    QVERIFY(dlg->isVisible());
+    dlg->close();
+}
+
+void TestNeu::emptyTitleKeepsDialogOpen()
+{
+    QPointer<TFNeu> dlg = openDialog();
+    const QString folder = newFolder();
+    typeLine(dlg->Dateiname, QDir(folder).filePath("neu.ini"));
+    typeLine(dlg->Titel, QStringLiteral(" \t "));
+    dlg->Button1->setFocus();
+
+    BoxRecorder boxes;
+    boxes.answer({QStringLiteral("OK")});
+    QTest::mouseClick(dlg->Button1, Qt::LeftButton);
+
+    QCOMPARE(boxes.texts, QStringList({"Kein Titel eingegeben"}));
+    QVERIFY(!dlg.isNull() && dlg->isVisible());
+    QCOMPARE(dlg->focusWidget(), dlg->Titel);
+    QVERIFY(filesIn(folder).isEmpty());
+    dlg->close();
+}
+
+void TestNeu::answeringNoToAReplaceQuestionWritesNothing_data()
+{
+    QTest::addColumn<bool>("listExists");
+    QTest::addColumn<bool>("keysExist");
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<int>("questions");
+    QTest::newRow("list file, Nein") << true << false << QStringList{"&Nein"} << 1;
+    QTest::newRow("key file, Nein") << false << true << QStringList{"&Nein"} << 1;
+    QTest::newRow("both, Ja then Nein") << true << true << QStringList{"&Ja", "&Nein"} << 2;
+    QTest::newRow("list file, box closed") << true << false << QStringList{"close"} << 1;
+}
+
+void TestNeu::answeringNoToAReplaceQuestionWritesNothing()
+{
+    QFETCH(bool, listExists);
+    QFETCH(bool, keysExist);
+    QFETCH(QStringList, answers);
+    QFETCH(int, questions);
+
+    const QString folder = newFolder();
+    const QString listPath = QDir(folder).filePath("neu.ini");
+    const QString keyPath = QDir(folder).filePath("keylist.txt");
+    const QByteArray oldList("[Start1]\r\nProgramm=x\r\n");
+    const QByteArray oldKeys("id;Gruppe;a\r\n1;1;alt;\r\n");
+    if (listExists)
+        WriteBytes(listPath, oldList);
+    if (keysExist)
+        WriteBytes(keyPath, oldKeys);
+
+    QPointer<TFNeu> dlg = openDialog();
+    fillValid(dlg, listPath);
+    BoxRecorder boxes;
+    boxes.answer(answers);
+    QTest::mouseClick(dlg->Button1, Qt::LeftButton);
+
+    QCOMPARE(boxes.texts.size(), questions);
+    QStringList expected;
+    if (listExists)
+        expected << listPath + QString::fromUtf8(" existiert. Überschreiben?");
+    if (keysExist)
+        expected << keyPath + QString::fromUtf8(" existiert. Überschreiben?");
+    QCOMPARE(boxes.texts, expected);
+    QCOMPARE(boxes.captions.first(), QString::fromUtf8("Bestätigung"));
+    QVERIFY(!dlg.isNull() && dlg->isVisible());
+    QCOMPARE(dlg->Titel->text(), QStringLiteral("Lizenzen"));
+    QCOMPARE(ReadBytes(listPath), listExists ? oldList : QByteArray());
+    QCOMPARE(ReadBytes(keyPath), keysExist ? oldKeys : QByteArray());
+    QCOMPARE(filesIn(folder).size(), int(listExists) + int(keysExist));
+    QCOMPARE(list_->main()->state().ListFileName, list_->listPath().toStdString());
+    dlg->close();
+}
+
+void TestNeu::createsTheListFileAndOpensIt()
+{
+    const QString folder = newFolder();
+    const QString listPath = QDir(folder).filePath("lizenzen.ini");
+    QPointer<TFNeu> dlg = openDialog();
+    fillValid(dlg, listPath);
+    typeLines(dlg->Gruppen, {QString::fromUtf8("Büro"), "Spiele"});
+    typeLines(dlg->Spalten, {"Hersteller", "Programm", QString::fromUtf8("Schlüssel")});
+    typeLines(dlg->Breiten, {"150", "150", "200", ""});   // a closing line break adds no width
+
+    BoxRecorder boxes;
+    boxes.answer({QStringLiteral("OK")});   // would catch an unexpected box
+    QTest::mouseClick(dlg->Button1, Qt::LeftButton);
+    FlushDeletes();
+
+    QVERIFY(boxes.texts.isEmpty());
+    QVERIFY(dlg.isNull());
+    QCOMPARE(ReadBytes(listPath), QByteArray("[Gruppen]\r\n"
+                                             "1=B\xFCro\r\n"
+                                             "2=Spiele\r\n"
+                                             "[Spalten]\r\n"
+                                             "Key=4\r\n"
+                                             "1=1\r\n"
+                                             "2=150\r\n"
+                                             "3=150\r\n"
+                                             "4=200\r\n"
+                                             "[Optionen]\r\n"
+                                             "Doppelklick=1\r\n"
+                                             "Titel=Lizenzen\r\n"
+                                             "[Datei]\r\n"
+                                             "1=\r\n"));
+    QCOMPARE(ReadBytes(QDir(folder).filePath("keylist.txt")),
+             QByteArray("id;Gruppe;Hersteller;Programm;Schl\xFCssel\r\n"));
+
+    TFmain* main = list_->main();
+    QCOMPARE(main->state().ListFileName, listPath.toStdString());
+    QCOMPARE(main->windowTitle(), QStringLiteral("Serien-Nummern (Lizenzen)"));
+    QCOMPARE(main->groupTabCaptions(), QStringList({QString::fromUtf8("Büro"), "Spiele"}));
+    QCOMPARE(main->columnCount(), 4);
+    QCOMPARE(main->columnWidth(3), 200);
+}
+
+void TestNeu::sixColumnsKeepAllWidthsButFourHeaderNames()
+{
+    const QString folder = newFolder();
+    const QString listPath = QDir(folder).filePath("sechs.ini");
+    QPointer<TFNeu> dlg = openDialog();
+    fillValid(dlg, listPath);
+    typeLines(dlg->Gruppen, {"Eins", "", "Drei"});
+    typeLines(dlg->Spalten, {"S1", "S2", "S3", "S4", "S5", "S6"});
+    typeLines(dlg->Breiten, {"11", " 12", "13", "14", "15", "16"});   // a leading blank is allowed
+    QTest::mouseClick(dlg->Bearbeiten, Qt::LeftButton);
+    QTest::mouseClick(dlg->Button1, Qt::LeftButton);
+    FlushDeletes();
+
+    QVERIFY(dlg.isNull());
+    QCOMPARE(ReadBytes(QDir(folder).filePath("keylist.txt")), QByteArray("id;Gruppe;S1;S2;S3;S4\r\n"));
+    const QByteArray ini = ReadBytes(listPath);
+    QVERIFY2(ini.contains("[Gruppen]\r\n1=Eins\r\n2=\r\n3=Drei\r\n"), ini.constData());
+    QVERIFY2(ini.contains("1=1\r\n2=11\r\n3=12\r\n4=13\r\n5=14\r\n6=15\r\n7=16\r\n"), ini.constData());
+    QVERIFY2(ini.contains("Doppelklick=2\r\n"), ini.constData());
+    QCOMPARE(list_->main()->state().DoubleClickAction, 2);
+    QCOMPARE(list_->main()->groupTabCaptions(), QStringList({"Eins", "", "Drei"}));
+}
+
+void TestNeu::emptyColumnBoxGivesOnlyTheIdColumn()
+{
+    const QString folder = newFolder();
+    const QString listPath = QDir(folder).filePath("leer.ini");
+    QPointer<TFNeu> dlg = openDialog();
+    fillValid(dlg, listPath);
+    typeLines(dlg->Gruppen, {});
+    typeLines(dlg->Spalten, {});
+    typeLines(dlg->Breiten, {});
+    QTest::mouseClick(dlg->Button1, Qt::LeftButton);
+    FlushDeletes();
+
+    QVERIFY(dlg.isNull());
+    QCOMPARE(ReadBytes(QDir(folder).filePath("keylist.txt")), QByteArray("id;Gruppe\r\n"));
+    const QByteArray ini = ReadBytes(listPath);
+    QVERIFY2(!ini.contains("[Gruppen]"), ini.constData());
+    QVERIFY2(ini.contains("[Spalten]\r\nKey=4\r\n1=1\r\n[Optionen]"), ini.constData());
+    QCOMPARE(list_->main()->state().ListFileName, listPath.toStdString());
+    QCOMPARE(list_->main()->columnCount(), 1);
+    QCOMPARE(list_->main()->columnWidth(0), 1);
+    QVERIFY(list_->main()->groupTabCaptions().isEmpty());
+}
+
+void TestNeu::badWidthWritesNothingAndKeepsInput_data()
+{
+    QTest::addColumn<QStringList>("widths");
+    QTest::addColumn<bool>("listExists");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("letters") << QStringList{"150", "breit", "200"} << false
+                             << QString::fromUtf8("'breit' ist kein gültiger Integerwert.");
+    QTest::newRow("blank after the number") << QStringList{"150 ", "150", "200"} << false
+                                            << QString::fromUtf8("'150 ' ist kein gültiger Integerwert.");
+    QTest::newRow("missing line") << QStringList{"150", "150"} << false
+                                  << QString::fromUtf8("'' ist kein gültiger Integerwert.");
+    QTest::newRow("empty line") << QStringList{"150", "", "200"} << false
+                                << QString::fromUtf8("'' ist kein gültiger Integerwert.");
+    QTest::newRow("before the replace question") << QStringList{"1x", "150", "200"} << true
+                                                 << QString::fromUtf8("'1x' ist kein gültiger Integerwert.");
+}
+
+void TestNeu::badWidthWritesNothingAndKeepsInput()
+{
+    QFETCH(QStringList, widths);
+    QFETCH(bool, listExists);
+    QFETCH(QString, message);
+
+    const QString folder = newFolder();
+    const QString listPath = QDir(folder).filePath("neu.ini");
+    const QByteArray oldList("[Optionen]\r\nTitel=Alt\r\n");
+    if (listExists)
+        WriteBytes(listPath, oldList);
+    QPointer<TFNeu> dlg = openDialog();
+    fillValid(dlg, listPath);
+    typeLines(dlg->Spalten, {"Hersteller", "Programm", QString::fromUtf8("Schlüssel")});
+    typeLines(dlg->Breiten, widths);
+    const QString widthText = dlg->Breiten->toPlainText();
+
+    BoxRecorder boxes;
+    boxes.answer({QStringLiteral("OK"), QStringLiteral("&Nein")});
+    QTest::mouseClick(dlg->Button1, Qt::LeftButton);
+    FlushDeletes();
+
+    QCOMPARE(boxes.texts.value(0), message);
+    QCOMPARE(boxes.captions.value(0), QStringLiteral("Serien-Nummern"));
+    QCOMPARE(boxes.texts.size(), 1);
+    QVERIFY(!dlg.isNull() && dlg->isVisible());
+    QCOMPARE(dlg->Breiten->toPlainText(), widthText);
+    QCOMPARE(dlg->Dateiname->text(), listPath);
+    QCOMPARE(filesIn(folder), listExists ? QStringList{"neu.ini"} : QStringList{});
+    QCOMPARE(ReadBytes(listPath), listExists ? oldList : QByteArray());
+    QCOMPARE(list_->main()->state().ListFileName, list_->listPath().toStdString());
+    dlg->close();
+}
+
+void TestNeu::bareFileNameGoesBesideTheOpenList()
+{
+    QPointer<TFNeu> dlg = openDialog();
+    typeLine(dlg->Dateiname, QStringLiteral("zweite.ini"));
+    typeLine(dlg->Titel, QStringLiteral("Zweite"));
+    // The open list's default key file is in that folder: its replacement is asked for.
+    BoxRecorder boxes;
+    boxes.answer({QStringLiteral("&Ja")});
+    QTest::mouseClick(dlg->Button1, Qt::LeftButton);
+    FlushDeletes();
+
+    QCOMPARE(boxes.texts, QStringList({list_->keyPath() + QString::fromUtf8(" existiert. Überschreiben?")}));
+    QVERIFY(dlg.isNull());
+    const QString listPath = list_->path("zweite.ini");
+    QVERIFY(ReadBytes(listPath).contains("Titel=Zweite\r\n"));
+    QCOMPARE(ReadBytes(list_->keyPath()),
+             QByteArray("id;Gruppe;Hersteller;Programm;Schl\xFCssel;Bemerkung\r\n"));
+    QCOMPARE(list_->main()->state().ListFileName, listPath.toStdString());
+    QCOMPARE(list_->main()->state().KeyFileName, list_->keyPath().toStdString());
+}
+
+void TestNeu::boxesRefuseTextTheCodePageCannotHold()
+{
+    QPointer<TFNeu> dlg = openDialog();
+    typeLines(dlg->Gruppen, {QString::fromUtf8("B€ro\u0100x"), QString::fromUtf8("Ä\u4E2D")});
+    QCOMPARE(dlg->Gruppen->toPlainText(), QString::fromUtf8("B€rox\nÄ"));
+    // Pasted text goes through the same filter as typed text.
+    dlg->Spalten->insertPlainText(QString::fromUtf8("\u0141odz "));
+    QCOMPARE(TFNeu::EditLines(dlg->Spalten).first(), QStringLiteral("odz Hersteller"));
+    typeLine(dlg->Titel, QString::fromUtf8("T\u0100itel"));
+    QCOMPARE(dlg->Titel->text(), QStringLiteral("Titel"));
+    dlg->close();
+}
+
+QTEST_MAIN(TestNeu)
+#include "tst_neu.moc"
