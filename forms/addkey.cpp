@@ -1,10 +1,307 @@
 #include "addkey.h"
 
-// Placeholder until the entry dialog is built.
-TFadd::TFadd(QWidget* owner) : QDialog(owner) {}
-void TFadd::selectGroup(int) {}
-int TFadd::groupNumber() const { return 0; }
-void TFadd::Button1Click() {}
-void TFadd::ed3Exit() {}
-void TFadd::ed1Exit() {}
-void TFadd::btstartClick() {}
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCollator>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <algorithm>
+
+#include "Main.h"
+#include "Mtools/Cp1252.h"
+#include "Mtools/Messages.h"
+#include "start.h"
+#include "store/KeyFile.h"
+#include "store/ListSettings.h"
+#include "store/Text.h"
+
+namespace {
+
+// The lines of a suggestion file; a line ends at CR LF, CR or LF, an empty line
+// is an empty suggestion, and a line break at the very end opens no new line.
+// A missing file gives no suggestions.
+QStringList readSuggestions(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const std::string bytes = file.readAll().toStdString();
+    QStringList lines;
+    std::string line;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c == '\r' || c == '\n') {
+            lines << FromCp1252(line);
+            line.clear();
+            if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+                ++i;
+        } else {
+            line += c;
+        }
+    }
+    if (!line.empty())
+        lines << FromCp1252(line);
+    // Ascending in German alphabetical order (umlauts beside their vowels),
+    // ignoring case; texts that differ only in case keep the order of the file.
+    QCollator collator{QLocale(QLocale::German, QLocale::Germany)};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(lines.begin(), lines.end(),
+                     [&](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
+    return lines;
+}
+
+// An editable combo box that offers the suggestions of a file in the program
+// folder. Completion is done by the dialog, not by a QCompleter, which would
+// give the typed part the case of the suggestion.
+QComboBox* suggestionBox(QWidget* parent, const QString& fileName, const QRect& place)
+{
+    auto* box = new QComboBox(parent);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setCompleter(nullptr);
+    box->setGeometry(place);
+    box->addItems(readSuggestions(QDir(TFmain::ProgramFolder()).filePath(fileName)));
+    box->setValidator(new Cp1252Validator(box));
+    box->setEditText(QString());
+    return box;
+}
+
+// Completes the text of `box` from the first suggestion that begins with it,
+// ignoring case: the typed part stays as typed, the rest is added selected so
+// that further typing replaces it. Only text that grew at its end is completed,
+// so deleting the completed rest does not bring it back.
+void completeInline(QComboBox* box, const QString& text, qsizetype lengthBefore)
+{
+    QLineEdit* edit = box->lineEdit();
+    if (text.isEmpty() || lengthBefore < 0 || text.size() <= lengthBefore
+        || edit->cursorPosition() != text.size())
+        return;
+    for (int i = 0; i < box->count(); ++i) {
+        const QString item = box->itemText(i);
+        if (!item.startsWith(text, Qt::CaseInsensitive))
+            continue;
+        if (item.size() > text.size()) {
+            edit->setText(text + item.mid(text.size()));
+            edit->setSelection(text.size(), item.size() - text.size());
+        }
+        return;
+    }
+}
+
+QLabel* addLabel(QWidget* parent, const QString& text, int left, int top)
+{
+    auto* label = new QLabel(text, parent);
+    label->move(left, top);
+    return label;
+}
+
+QPushButton* addButton(QWidget* parent, const QString& text, int top)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setGeometry(325, top, 75, 25);
+    return button;
+}
+
+QCheckBox* addCheckBox(QWidget* parent, const QString& text, const QRect& place, const QString& hint = {})
+{
+    auto* box = new QCheckBox(text, parent);
+    box->setGeometry(place);
+    box->setToolTip(hint);
+    return box;
+}
+
+QLineEdit* addEdit(QWidget* parent, const QRect& place)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setGeometry(place);
+    edit->setValidator(new Cp1252Validator(edit));
+    return edit;
+}
+
+// Leaving a field means the focus went to another control of the dialog; a
+// popup (context menu, drop-down list) or another window taking the focus for
+// a while does not leave it.
+bool leavesField(const QEvent* event)
+{
+    if (event->type() != QEvent::FocusOut)
+        return false;
+    const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
+    return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
+}
+
+} // namespace
+
+TFadd::TFadd(QWidget* owner) : QDialog(owner)
+{
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowTitle(QStringLiteral("Seriennummer hinzufügen"));
+    setFixedSize(412, 180);
+
+    const auto header = [](int col, const char* fallback) {
+        return Fmain ? Fmain->cellText(col, 0) : QString::fromUtf8(fallback);
+    };
+    Label1 = addLabel(this, header(1, "Hersteller"), 0, 8);
+    Label2 = addLabel(this, header(2, "Programm"), 0, 30);
+    Label3 = addLabel(this, header(3, "Schlüssel"), 0, 52);
+    Label4 = addLabel(this, header(4, "Bemerkung"), 0, 74);
+    Label5 = addLabel(this, QStringLiteral("Gruppe"), 0, 96);
+
+    ed1 = suggestionBox(this, QStringLiteral("Hersteller.txt"), {60, 5, 251, 21});
+    ed2 = suggestionBox(this, QStringLiteral("Programm.txt"), {60, 27, 251, 21});
+    ed3 = addEdit(this, {60, 49, 250, 21});
+    ed4 = addEdit(this, {60, 71, 250, 21});
+
+    gruppe = new QComboBox(this);
+    gruppe->setGeometry(60, 93, 145, 21);
+    if (Fmain) {
+        for (const std::string& name : ReadGroupNames(Fmain->state().ListFileName))
+            gruppe->addItem(FromCp1252(name));
+    }
+    gruppe->setCurrentIndex(gruppe->count() > 0 ? 0 : -1);
+
+    capslock = addCheckBox(this, QStringLiteral("Seriennummer in GROSSBUCHSTABEN"), {60, 120, 216, 17},
+                           QStringLiteral("Nach Verlassen des Feldes Schlüssel werden kleine Buchstaben in "
+                                          "GROSSE umgewandelt"));
+    capslock->setChecked(true);
+    del = addCheckBox(this, QStringLiteral("Felder nicht löschen"), {60, 140, 121, 17},
+                      QStringLiteral("Eingabe bleibt erhalten"));
+    MSLizenz = addCheckBox(this, QStringLiteral("MS-Lizenz"), {195, 140, 97, 17});
+
+    lastkey = addLabel(this, QString(), 60, 160);
+    lastkey->setMinimumWidth(250);
+
+    Button1 = addButton(this, QStringLiteral("Hinzufügen"), 10);
+    Button1->setDefault(true);
+    Button2 = addButton(this, QStringLiteral("Schließen"), 40);
+    btstart = addButton(this, QStringLiteral("Ausführen"), 95);
+
+    id = new QLineEdit(this);
+    id->hide();
+
+    QWidget* order[] = {ed1, ed2, ed3, ed4, gruppe, capslock, del, Button1, Button2, btstart, MSLizenz};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
+    connect(Button1, &QPushButton::clicked, this, &TFadd::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btstart, &QPushButton::clicked, this, &TFadd::btstartClick);
+
+    for (QComboBox* box : {ed1, ed2}) {
+        // Key presses reach the box or its edit line, depending on which holds the focus.
+        box->installEventFilter(this);
+        box->lineEdit()->installEventFilter(this);
+        connect(box->lineEdit(), &QLineEdit::textEdited, this, [this, box](const QString& text) {
+            qsizetype& before = lengthBeforeKey(box);
+            completeInline(box, text, before);
+            before = -1;
+        });
+    }
+    ed3->installEventFilter(this);
+    ed1->setFocus();
+}
+
+qsizetype& TFadd::lengthBeforeKey(QComboBox* box)
+{
+    return box == ed1 ? ed1LengthBeforeKey_ : ed2LengthBeforeKey_;
+}
+
+bool TFadd::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        for (QComboBox* box : {ed1, ed2}) {
+            if (watched == box || watched == box->lineEdit()) {
+                QLineEdit* edit = box->lineEdit();
+                lengthBeforeKey(box) = edit->text().size() - edit->selectedText().size();
+            }
+        }
+    }
+    if (leavesField(event)) {
+        if (watched == ed3)
+            ed3Exit();
+        else if (watched == ed1 || watched == ed1->lineEdit())
+            ed1Exit();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TFadd::selectGroup(int group)
+{
+    gruppe->setCurrentIndex(group >= 1 && group <= gruppe->count() ? group - 1 : -1);
+}
+
+int TFadd::groupNumber() const
+{
+    return gruppe->currentIndex() + 1;
+}
+
+void TFadd::Button1Click()
+{
+    // Enter in the key field presses the default button without leaving the
+    // field; normalise here so the record holds the key that `lastkey` shows.
+    if (focusWidget() == ed3)
+        ed3Exit();
+
+    KeyRecord record;
+    record.Group = groupNumber();
+    record.Manufacturer = ToCp1252(ed1->currentText());
+    record.Program = ToCp1252(ed2->currentText());
+    record.Key = ToCp1252(ed3->text());
+    record.Remark = ToCp1252(ed4->text());
+    const bool saved = RunCommand(this, [&] {
+        if (EditMode)
+            ReplaceRecord(Fmain->state(), ToCp1252(id->text()), record);
+        else
+            AppendRecord(Fmain->state(), record);
+    });
+    if (!saved)
+        return;   // the input stays for another try
+    if (EditMode)
+        reject();   // the caller reloads its table whatever the result
+
+    ed1->setFocus(Qt::OtherFocusReason);
+    lastkey->setText(ed3->text());
+    ed3->clear();
+    if (!del->isChecked()) {
+        ed1->setEditText(QString());
+        ed2->setEditText(QString());
+        ed4->clear();
+    }
+}
+
+void TFadd::ed3Exit()
+{
+    std::string key = ToCp1252(ed3->text());
+    if (capslock->isChecked())
+        key = UpperAZ(key);
+    if (MSLizenz->isChecked() && key.find('-') == std::string::npos) {
+        std::string cut;
+        for (size_t start = 0; start < 25; start += 5) {
+            if (start > 0)
+                cut += '-';
+            if (start < key.size())
+                cut += key.substr(start, 5);
+        }
+        key = cut;
+    }
+    const QString text = FromCp1252(key);
+    if (text != ed3->text())
+        ed3->setText(text);
+}
+
+void TFadd::ed1Exit()
+{
+    if (LowerAZ(ToCp1252(ed1->currentText())) == "microsoft")
+        MSLizenz->setChecked(true);
+}
+
+void TFadd::btstartClick()
+{
+    // The start dialog frees itself when it closes.
+    auto* start = new TFStart(this, ed3->text(), groupNumber());
+    start->exec();
+}

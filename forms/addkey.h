@@ -54,4 +54,16 @@ public:
     QPushButton* Button2 = nullptr;
     QPushButton* btstart = nullptr;
     QLineEdit* id = nullptr;
+
+protected:
+    // Runs ed1Exit and ed3Exit when the focus leaves those fields for another
+    // control of the dialog; notes the text before each key press in ed1 and ed2.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Length of the text of ed1 or ed2 outside its selection before the last
+    // key press; -1 when no key press is pending. Completion needs it.
+    qsizetype& lengthBeforeKey(QComboBox* box);
+    qsizetype ed1LengthBeforeKey_ = -1;
+    qsizetype ed2LengthBeforeKey_ = -1;
 };

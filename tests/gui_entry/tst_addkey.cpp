@@ -1,0 +1,648 @@
+// The entry dialog, driven by real keys and clicks: key normalisation when the
+// key field is left, manufacturer recognition, saving in add and edit mode with
+// the key file's bytes checked, suggestions and their completion, groups, and
+// the way to the start-program dialog.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+#include "ArgDump.h"
+#include "Typing.h"
+#include "forms/Main.h"
+#include "forms/addkey.h"
+#include "forms/start.h"
+#include "tests/support/GuiTestSupport.h"
+
+namespace {
+
+const QString kArgDump = QStringLiteral(ARGDUMP_PATH);
+
+const QByteArray kHeader = "id;Gruppe;Firma;Software;Code;Notiz\r\n";
+const QByteArray kRecords = "3;1;Microsoft;Office;abc;n;\r\n7;2;Adobe;Reader;XYZ;;\r\n";
+
+QByteArray listFile(bool withGroups)
+{
+    QByteArray ini;
+    if (withGroups)
+        ini += "[Gruppen]\r\n1=B\xfcro\r\n2=Spiele\r\n3=Sonstiges\r\n";
+    ini += "[Spalten]\r\nKey=4\r\n1=1\r\n2=100\r\n3=100\r\n4=150\r\n5=100\r\n"
+           "[Optionen]\r\nDoppelklick=2\r\nTitel=Test\r\n"
+           "[Start1]\r\nProgramm=" + QFile::encodeName(kArgDump) + "\r\nParameter=/key:%s\r\n";
+    return ini;
+}
+
+} // namespace
+
+class EntryDialogTest final : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void controlsAndCaptions();
+    void tabOrder();
+    void keyNormalisedWhenFieldIsLeft_data();
+    void keyNormalisedWhenFieldIsLeft();
+    void manufacturerTicksMsLicence_data();
+    void manufacturerTicksMsLicence();
+    void savedKeyIsNormalised_data();
+    void savedKeyIsNormalised();
+    void fieldsEmptiedUnlessKept_data();
+    void fieldsEmptiedUnlessKept();
+    void addModeAppendsWithRisingIds();
+    void addWithoutKeyFileWritesNothing();
+    void editModeReplacesAndCloses();
+    void emptyIdKeepsDialogOpen();
+    void listWithoutGroupsSavesGroupZero();
+    void selectGroup_data();
+    void selectGroup();
+    void suggestionFiles_data();
+    void suggestionFiles();
+    void inlineCompletion_data();
+    void inlineCompletion();
+    void startDialogGetsNormalisedKey();
+    void closingReturnsCancel_data();
+    void closingReturnsCancel();
+    void mainWindowAddCommand();
+
+private:
+    // Writes the list and key file afresh and opens the list in the main window.
+    void openList(bool withGroups, const QByteArray& keyFile);
+    // A shown, active entry dialog over the main window.
+    TFadd* openDialog();
+    QString keyFilePath() const { return dir_.filePath(QStringLiteral("keylist.txt")); }
+    QByteArray keyFile() const { return ReadBytes(keyFilePath()); }
+    // Whether the focus is in field (for a combo box: in it or its edit line).
+    static bool focusIn(QWidget* field);
+    // Moves the focus into a field as a user would, by clicking it.
+    static void clickInto(QWidget* field);
+
+    QTemporaryDir dir_;
+    std::unique_ptr<TFmain> main_;
+    std::unique_ptr<TFadd> dialog_;
+};
+
+void EntryDialogTest::initTestCase()
+{
+    QVERIFY(dir_.isValid());
+    // The suggestion files are looked up in the program folder.
+    TFmain::SetProgramFolder(dir_.path());
+    WriteBytes(dir_.filePath(QStringLiteral("list.ini")), listFile(true));
+    WriteBytes(keyFilePath(), kHeader + kRecords);
+    main_ = std::make_unique<TFmain>(QStringList{dir_.filePath(QStringLiteral("list.ini"))});
+    QCOMPARE(Fmain, main_.get());
+    main_->show();
+}
+
+void EntryDialogTest::init()
+{
+    QFile::remove(dir_.filePath(QStringLiteral("Hersteller.txt")));
+    QFile::remove(dir_.filePath(QStringLiteral("Programm.txt")));
+    openList(true, kHeader + kRecords);
+}
+
+void EntryDialogTest::cleanup()
+{
+    dialog_.reset();
+}
+
+void EntryDialogTest::cleanupTestCase()
+{
+    dialog_.reset();
+    main_.reset();
+    TFmain::SetProgramFolder(QString());
+}
+
+void EntryDialogTest::openList(bool withGroups, const QByteArray& keyFile)
+{
+    const QString list = WriteBytes(dir_.filePath(QStringLiteral("list.ini")), listFile(withGroups));
+    QFile::remove(dir_.filePath(QStringLiteral("keylist.tmp")));
+    if (keyFile.isNull())
+        QFile::remove(keyFilePath());
+    else
+        WriteBytes(keyFilePath(), keyFile);
+    main_->OpenList(QFile::encodeName(list).toStdString());
+}
+
+TFadd* EntryDialogTest::openDialog()
+{
+    dialog_ = std::make_unique<TFadd>(main_.get());
+    dialog_->show();
+    dialog_->activateWindow();
+    if (!QTest::qWaitForWindowActive(dialog_.get()))
+        qWarning("entry dialog not active");
+    return dialog_.get();
+}
+
+bool EntryDialogTest::focusIn(QWidget* field)
+{
+    QWidget* focus = QApplication::focusWidget();
+    return focus && (focus == field || focus->parentWidget() == field);
+}
+
+void EntryDialogTest::clickInto(QWidget* field)
+{
+    QTest::mouseClick(field, Qt::LeftButton, Qt::NoModifier, QPoint(5, field->height() / 2));
+}
+
+void EntryDialogTest::controlsAndCaptions()
+{
+    TFadd* d = openDialog();
+    QCOMPARE(d->windowTitle(), QStringLiteral("Seriennummer hinzufügen"));
+    QCOMPARE(d->size(), QSize(412, 180));
+    QVERIFY(d->windowFlags().testFlag(Qt::Tool));
+    // Captions follow the key file's header line.
+    QCOMPARE(d->Label1->text(), QStringLiteral("Firma"));
+    QCOMPARE(d->Label2->text(), QStringLiteral("Software"));
+    QCOMPARE(d->Label3->text(), QStringLiteral("Code"));
+    QCOMPARE(d->Label4->text(), QStringLiteral("Notiz"));
+    QCOMPARE(d->Label5->text(), QStringLiteral("Gruppe"));
+    QCOMPARE(d->ed3->geometry(), QRect(60, 49, 250, 21));
+    QCOMPARE(d->gruppe->count(), 3);
+    QCOMPARE(d->gruppe->itemText(0), QStringLiteral("Büro"));
+    QCOMPARE(d->gruppe->currentIndex(), 0);
+    QVERIFY(!d->gruppe->isEditable());
+    QVERIFY(d->ed1->isEditable());
+    QVERIFY(d->ed2->isEditable());
+    QVERIFY(d->capslock->isChecked());
+    QCOMPARE(d->capslock->toolTip(),
+             QStringLiteral("Nach Verlassen des Feldes Schlüssel werden kleine Buchstaben in GROSSE umgewandelt"));
+    QVERIFY(!d->del->isChecked());
+    QCOMPARE(d->del->text(), QStringLiteral("Felder nicht löschen"));
+    QCOMPARE(d->del->toolTip(), QStringLiteral("Eingabe bleibt erhalten"));
+    QVERIFY(!d->MSLizenz->isChecked());
+    QCOMPARE(d->MSLizenz->text(), QStringLiteral("MS-Lizenz"));
+    QCOMPARE(d->lastkey->text(), QString());
+    QCOMPARE(d->Button1->text(), QStringLiteral("Hinzufügen"));
+    QVERIFY(d->Button1->isDefault());
+    QCOMPARE(d->Button2->text(), QStringLiteral("Schließen"));
+    QCOMPARE(d->btstart->text(), QStringLiteral("Ausführen"));
+    QVERIFY(!d->id->isVisible());
+    QVERIFY(!d->EditMode);
+    QVERIFY(focusIn(d->ed1));
+    // Centred over the main window.
+    QVERIFY((d->frameGeometry().center() - main_->frameGeometry().center()).manhattanLength() <= 2);
+    // Only text the key file can hold gets into the fields.
+    TypeText(d->ed4, QStringLiteral("\u00e4\u0416\u20ac"));
+    QCOMPARE(d->ed4->text(), QStringLiteral("\u00e4\u20ac"));
+    TypeText(d->ed1->lineEdit(), QStringLiteral("x\u4e2dy"));
+    QCOMPARE(d->ed1->currentText(), QStringLiteral("xy"));
+}
+
+void EntryDialogTest::tabOrder()
+{
+    TFadd* d = openDialog();
+    const QList<QWidget*> expected = {d->ed2, d->ed3, d->ed4, d->gruppe, d->capslock, d->del,
+                                      d->Button1, d->Button2, d->btstart, d->MSLizenz};
+    for (QWidget* next : expected) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY2(focusIn(next), qPrintable(next->metaObject()->className()));
+    }
+}
+
+void EntryDialogTest::keyNormalisedWhenFieldIsLeft_data()
+{
+    QTest::addColumn<bool>("caps");
+    QTest::addColumn<bool>("ms");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("both, 25 characters") << true << true << "abcde12345fghij67890klmno"
+                                         << "ABCDE-12345-FGHIJ-67890-KLMNO";
+    QTest::newRow("ms, 8 characters") << true << true << "abcd1234" << "ABCD1-234---";
+    QTest::newRow("ms, empty key") << true << true << "" << "----";
+    QTest::newRow("ms, 30 characters lose the last five") << true << true << "AAAAABBBBBCCCCCDDDDDEEEEEFFFFF"
+                                                          << "AAAAA-BBBBB-CCCCC-DDDDD-EEEEE";
+    QTest::newRow("ms, key with a dash is not cut") << true << true << "ab-cdefghijk" << "AB-CDEFGHIJK";
+    QTest::newRow("ms without caps, dash kept as is") << false << true << "ab-cd" << "ab-cd";
+    QTest::newRow("ms without caps, ten small letters") << false << true << "abcdefghij" << "abcde-fghij---";
+    QTest::newRow("caps only, nothing cut") << true << false << "abcdefghijklmnopqrstuvwxyz12"
+                                            << "ABCDEFGHIJKLMNOPQRSTUVWXYZ12";
+    QTest::newRow("caps leaves umlauts and sharp s") << true << false << "\u00e4\u00f6\u00fc\u00df-x"
+                                                     << "\u00e4\u00f6\u00fc\u00df-X";
+    QTest::newRow("neither") << false << false << "ab cd;ef" << "ab cd;ef";
+    QTest::newRow("blanks are characters too") << true << true << " ab  cd " << " AB  -CD ---";
+}
+
+void EntryDialogTest::keyNormalisedWhenFieldIsLeft()
+{
+    QFETCH(bool, caps);
+    QFETCH(bool, ms);
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+
+    TFadd* d = openDialog();
+    d->capslock->setChecked(caps);
+    d->MSLizenz->setChecked(ms);
+    clickInto(d->ed3);
+    TypeText(d->ed3, typed);
+    QCOMPARE(d->ed3->text(), typed);   // nothing changes while typing
+    QTest::keyClick(d->ed3, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), d->ed4);
+    QCOMPARE(d->ed3->text(), expected);
+
+    // Leaving the field again changes nothing more.
+    clickInto(d->ed3);
+    clickInto(d->ed4);
+    QCOMPARE(d->ed3->text(), expected);
+}
+
+void EntryDialogTest::manufacturerTicksMsLicence_data()
+{
+    QTest::addColumn<QString>("manufacturer");
+    QTest::addColumn<bool>("ticked");
+
+    QTest::newRow("Microsoft") << "Microsoft" << true;
+    QTest::newRow("MICROSOFT") << "MICROSOFT" << true;
+    QTest::newRow("microsoft") << "microsoft" << true;
+    QTest::newRow("mIcRoSoFt") << "mIcRoSoFt" << true;
+    QTest::newRow("blank in front") << " Microsoft" << false;
+    QTest::newRow("blank behind") << "Microsoft " << false;
+    QTest::newRow("Microsoft Corp.") << "Microsoft Corp." << false;
+    QTest::newRow("Micro") << "Micro" << false;
+}
+
+void EntryDialogTest::manufacturerTicksMsLicence()
+{
+    QFETCH(QString, manufacturer);
+    QFETCH(bool, ticked);
+
+    TFadd* d = openDialog();
+    clickInto(d->ed1);
+    QTest::keyClicks(d->ed1->lineEdit(), manufacturer);
+    QVERIFY(!d->MSLizenz->isChecked());   // not while typing
+    clickInto(d->ed2);
+    QCOMPARE(d->MSLizenz->isChecked(), ticked);
+
+    // Leaving it with another manufacturer never clears the box.
+    d->MSLizenz->setChecked(true);
+    clickInto(d->ed1);
+    d->ed1->lineEdit()->selectAll();
+    QTest::keyClicks(d->ed1->lineEdit(), QStringLiteral("Adobe"));
+    QTest::keyClick(d->ed1->lineEdit(), Qt::Key_Tab);
+    QVERIFY(d->MSLizenz->isChecked());
+
+    // A manufacturer put in by the edit command counts only once the field is left.
+    dialog_.reset();
+    d = openDialog();
+    d->ed1->setCurrentText(manufacturer);
+    QVERIFY(!d->MSLizenz->isChecked());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(d->MSLizenz->isChecked(), ticked);
+}
+
+void EntryDialogTest::savedKeyIsNormalised_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Enter in the key field") << "enter";
+    QTest::newRow("click on the save button") << "click";
+}
+
+// Enter pressed in the key field saves without leaving the field; the dialog
+// normalises first, so the record and the key shown under the boxes agree.
+void EntryDialogTest::savedKeyIsNormalised()
+{
+    QFETCH(QString, how);
+    TFadd* d = openDialog();
+    d->MSLizenz->setChecked(true);
+    clickInto(d->ed3);
+    QTest::keyClicks(d->ed3, QStringLiteral("abcde12345fghij67890klmno"));
+    if (how == QLatin1String("enter"))
+        QTest::keyClick(d->ed3, Qt::Key_Return);
+    else
+        QTest::mouseClick(d->Button1, Qt::LeftButton);
+
+    QCOMPARE(keyFile(), kHeader + kRecords + "8;1;;;ABCDE-12345-FGHIJ-67890-KLMNO;;\r\n");
+    QCOMPARE(d->lastkey->text(), QStringLiteral("ABCDE-12345-FGHIJ-67890-KLMNO"));
+    QCOMPARE(d->ed3->text(), QString());
+    QVERIFY(focusIn(d->ed1));
+    QVERIFY(d->isVisible());
+}
+
+void EntryDialogTest::fieldsEmptiedUnlessKept_data()
+{
+    QTest::addColumn<bool>("keep");
+    QTest::newRow("Felder nicht löschen not ticked") << false;
+    QTest::newRow("Felder nicht löschen ticked") << true;
+}
+
+void EntryDialogTest::fieldsEmptiedUnlessKept()
+{
+    QFETCH(bool, keep);
+    TFadd* d = openDialog();
+    d->selectGroup(3);
+    if (keep)
+        QTest::mouseClick(d->del, Qt::LeftButton);
+    QCOMPARE(d->del->isChecked(), keep);
+    clickInto(d->ed1);
+    QTest::keyClicks(d->ed1->lineEdit(), QStringLiteral("Corel"));
+    clickInto(d->ed2);
+    QTest::keyClicks(d->ed2->lineEdit(), QStringLiteral("Draw"));
+    clickInto(d->ed3);
+    QTest::keyClicks(d->ed3, QStringLiteral("k-1"));
+    clickInto(d->ed4);
+    QTest::keyClicks(d->ed4, QStringLiteral("Box"));
+    QTest::keyClick(d->ed4, Qt::Key_Return);
+
+    QCOMPARE(keyFile(), kHeader + kRecords + "8;3;Corel;Draw;K-1;Box;\r\n");
+    const QString kept = keep ? QStringLiteral("Corel") : QString();
+    QCOMPARE(d->ed1->currentText(), kept);
+    QCOMPARE(d->ed2->currentText(), keep ? QStringLiteral("Draw") : QString());
+    QCOMPARE(d->ed4->text(), keep ? QStringLiteral("Box") : QString());
+    QCOMPARE(d->ed3->text(), QString());
+    QCOMPARE(d->lastkey->text(), QStringLiteral("K-1"));
+    // Group and check boxes stay for the next record.
+    QCOMPARE(d->groupNumber(), 3);
+    QCOMPARE(d->del->isChecked(), keep);
+    QVERIFY(d->capslock->isChecked());
+}
+
+void EntryDialogTest::addModeAppendsWithRisingIds()
+{
+    TFadd* d = openDialog();
+    d->del->setChecked(true);
+    clickInto(d->ed1);
+    TypeText(d->ed1->lineEdit(), QStringLiteral("M\u00fcller"));   // stored as Windows-1252
+    for (const char* key : {"a1", "b2", "c3"}) {
+        clickInto(d->ed3);
+        QTest::keyClicks(d->ed3, QString::fromLatin1(key));
+        QTest::mouseClick(d->Button1, Qt::LeftButton);
+    }
+    QCOMPARE(keyFile(), kHeader + kRecords
+                            + "8;1;M\xfcller;;A1;;\r\n"
+                              "9;1;M\xfcller;;B2;;\r\n"
+                              "10;1;M\xfcller;;C3;;\r\n");
+    QVERIFY(d->isVisible());
+    QCOMPARE(d->result(), int(QDialog::Rejected));
+}
+
+void EntryDialogTest::addWithoutKeyFileWritesNothing()
+{
+    openList(true, QByteArray());
+    TFadd* d = openDialog();
+    clickInto(d->ed3);
+    QTest::keyClicks(d->ed3, QStringLiteral("k"));
+    QTest::keyClick(d->ed3, Qt::Key_Return);
+    QVERIFY(!QFile::exists(keyFilePath()));
+    // The fields are prepared for the next record as after a save.
+    QCOMPARE(d->lastkey->text(), QStringLiteral("K"));
+    QCOMPARE(d->ed3->text(), QString());
+}
+
+void EntryDialogTest::editModeReplacesAndCloses()
+{
+    TFadd* d = openDialog();
+    d->setWindowTitle(QStringLiteral("Eintrag bearbeiten"));
+    d->Button1->setText(QStringLiteral("Speichern"));
+    d->ed1->setCurrentText(QStringLiteral("Microsoft"));
+    d->ed2->setCurrentText(QStringLiteral("Office"));
+    d->ed3->setText(QStringLiteral("abc"));
+    d->ed4->setText(QStringLiteral("n"));
+    d->id->setText(QStringLiteral("3"));
+    d->selectGroup(2);
+    d->EditMode = true;
+
+    clickInto(d->ed4);
+    QTest::keyClick(d->ed4, Qt::Key_End);
+    QTest::keyClicks(d->ed4, QStringLiteral(" neu"));
+    QTest::mouseClick(d->Button1, Qt::LeftButton);
+
+    QCOMPARE(keyFile(), kHeader + "3;2;Microsoft;Office;abc;n neu;\r\n7;2;Adobe;Reader;XYZ;;\r\n");
+    QCOMPARE(ReadBytes(dir_.filePath(QStringLiteral("keylist.tmp"))), kHeader + kRecords);
+    QVERIFY(!d->isVisible());
+    QCOMPARE(d->result(), int(QDialog::Rejected));
+}
+
+void EntryDialogTest::emptyIdKeepsDialogOpen()
+{
+    TFadd* d = openDialog();
+    d->EditMode = true;
+    d->id->setText(QString());
+    clickInto(d->ed1);
+    QTest::keyClicks(d->ed1->lineEdit(), QStringLiteral("Corel"));
+    clickInto(d->ed3);
+    QTest::keyClicks(d->ed3, QStringLiteral("k-9"));
+
+    QString text;
+    WhenModal([&](QWidget* box) {
+        text = MessageBoxText(box);
+        PressMessageBoxButton(box, QStringLiteral("OK"));
+    });
+    QTest::keyClick(d->ed3, Qt::Key_Return);
+    QVERIFY(ModalSeen());
+    QCOMPARE(text, QStringLiteral("'' ist kein gültiger Integerwert."));
+    QCOMPARE(keyFile(), kHeader + kRecords);
+    QVERIFY(!QFile::exists(dir_.filePath(QStringLiteral("keylist.tmp"))));
+    QVERIFY(d->isVisible());
+    QCOMPARE(d->ed1->currentText(), QStringLiteral("Corel"));
+    QCOMPARE(d->ed3->text(), QStringLiteral("K-9"));
+    QCOMPARE(d->lastkey->text(), QString());
+}
+
+void EntryDialogTest::listWithoutGroupsSavesGroupZero()
+{
+    openList(false, kHeader + kRecords);
+    TFadd* d = openDialog();
+    QCOMPARE(d->gruppe->count(), 0);
+    QCOMPARE(d->gruppe->currentIndex(), -1);
+    QCOMPARE(d->groupNumber(), 0);
+    clickInto(d->ed3);
+    QTest::keyClicks(d->ed3, QStringLiteral("x"));
+    QTest::keyClick(d->ed3, Qt::Key_Return);
+    QCOMPARE(keyFile(), kHeader + kRecords + "8;0;;;X;;\r\n");
+}
+
+void EntryDialogTest::selectGroup_data()
+{
+    QTest::addColumn<int>("group");
+    QTest::addColumn<int>("index");
+    QTest::newRow("first") << 1 << 0;
+    QTest::newRow("last") << 3 << 2;
+    QTest::newRow("none") << 0 << -1;
+    QTest::newRow("beyond the list") << 4 << -1;
+    QTest::newRow("negative") << -1 << -1;
+}
+
+void EntryDialogTest::selectGroup()
+{
+    QFETCH(int, group);
+    QFETCH(int, index);
+    TFadd* d = openDialog();
+    d->selectGroup(group);
+    QCOMPARE(d->gruppe->currentIndex(), index);
+    QCOMPARE(d->groupNumber(), index + 1);
+    d->ed3->setText(QStringLiteral("K"));
+    QTest::mouseClick(d->Button1, Qt::LeftButton);
+    QCOMPARE(keyFile(), kHeader + kRecords + "8;" + QByteArray::number(index + 1) + ";;;K;;\r\n");
+}
+
+void EntryDialogTest::suggestionFiles_data()
+{
+    QTest::addColumn<QByteArray>("bytes");    // null: no file
+    QTest::addColumn<QStringList>("items");
+
+    QTest::newRow("no file") << QByteArray() << QStringList{};
+    QTest::newRow("empty file") << QByteArray("") << QStringList{};
+    QTest::newRow("CR LF, sorted ignoring case")
+        << QByteArray("Word\r\nexcel\r\nAccess\r\n") << QStringList{"Access", "excel", "Word"};
+    QTest::newRow("CR alone and LF alone end lines")
+        << QByteArray("b\rc\na\r\n") << QStringList{"a", "b", "c"};
+    QTest::newRow("empty lines and duplicates stay")
+        << QByteArray("x\r\n\r\nx\r\n\ny") << QStringList{"", "", "x", "x", "y"};
+    QTest::newRow("Windows-1252, umlauts beside their vowels")
+        << QByteArray("Zeta\r\n\xc4rger\r\nAdler\r\n\xe9" "clair\r\n")
+        << QStringList{"Adler", "\u00c4rger", "\u00e9clair", "Zeta"};
+}
+
+void EntryDialogTest::suggestionFiles()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, items);
+    if (!bytes.isNull())
+        WriteBytes(dir_.filePath(QStringLiteral("Programm.txt")), bytes);
+    WriteBytes(dir_.filePath(QStringLiteral("Hersteller.txt")), "Hersteller\r\n");
+    TFadd* d = openDialog();
+    QStringList shown;
+    for (int i = 0; i < d->ed2->count(); ++i)
+        shown << d->ed2->itemText(i);
+    QCOMPARE(shown, items);
+    QCOMPARE(d->ed2->currentText(), QString());
+    QCOMPARE(d->ed1->count(), 1);
+    QCOMPARE(d->ed1->currentText(), QString());
+}
+
+void EntryDialogTest::inlineCompletion_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("selected");
+
+    QTest::newRow("completed from the first match") << "ad" << "adobe" << "obe";
+    QTest::newRow("typed case stays") << "ADOBE S" << "ADOBE Systems" << "ystems";
+    QTest::newRow("exact match leaves nothing selected") << "Corel" << "Corel" << "";
+    QTest::newRow("no match, no completion") << "Xy" << "Xy" << "";
+    QTest::newRow("typing over the completion") << "Micrx" << "Micrx" << "";
+    QTest::newRow("backspace drops the completed rest") << "ad\b" << "ad" << "";
+    QTest::newRow("typing on after backspace completes again") << "ad\bo" << "adobe" << "be";
+}
+
+void EntryDialogTest::inlineCompletion()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, text);
+    QFETCH(QString, selected);
+    WriteBytes(dir_.filePath(QStringLiteral("Hersteller.txt")),
+               "Microsoft\r\nadobe Systems\r\nCorel\r\nAdobe\r\n");
+    TFadd* d = openDialog();
+    clickInto(d->ed1);
+    QTest::keyClicks(d->ed1->lineEdit(), typed);
+    QCOMPARE(d->ed1->currentText(), text);
+    QCOMPARE(d->ed1->lineEdit()->selectedText(), selected);
+    // What a save stores is the text as shown.
+    QTest::keyClick(d->ed1->lineEdit(), Qt::Key_Tab);
+    QCOMPARE(d->ed1->currentText(), text);
+}
+
+void EntryDialogTest::startDialogGetsNormalisedKey()
+{
+    ArmArgDump(dir_.filePath(QStringLiteral("args.bin")));
+    TFadd* d = openDialog();
+    d->MSLizenz->setChecked(true);
+    clickInto(d->ed3);
+    QTest::keyClicks(d->ed3, QStringLiteral("abcde12345"));
+
+    QString key, program, parameter;
+    QPointer<QWidget> start;
+    WhenModal([&](QWidget* w) {
+        auto* s = qobject_cast<TFStart*>(w);
+        if (!s)
+            return;
+        start = s;
+        key = s->key->text();
+        program = s->programm->currentText();
+        parameter = s->parameter->text();
+        QTest::mouseClick(s->Button1, Qt::LeftButton);
+    });
+    QTest::mouseClick(d->btstart, Qt::LeftButton);
+    QVERIFY(ModalSeen());
+    QCOMPARE(key, QStringLiteral("ABCDE-12345---"));
+    QCOMPARE(program, kArgDump);
+    QCOMPARE(parameter, QStringLiteral("/key:%s"));
+    QCOMPARE(WaitForArgs(dir_.filePath(QStringLiteral("args.bin"))), QStringList{"/key:ABCDE12345"});
+    QTRY_VERIFY(start.isNull());
+    // The entry dialog stays as it was.
+    QVERIFY(d->isVisible());
+    QCOMPARE(d->ed3->text(), QStringLiteral("ABCDE-12345---"));
+    QCOMPARE(keyFile(), kHeader + kRecords);
+}
+
+void EntryDialogTest::closingReturnsCancel_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Schließen") << "button";
+    QTest::newRow("Escape") << "escape";
+    QTest::newRow("close box") << "close";
+}
+
+void EntryDialogTest::closingReturnsCancel()
+{
+    QFETCH(QString, how);
+    dialog_ = std::make_unique<TFadd>(main_.get());
+    TFadd* d = dialog_.get();
+    int result = -1;
+    WhenModal([&](QWidget* w) {
+        if (w != d)
+            return;
+        QTest::keyClicks(d->ed1->lineEdit(), QStringLiteral("nicht gespeichert"));
+        if (how == QLatin1String("button"))
+            QTest::mouseClick(d->Button2, Qt::LeftButton);
+        else if (how == QLatin1String("escape"))
+            QTest::keyClick(d->ed1->lineEdit(), Qt::Key_Escape);
+        else
+            d->close();
+    });
+    result = d->exec();
+    QVERIFY(ModalSeen());
+    QCOMPARE(result, int(QDialog::Rejected));
+    QCOMPARE(keyFile(), kHeader + kRecords);
+}
+
+// The main window's add command opens this dialog modally with the tab's
+// group and shows the new record once the dialog is closed.
+void EntryDialogTest::mainWindowAddCommand()
+{
+    main_->tabs()->setCurrentIndex(2);
+    QString group;
+    WhenModal([&](QWidget* w) {
+        auto* d = qobject_cast<TFadd*>(w);
+        if (!d)
+            return;
+        group = d->gruppe->currentText();
+        QTest::keyClicks(d->ed1->lineEdit(), QStringLiteral("Corel"));
+        d->ed3->setFocus();
+        QTest::keyClicks(d->ed3, QStringLiteral("neu"));
+        QTest::keyClick(d->ed3, Qt::Key_Return);
+        QTest::mouseClick(d->Button2, Qt::LeftButton);
+    });
+    main_->Eintraghinzufgen1Click();
+    QVERIFY(ModalSeen());
+    QCOMPARE(group, QStringLiteral("Spiele"));
+    QCOMPARE(keyFile(), kHeader + kRecords + "8;2;Corel;;NEU;;\r\n");
+    QCOMPARE(main_->cellText(0, 2), QStringLiteral("8"));
+    QCOMPARE(main_->cellText(3, 2), QStringLiteral("NEU"));
+    main_->tabs()->setCurrentIndex(0);
+}
+
+QTEST_MAIN(EntryDialogTest)
+#include "tst_addkey.moc"
