@@ -79,28 +79,30 @@ int main(int argc, char* argv[])
     main.show();
     QCoreApplication::processEvents();
 
+    ImportOptions options;
+    options.FileName = ToPath(importPath);
+    options.ImportSeparator = ';';
+    options.Manufacturer = "Hersteller";
+    options.Program = "Programm";
+    options.Group = 1;
+    options.DefaultRemark = "Standard";
+    options.UpperCase = true;
+
     std::vector<double> bare, dialog, reload;
-    for (int round = 0; round < rounds; ++round) {
-        // The bare store import, on a key file holding only its header.
+    // The bare store import, on a key file holding only its header.
+    const auto runBare = [&] {
         writeFile(keyPath, kHeader);
         ListState state;
         state.ListFileName = ToPath(listPath);
         state.KeyFileName = ToPath(keyPath);
-        ImportOptions options;
-        options.FileName = ToPath(importPath);
-        options.ImportSeparator = ';';
-        options.Manufacturer = "Hersteller";
-        options.Program = "Programm";
-        options.Group = 1;
-        options.DefaultRemark = "Standard";
-        options.UpperCase = true;
         QElapsedTimer clock;
         clock.start();
         ImportKeys(state, options);
         bare.push_back(clock.nsecsElapsed() / 1e6);
-
-        // The same import through the dialog's OK action, then the reload that
-        // the main window's import command runs after the dialog has closed.
+    };
+    // The same import through the dialog's OK action, then the reload that the
+    // main window's import command runs after the dialog has closed.
+    const auto runDialog = [&] {
         writeFile(keyPath, kHeader);
         main.ControlChange();
         auto* dlg = new TFimport(&main);
@@ -111,13 +113,24 @@ int main(int argc, char* argv[])
         dlg->ed4->setText(QStringLiteral("Standard"));
         dlg->show();
         QCoreApplication::processEvents();
-        clock.restart();
+        QElapsedTimer clock;
+        clock.start();
         dlg->Button1Click();
         dialog.push_back(clock.nsecsElapsed() / 1e6);
         clock.restart();
         main.ControlChange();
         reload.push_back(clock.nsecsElapsed() / 1e6);
         QCoreApplication::processEvents();
+    };
+    for (int round = 0; round < rounds; ++round) {
+        // Alternating the order keeps file-cache effects out of the comparison.
+        if (round % 2 == 0) {
+            runBare();
+            runDialog();
+        } else {
+            runDialog();
+            runBare();
+        }
         if (main.state().HighestId != lines) {
             std::fprintf(stderr, "import through the dialog ended at id %d, expected %d\n",
                          main.state().HighestId, lines);
@@ -130,6 +143,7 @@ int main(int argc, char* argv[])
     std::printf("ImportKeys alone:            %9.1f ms\n", b);
     std::printf("dialog OK action:            %9.1f ms\n", d);
     std::printf("reload of the main window:   %9.1f ms\n", r);
+    std::printf("dialog OK minus import:      %9.1f ms\n", d - b);
     std::printf("added by dialog and reload:  %9.1f ms\n", d + r - b);
     std::printf("ratio added / import alone:  %9.2f (aim: below 1)\n", (d + r - b) / b);
     return 0;
