@@ -1,5 +1,6 @@
 // The import dialog against a real main window and real files.
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -65,6 +66,7 @@ private slots:
 
     void startsWithGroupsFromTheListFile();
     void chooserAcceptsATypedMissingFile();
+    void tabMovesThroughTheControlsInOrder();
     void importLineBecomesRecord_data();
     void importLineBecomesRecord();
     void listWithoutGroupsWritesGroupZero();
@@ -145,6 +147,23 @@ void TestImport::chooserAcceptsATypedMissingFile()
     QCOMPARE(selectedFilter, QStringLiteral("Text-Dateien (*.txt)"));
     QCOMPARE(QDir::cleanPath(dlg->dateiname->text()), missing);
     QVERIFY(dlg->isVisible());
+    dlg->close();
+}
+
+void TestImport::tabMovesThroughTheControlsInOrder()
+{
+    QPointer<TFimport> dlg = openDialog();
+    dlg->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(dlg));
+    dlg->dateiname->setFocus();
+    const QList<QWidget*> expected = {dlg->ed1, dlg->ed2, dlg->ed4, dlg->edgruppe, dlg->capslock,
+                                      dlg->Button1, dlg->Button2, dlg->Trennung, dlg->dateiname};
+    QList<QWidget*> visited;
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget();
+    }
+    QCOMPARE(visited, expected);
     dlg->close();
 }
 

@@ -1,8 +1,10 @@
 // The new-list dialog against a real main window and real files.
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -96,7 +98,9 @@ private slots:
     void badWidthWritesNothingAndKeepsInput_data();
     void badWidthWritesNothingAndKeepsInput();
     void bareFileNameGoesBesideTheOpenList();
+    void missingFolderShowsTheFileErrorAndKeepsTheOpenList();
     void boxesRefuseTextTheCodePageCannotHold();
+    void tabMovesThroughTheControlsInOrder();
 
 private:
     // Opens the dialog as the "Neu" command does, but without blocking.
@@ -459,6 +463,25 @@ void TestNeu::bareFileNameGoesBesideTheOpenList()
     QCOMPARE(list_->main()->state().KeyFileName, list_->keyPath().toStdString());
 }
 
+void TestNeu::missingFolderShowsTheFileErrorAndKeepsTheOpenList()
+{
+    const QString listPath = QDir(newFolder()).filePath("fehlt/neu.ini");
+    QPointer<TFNeu> dlg = openDialog();
+    fillValid(dlg, listPath);
+    BoxRecorder boxes;
+    boxes.answer({QStringLiteral("OK")});
+    QTest::mouseClick(dlg->Button1, Qt::LeftButton);
+    FlushDeletes();
+
+    QCOMPARE(boxes.texts, QStringList({"Datei nicht gefunden."}));
+    QCOMPARE(boxes.captions, QStringList({"Serien-Nummern"}));
+    // Like every OK button, this one closes its dialog also after an error.
+    QVERIFY(dlg.isNull());
+    QVERIFY(!QFileInfo::exists(QDir(newFolder()).filePath("fehlt")));
+    QCOMPARE(list_->main()->state().ListFileName, list_->listPath().toStdString());
+    QCOMPARE(list_->main()->windowTitle(), QStringLiteral("Serien-Nummern (Alt)"));
+}
+
 void TestNeu::boxesRefuseTextTheCodePageCannotHold()
 {
     QPointer<TFNeu> dlg = openDialog();
@@ -469,6 +492,23 @@ void TestNeu::boxesRefuseTextTheCodePageCannotHold()
     QCOMPARE(TFNeu::EditLines(dlg->Spalten).first(), QStringLiteral("odz Hersteller"));
     typeLine(dlg->Titel, QString::fromUtf8("T\u0100itel"));
     QCOMPARE(dlg->Titel->text(), QStringLiteral("Titel"));
+    dlg->close();
+}
+
+void TestNeu::tabMovesThroughTheControlsInOrder()
+{
+    QPointer<TFNeu> dlg = openDialog();
+    dlg->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(dlg));
+    dlg->Dateiname->setFocus();
+    const QList<QWidget*> expected = {dlg->Button1, dlg->Button2, dlg->Gruppen, dlg->Spalten,
+                                      dlg->Ausgabefenster, dlg->Titel, dlg->Breiten, dlg->Dateiname};
+    QList<QWidget*> visited;
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget();
+    }
+    QCOMPARE(visited, expected);
     dlg->close();
 }
 
