@@ -27,7 +27,9 @@ public:
     // The group number of the selected entry of `gruppe`, 0 when none is selected.
     int groupNumber() const;
 
-    // Save (`Button1`, Enter).
+    // Save (`Button1`, Enter). Enter in the key field presses the button without
+    // leaving the field, so the key is normalised here first: the record always
+    // holds the key that `lastkey` shows afterwards.
     void Button1Click();
     // Key normalisation when `ed3` is left.
     void ed3Exit();

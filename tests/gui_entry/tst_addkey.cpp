@@ -75,6 +75,7 @@ private slots:
     void closingReturnsCancel_data();
     void closingReturnsCancel();
     void mainWindowAddCommand();
+    void mainWindowEditCommand();
 
 private:
     // Writes the list and key file afresh and opens the list in the main window.
@@ -642,6 +643,43 @@ void EntryDialogTest::mainWindowAddCommand()
     QCOMPARE(main_->cellText(0, 2), QStringLiteral("8"));
     QCOMPARE(main_->cellText(3, 2), QStringLiteral("NEU"));
     main_->tabs()->setCurrentIndex(0);
+}
+
+// The main window's edit command fills the dialog from the selected row; one
+// save replaces the record, closes the dialog, and the table shows the change.
+void EntryDialogTest::mainWindowEditCommand()
+{
+    main_->tabs()->setCurrentIndex(0);
+    main_->selectRow(1);
+    QString title, button, key, id;
+    bool msBeforeLeaving = true;
+    bool stillShown = true;
+    WhenModal([&](QWidget* w) {
+        auto* d = qobject_cast<TFadd*>(w);
+        if (!d)
+            return;
+        title = d->windowTitle();
+        button = d->Button1->text();
+        key = d->ed3->text();
+        id = d->id->text();
+        msBeforeLeaving = d->MSLizenz->isChecked();
+        QVERIFY(QTest::qWaitForWindowActive(d));
+        d->ed3->setFocus();   // leaving "Microsoft" ticks MS-Lizenz
+        d->ed3->selectAll();
+        QTest::keyClicks(d->ed3, QStringLiteral("fedcba9876"));
+        QTest::keyClick(d->ed3, Qt::Key_Return);
+        stillShown = d->isVisible();
+    });
+    main_->bteditClick();
+    QVERIFY(ModalSeen());
+    QCOMPARE(title, QStringLiteral("Eintrag bearbeiten"));
+    QCOMPARE(button, QStringLiteral("Speichern"));
+    QCOMPARE(key, QStringLiteral("abc"));
+    QCOMPARE(id, QStringLiteral("3"));
+    QVERIFY(!msBeforeLeaving);   // Microsoft counts only once the field is left
+    QVERIFY(!stillShown);
+    QCOMPARE(keyFile(), kHeader + "3;1;Microsoft;Office;FEDCB-A9876---;n;\r\n7;2;Adobe;Reader;XYZ;;\r\n");
+    QCOMPARE(main_->cellText(3, 1), QStringLiteral("FEDCB-A9876---"));
 }
 
 QTEST_MAIN(EntryDialogTest)

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -80,6 +81,8 @@ void StartDialogTest::layout()
 {
     QPointer<TFStart> dialog = open(QStringLiteral("K"), 1);
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Programm starten"));
+    const QPoint screenCentre = dialog->screen()->availableGeometry().center();
+    QVERIFY((dialog->frameGeometry().center() - screenCentre).manhattanLength() <= 2);
     QCOMPARE(dialog->key->width(), 321);
     QCOMPARE(dialog->programm->width(), 170);
     QVERIFY(dialog->programm->isEditable());
