@@ -64,6 +64,7 @@ private slots:
     void addWithoutKeyFileWritesNothing();
     void editModeReplacesAndCloses();
     void emptyIdKeepsDialogOpen();
+    void unwritableKeyFileKeepsInput();
     void listWithoutGroupsSavesGroupZero();
     void selectGroup_data();
     void selectGroup();
@@ -129,9 +130,8 @@ void EntryDialogTest::openList(bool withGroups, const QByteArray& keyFile)
 {
     const QString list = WriteBytes(dir_.filePath(QStringLiteral("list.ini")), listFile(withGroups));
     QFile::remove(dir_.filePath(QStringLiteral("keylist.tmp")));
-    if (keyFile.isNull())
-        QFile::remove(keyFilePath());
-    else
+    QFile::remove(keyFilePath());
+    if (!keyFile.isNull())
         WriteBytes(keyFilePath(), keyFile);
     main_->OpenList(QFile::encodeName(list).toStdString());
 }
@@ -448,6 +448,36 @@ void EntryDialogTest::emptyIdKeepsDialogOpen()
     QVERIFY(d->isVisible());
     QCOMPARE(d->ed1->currentText(), QStringLiteral("Corel"));
     QCOMPARE(d->ed3->text(), QStringLiteral("K-9"));
+    QCOMPARE(d->lastkey->text(), QString());
+}
+
+// A key file that takes no more bytes: the save fails with the system's error,
+// and the dialog keeps every field for another try.
+void EntryDialogTest::unwritableKeyFileKeepsInput()
+{
+    TFadd* d = openDialog();
+    QVERIFY(QFile::remove(keyFilePath()));
+    QVERIFY(QFile::link(QStringLiteral("/dev/full"), keyFilePath()));
+    clickInto(d->ed1);
+    QTest::keyClicks(d->ed1->lineEdit(), QStringLiteral("Corel"));
+    clickInto(d->ed4);
+    QTest::keyClicks(d->ed4, QStringLiteral("Box"));
+    clickInto(d->ed3);
+    QTest::keyClicks(d->ed3, QStringLiteral("k1"));
+
+    QString text;
+    WhenModal([&](QWidget* box) {
+        text = MessageBoxText(box);
+        PressMessageBoxButton(box, QStringLiteral("OK"));
+    });
+    QTest::mouseClick(d->Button1, Qt::LeftButton);
+    QFile::remove(keyFilePath());
+    QVERIFY(ModalSeen());
+    QCOMPARE(text, QStringLiteral("E/A-Fehler 28."));
+    QVERIFY(d->isVisible());
+    QCOMPARE(d->ed1->currentText(), QStringLiteral("Corel"));
+    QCOMPARE(d->ed3->text(), QStringLiteral("K1"));
+    QCOMPARE(d->ed4->text(), QStringLiteral("Box"));
     QCOMPARE(d->lastkey->text(), QString());
 }
 
