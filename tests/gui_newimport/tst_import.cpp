@@ -119,6 +119,9 @@ void TestImport::startsWithGroupsFromTheListFile()
              QString::fromUtf8("Nach Verlassen des Feldes Schlüssel werden kleine Buchstaben in GROSSE umgewandelt"));
     QVERIFY(dlg->dateiname->text().isEmpty());
     QVERIFY(dlg->Button1->isDefault());
+    // What the key file cannot store cannot be typed in.
+    typeLine(dlg->ed1, QString::fromUtf8("Ä\u0100ß€"));
+    QCOMPARE(dlg->ed1->text(), QString::fromUtf8("Äß€"));
     dlg->close();
     FlushDeletes();
     QVERIFY(dlg.isNull());

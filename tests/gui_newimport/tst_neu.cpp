@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -70,10 +71,11 @@ struct BoxRecorder {
             texts << MessageBoxText(w);
             captions << MessageBoxCaption(w);
             answer(answers.mid(1));   // armed for the next box before this one closes
-            if (answers.first() == QLatin1String("close") || !qobject_cast<QMessageBox*>(w))
-                w->close();
-            else
+            if (answers.first() != QLatin1String("close"))
                 PressMessageBoxButton(w, answers.first());
+            // A box without that button (an unexpected one) must not hang the test.
+            if (w->isVisible())
+                w->close();
         });
     }
 };
@@ -101,6 +103,8 @@ private slots:
     void missingFolderShowsTheFileErrorAndKeepsTheOpenList();
     void boxesRefuseTextTheCodePageCannotHold();
     void tabMovesThroughTheControlsInOrder();
+    void neuCommandRunsTheDialogModally_data();
+    void neuCommandRunsTheDialogModally();
 
 private:
     // Opens the dialog as the "Neu" command does, but without blocking.
@@ -490,6 +494,12 @@ void TestNeu::boxesRefuseTextTheCodePageCannotHold()
     // Pasted text goes through the same filter as typed text.
     dlg->Spalten->insertPlainText(QString::fromUtf8("\u0141odz "));
     QCOMPARE(TFNeu::EditLines(dlg->Spalten).first(), QStringLiteral("odz Hersteller"));
+    // Text from the clipboard of another program arrives with CR LF line ends.
+    QApplication::clipboard()->setText(QString::fromUtf8("Büro\r\nSpiele\r\n"));
+    dlg->Breiten->setFocus();
+    dlg->Breiten->selectAll();
+    QTest::keyClick(dlg->Breiten, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(TFNeu::EditLines(dlg->Breiten), QStringList({QString::fromUtf8("Büro"), "Spiele"}));
     typeLine(dlg->Titel, QString::fromUtf8("T\u0100itel"));
     QCOMPARE(dlg->Titel->text(), QStringLiteral("Titel"));
     dlg->close();
@@ -510,6 +520,39 @@ void TestNeu::tabMovesThroughTheControlsInOrder()
     }
     QCOMPARE(visited, expected);
     dlg->close();
+}
+
+void TestNeu::neuCommandRunsTheDialogModally_data()
+{
+    QTest::addColumn<bool>("confirm");
+    QTest::newRow("OK") << true;
+    QTest::newRow("Escape") << false;
+}
+
+void TestNeu::neuCommandRunsTheDialogModally()
+{
+    QFETCH(bool, confirm);
+    const QString listPath = QDir(newFolder()).filePath("modal.ini");
+    bool dialogSeen = false;
+    WhenModal([&](QWidget* w) {
+        auto* dlg = qobject_cast<TFNeu*>(w);
+        if (!dlg) {
+            w->close();
+            return;
+        }
+        dialogSeen = true;
+        fillValid(dlg, listPath);
+        // Enter in a one-line edit presses the default button "OK".
+        QTest::keyClick(dlg->Titel, confirm ? Qt::Key_Return : Qt::Key_Escape);
+    });
+    list_->main()->btneuClick();
+    FlushDeletes();
+
+    QVERIFY(dialogSeen);
+    QVERIFY(list_->main()->findChildren<TFNeu*>().isEmpty());
+    QCOMPARE(QFileInfo::exists(listPath), confirm);
+    QCOMPARE(list_->main()->state().ListFileName,
+             (confirm ? listPath : list_->listPath()).toStdString());
 }
 
 QTEST_MAIN(TestNeu)
