@@ -56,6 +56,7 @@ QStringList KeyBlocks(const QString& key)
 
 TFausgabe::TFausgabe() : QMainWindow(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint)
 {
+    InitPictures();
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("Fausgabe"));
     setWindowTitle(QStringLiteral("Ausgabe"));
@@ -110,10 +111,31 @@ TFausgabe::~TFausgabe() = default;
 
 void TFausgabe::FormCreate()
 {
+    // The native window first, so that the frame (the outer size) is known
+    // where the platform tells it before the window is shown.
+    create();
+    place();
+}
+
+void TFausgabe::place()
+{
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    move(screen->geometry().width() - frameGeometry().width() - 20, 20);
+    placedOuterWidth_ = frameGeometry().width();
+    move(screen->geometry().width() - placedOuterWidth_ - 20, 20);
+}
+
+void TFausgabe::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // Some window systems give the frame only once the window is up: the
+    // first showing corrects the place for it, later ones leave it alone.
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        if (frameGeometry().width() != placedOuterWidth_)
+            place();
+    }
 }
 
 void TFausgabe::ShowKeyBlocks(const QString& key)

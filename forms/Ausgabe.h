@@ -40,9 +40,14 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;   // FormClose
+    void showEvent(QShowEvent* event) override;
 
 private:
     void FormCreate();
+    // Puts the window 20 pixels from the screen's right and top edges.
+    void place();
+    int placedOuterWidth_ = 0;
+    bool shownOnce_ = false;
 };
 
 // The blocks of a key: split at dashes, each trimmed, at most five.

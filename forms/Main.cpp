@@ -37,6 +37,12 @@
 
 TFmain* Fmain = nullptr;
 
+// The pictures live in this static library; the resource must be pulled in by hand.
+void InitPictures()
+{
+    Q_INIT_RESOURCE(icons);
+}
+
 std::function<void()> TerminateProgram = [] { QCoreApplication::exit(0); };
 
 namespace {
@@ -75,6 +81,7 @@ void TFmain::SetProgramFolder(const QString& folder)
 TFmain::TFmain(const QStringList& args, QWidget* parent) : QMainWindow(parent)
 {
     Fmain = this;
+    InitPictures();
     setWindowTitle(kAppTitle);
     // No toolbar toggling menu on a right click: the toolbar is fixed.
     setContextMenuPolicy(Qt::NoContextMenu);
@@ -97,6 +104,10 @@ TFmain::TFmain(const QStringList& args, QWidget* parent) : QMainWindow(parent)
 
 TFmain::~TFmain()
 {
+    // The model reads table_, which goes before the base class hides the grid.
+    Gitter->setModel(nullptr);
+    delete model_;
+    model_ = nullptr;
     if (Fmain == this)
         Fmain = nullptr;
 }
@@ -530,7 +541,6 @@ void TFmain::btausgabeClick()
             Fausgabe = new TFausgabe();
         showMinimized();
         Fausgabe->show();
-        Fausgabe->raise();
         Fausgabe->activateWindow();
         Fausgabe->ShowKeyBlocks(cellText(state_.KeyColumn, selectedRow()));
     });

@@ -114,6 +114,9 @@ private:
     bool openingList_ = false;   // tab changes made by OpenList do not reload
 };
 
+// Registers the toolbar pictures (":/icons/0.png".."7.png") of this library.
+void InitPictures();
+
 // The single main window instance; the dialogs reach the open list through it.
 extern TFmain* Fmain;
 
