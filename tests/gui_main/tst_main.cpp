@@ -121,6 +121,22 @@ QAction* findAction(QObject* owner, const char* name)
     return owner->findChild<QAction*>(QString::fromLatin1(name));
 }
 
+// WhenModal that never leaves the modal open: a failed check inside the
+// handler returns from it early, and the test must still go on.
+void Answer(std::function<void(QWidget*)> handler, int timeoutMs = 5000)
+{
+    WhenModal([handler](QWidget* modal) {
+        QPointer<QWidget> guard(modal);
+        handler(modal);
+        if (guard && guard->isVisible()) {
+            if (auto* dialog = qobject_cast<QDialog*>(guard.data()))
+                dialog->reject();
+            else
+                guard->close();
+        }
+    }, timeoutMs);
+}
+
 QString clipboardText()
 {
     return QGuiApplication::clipboard()->text();
@@ -226,7 +242,7 @@ private slots:
     {
         QString filter;
         bool wasVisible = true;
-        WhenModal([&](QWidget* modal) {
+        Answer([&](QWidget* modal) {
             auto* dialog = qobject_cast<QFileDialog*>(modal);
             QVERIFY(dialog);
             filter = dialog->nameFilters().join(QStringLiteral(";;"));
@@ -261,7 +277,7 @@ private slots:
         writeStandardList();
         auto w = startOn(path(QStringLiteral("keyhoard.ini")));
         const QString missing = path(QStringLiteral("fehlt.ini"));
-        WhenModal([&](QWidget* modal) {
+        Answer([&](QWidget* modal) {
             auto* dialog = qobject_cast<QFileDialog*>(modal);
             QVERIFY(dialog);
             dialog->selectFile(missing);
@@ -283,7 +299,7 @@ private slots:
     {
         writeStandardList();
         auto w = startOn(path(QStringLiteral("keyhoard.ini")));
-        WhenModal([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
+        Answer([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
         QTest::keyClick(w.get(), Qt::Key_O, Qt::ControlModifier);   // "Ö&ffnen" runs the same command
         QVERIFY(ModalSeen());
         QCOMPARE(w->windowTitle(), QStringLiteral("Serien-Nummern (Testliste)"));
@@ -641,7 +657,7 @@ private slots:
         auto w = startOn(path(QStringLiteral("keyhoard.ini")));
         clickTab(*w, 0);
         QString editedId;
-        WhenModal([&](QWidget* modal) {
+        Answer([&](QWidget* modal) {
             if (auto* dialog = qobject_cast<TFadd*>(modal))
                 editedId = dialog->id ? dialog->id->text() : QStringLiteral("call path only");
             qobject_cast<QDialog*>(modal)->reject();
@@ -700,7 +716,7 @@ private slots:
         QCOMPARE(w->cellText(0, w->selectedRow()), id);
 
         bool checked = false;
-        WhenModal([&](QWidget* modal) {
+        Answer([&](QWidget* modal) {
             auto* dialog = qobject_cast<TFadd*>(modal);
             QVERIFY(dialog);
             QCOMPARE(dialog->windowTitle(), QStringLiteral("Eintrag bearbeiten"));
@@ -727,7 +743,7 @@ private slots:
         auto w = startOn(path(QStringLiteral("keyhoard.ini")));
         clickTab(*w, 3);
         int groupIndex = -2;
-        WhenModal([&](QWidget* modal) {
+        Answer([&](QWidget* modal) {
             auto* dialog = qobject_cast<TFadd*>(modal);
             QVERIFY(dialog);
             QVERIFY(!dialog->EditMode);
@@ -756,7 +772,7 @@ private slots:
         clickTab(*w, 0);
         clickRow(*w, 3);
         QCOMPARE(w->selectedRow(), 3);
-        WhenModal([](QWidget* modal) {
+        Answer([](QWidget* modal) {
             QVERIFY(qobject_cast<TFimport*>(modal));
             qobject_cast<QDialog*>(modal)->reject();
         });
@@ -777,7 +793,7 @@ private slots:
         auto w = startOn(WriteBytes(path(QStringLiteral("s.ini")), listFile(kGroups, QStringLiteral("S"))));
         clickRow(*w, 2);
         QString text, caption;
-        WhenModal([&](QWidget* modal) {
+        Answer([&](QWidget* modal) {
             text = MessageBoxText(modal);
             caption = MessageBoxCaption(modal);
             PressMessageBoxButton(modal, QStringLiteral("OK"));
@@ -800,7 +816,7 @@ private slots:
         WriteBytes(path(QStringLiteral("keylist.txt")), before);
         auto w = startOn(WriteBytes(path(QStringLiteral("s.ini")), listFile(kGroups, QStringLiteral("S"))));
         clickRow(*w, 2);
-        WhenModal([](QWidget* modal) { PressMessageBoxButton(modal, QStringLiteral("Abbrechen")); });
+        Answer([](QWidget* modal) { PressMessageBoxButton(modal, QStringLiteral("Abbrechen")); });
         QTest::keyClick(w.get(), Qt::Key_S, Qt::ControlModifier);
         QVERIFY(ModalSeen());
         QCOMPARE(ReadBytes(path(QStringLiteral("keylist.txt"))), before);
@@ -840,7 +856,7 @@ private slots:
         const QString old = QDir::currentPath();
         QDir::setCurrent(dir_->path());
         const QString stray = WriteBytes(path(QStringLiteral(".tmp")), "fremd");
-        WhenModal([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
+        Answer([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
         {
             auto w = std::make_unique<TFmain>(QStringList{});
             w->show();
@@ -866,7 +882,7 @@ private slots:
             PressMessageBoxButton(modal, QStringLiteral("OK"));
         };
         // Opening loads group 1 and meets the group text "x".
-        WhenModal(answer);
+        Answer(answer);
         auto w = startOn(list);
         QVERIFY(ModalSeen());
         QCOMPARE(caption, QStringLiteral("Serien-Nummern"));
@@ -877,7 +893,7 @@ private slots:
 
         // A group tab fails the same way; the window goes on.
         text.clear();
-        WhenModal(answer);
+        Answer(answer);
         clickTab(*w, 2);
         QVERIFY(ModalSeen());
         QCOMPARE(text, QStringLiteral("'x' ist kein gültiger Integerwert."));
