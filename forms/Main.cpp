@@ -370,8 +370,9 @@ void TFmain::OpenList(const std::string& path)
     state_.DoubleClickAction = settings.DoubleClickAction;
     state_.KeyFileName = settings.KeyFileName;
 
+    // A group name is shown as written: "&" is no mnemonic here.
     for (const std::string& name : settings.GroupNames)
-        Control->addTab(FromCp1252(name));
+        Control->addTab(FromCp1252(name).replace(QLatin1Char('&'), QLatin1String("&&")));
 
     setColumns(static_cast<int>(settings.ColumnWidths.size()), settings.ColumnWidths);
     setWindowTitle(FromCp1252(Format("Serien-Nummern (%s)", {settings.Title})));
@@ -412,7 +413,7 @@ QStringList TFmain::groupTabCaptions() const
 {
     QStringList captions;
     for (int i = 1; i < Control->count(); ++i)
-        captions << Control->tabText(i);
+        captions << Control->tabText(i).replace(QLatin1String("&&"), QLatin1String("&"));
     return captions;
 }
 

@@ -81,7 +81,7 @@ QStringList standardRecords()
             QStringLiteral("5;0;Epsilon;ProgE;FFFFF;r5;")};
 }
 
-const QStringList kGroups = {QStringLiteral("Büro"), QStringLiteral("Grafik"), QStringLiteral("Spiele")};
+const QStringList kGroups = {QStringLiteral("Büro"), QStringLiteral("Grafik & Foto"), QStringLiteral("Spiele")};
 
 QStringList columnTexts(const TFmain& w, int col)
 {
