@@ -1,0 +1,181 @@
+// Timings of the main window on a list whose key file holds 100,000 records in
+// three groups: opening the list with the window shown and painted, and
+// switching tabs. Beside each stands the store's LoadRows of the same file with
+// the same group filter, measured in the same run: the window's share is what
+// it costs beyond that load. "Reference" is the load that opening does (group 1).
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTabBar>
+#include <QTableView>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <random>
+#include <string>
+
+#include "forms/Main.h"
+#include "store/KeyFile.h"
+#include "store/KeyTable.h"
+#include "store/ListState.h"
+
+namespace {
+
+constexpr int kRecords = 100000;
+
+std::string MakeKeyFile()
+{
+    std::mt19937 rng(4711);
+    std::string text = "id;Gruppe;Hersteller;Programm;Schl\xFCssel;Bemerkung\r\n";
+    text.reserve(static_cast<size_t>(kRecords) * 80);
+    const char* alphabet = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+    for (int id = 1; id <= kRecords; ++id) {
+        std::string key;
+        for (int block = 0; block < 5; ++block) {
+            if (block)
+                key += '-';
+            for (int c = 0; c < 5; ++c)
+                key += alphabet[rng() % 32];
+        }
+        text += std::to_string(id) + ";" + std::to_string(1 + id % 3) + ";Hersteller " + std::to_string(rng() % 50) +
+                ";Programm " + std::to_string(rng() % 200) + ";" + key + ";Bemerkung;\r\n";
+    }
+    return text;
+}
+
+struct Fixture {
+    QTemporaryDir dir;
+    QString list;
+    std::string keyFile;
+    Fixture()
+    {
+        QFile keys(dir.filePath(QStringLiteral("keylist.txt")));
+        keys.open(QIODevice::WriteOnly);
+        keys.write(QByteArray::fromStdString(MakeKeyFile()));
+        keys.close();
+        keyFile = keys.fileName().toStdString();
+        list = dir.filePath(QStringLiteral("keyhoard.ini"));
+        QFile ini(list);
+        ini.open(QIODevice::WriteOnly);
+        ini.write("[Gruppen]\r\n1=Eins\r\n2=Zwei\r\n3=Drei\r\n[Spalten]\r\nKey=4\r\n1=1\r\n2=140\r\n3=170\r\n"
+                  "4=230\r\n5=200\r\n[Optionen]\r\nDoppelklick=1\r\nTitel=Bench\r\n[Datei]\r\n1=\r\n");
+    }
+};
+
+Fixture& Files()
+{
+    static Fixture fixture;
+    return fixture;
+}
+
+// Lets the window lay itself out and paint the visible rows.
+void Settle(TFmain& window)
+{
+    QCoreApplication::processEvents();
+    window.grid()->viewport()->repaint();
+}
+
+void StoreLoad(benchmark::State& state, int filter)
+{
+    ListState list;
+    list.KeyFileName = Files().keyFile;
+    KeyTable table;
+    for (auto _ : state) {
+        LoadRows(list, table, filter);
+        benchmark::DoNotOptimize(table.RowCount());
+    }
+}
+
+void Reference_StoreLoadRows_Group1(benchmark::State& state) { StoreLoad(state, 1); }
+void StoreLoadRows_Alle(benchmark::State& state) { StoreLoad(state, 0); }
+
+// The store's part of a tab switch: the table holds the other tab's rows first.
+void StoreSwitch(benchmark::State& state, int from, int to)
+{
+    ListState list;
+    list.KeyFileName = Files().keyFile;
+    KeyTable table;
+    for (auto _ : state) {
+        state.PauseTiming();
+        LoadRows(list, table, from);
+        state.ResumeTiming();
+        LoadRows(list, table, to);
+        benchmark::DoNotOptimize(table.RowCount());
+    }
+}
+
+void StoreLoadRows_Group1ToAlle(benchmark::State& state) { StoreSwitch(state, 1, 0); }
+void StoreLoadRows_AlleToGroup1(benchmark::State& state) { StoreSwitch(state, 0, 1); }
+
+// Creating the main window on the list: OpenList (group 1), shown and painted.
+void Window_StartAndOpenList(benchmark::State& state)
+{
+    for (auto _ : state) {
+        auto window = std::make_unique<TFmain>(QStringList{Files().list});
+        window->show();
+        Settle(*window);
+        benchmark::DoNotOptimize(window->table().RowCount());
+        state.PauseTiming();
+        window.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+// Opening the list again in a window that is up.
+void Window_OpenList(benchmark::State& state)
+{
+    TFmain window({Files().list});
+    window.show();
+    Settle(window);
+    const std::string list = Files().list.toStdString();
+    for (auto _ : state) {
+        window.OpenList(list);
+        Settle(window);
+    }
+}
+
+// Switching from group 1 to "Alle" (all records) and from "Alle" to group 1.
+void SwitchTab(benchmark::State& state, int from, int to)
+{
+    TFmain window({Files().list});
+    window.show();
+    Settle(window);
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.tabs()->setCurrentIndex(from);
+        Settle(window);
+        state.ResumeTiming();
+        window.tabs()->setCurrentIndex(to);
+        Settle(window);
+        benchmark::DoNotOptimize(window.table().RowCount());
+    }
+}
+
+void Window_SwitchTab_ToAlle(benchmark::State& state) { SwitchTab(state, 1, 0); }
+void Window_SwitchTab_ToGroup1(benchmark::State& state) { SwitchTab(state, 0, 1); }
+
+} // namespace
+
+BENCHMARK(Reference_StoreLoadRows_Group1)->Unit(benchmark::kMillisecond);
+BENCHMARK(StoreLoadRows_Alle)->Unit(benchmark::kMillisecond);
+BENCHMARK(StoreLoadRows_Group1ToAlle)->Unit(benchmark::kMillisecond);
+BENCHMARK(StoreLoadRows_AlleToGroup1)->Unit(benchmark::kMillisecond);
+BENCHMARK(Window_StartAndOpenList)->Unit(benchmark::kMillisecond);
+BENCHMARK(Window_OpenList)->Unit(benchmark::kMillisecond);
+BENCHMARK(Window_SwitchTab_ToAlle)->Unit(benchmark::kMillisecond);
+BENCHMARK(Window_SwitchTab_ToGroup1)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
