@@ -352,6 +352,18 @@ private slots:
         QCOMPARE(columnTexts(*w, 0), (QStringList{"1", "2", "3"}));
     }
 
+    void openListLoadsOnceDespiteItsTabChanges()
+    {
+        writeStandardList();
+        auto w = startOn(path(QStringLiteral("keyhoard.ini")));
+        int loads = 0;
+        connect(w->grid()->model(), &QAbstractItemModel::modelAboutToBeReset, this, [&] { ++loads; });
+        w->OpenList(ToPath(path(QStringLiteral("keyhoard.ini"))));
+        QCOMPARE(loads, 1);
+        QCOMPARE(w->currentTab(), 1);
+        QCOMPARE(columnTexts(*w, 0), (QStringList{"1", "3"}));
+    }
+
     void openingSecondListReplacesTabsAndColumns()
     {
         writeStandardList();
