@@ -43,13 +43,17 @@ public:
     // Number of columns the grid shows and their current widths in pixels.
     int columnCount() const;
     int columnWidth(int col) const;
-    // The selected row (the current row of the grid).
+    // The selected row (the current row of the grid), a table row from 1 on
+    // while the header row is fixed.
     int selectedRow() const;
+    // Makes table row `row` the selected row; a row the grid does not show is ignored.
     void selectRow(int row);
 
     // Applies a list file to the window: tabs, columns, caption, first load.
+    // An error of the load ends it there and is raised to the caller's command.
     void OpenList(const std::string& path);
-    // Reloads the rows of the current tab (the tab change handler).
+    // Reloads the rows of the current tab (the tab change handler); an error
+    // shows in the error box.
     void ControlChange();
 
     // Command handlers; one handler serves toolbar button, menu item and popup item.
