@@ -400,12 +400,22 @@ private slots:
         QCOMPARE(clipboardText(), kSentinel);
     }
 
+    void keyColumnOutsideTheRowCopiesNothing_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("beyond the cells") << 40;
+        QTest::newRow("below column 0") << 0;
+        QTest::newRow("far below") << -5;
+    }
+
     void keyColumnOutsideTheRowCopiesNothing()
     {
+        QFETCH(int, key);
         writeStandardList();
         WriteBytes(path(QStringLiteral("weit.ini")),
-                   cp(QStringLiteral("[Gruppen]\r\n1=Eins\r\n[Spalten]\r\nKey=40\r\n1=50\r\n")));
+                   cp(QStringLiteral("[Gruppen]\r\n1=Eins\r\n[Spalten]\r\nKey=%1\r\n1=50\r\n").arg(key)));
         auto w = startOn(path(QStringLiteral("weit.ini")));
+        QCOMPARE(w->state().KeyColumn, key - 1);
         clickButton(*w, "btclipboard");
         QCOMPARE(clipboardText(), kSentinel);
         clickButton(*w, "btausgabe");
