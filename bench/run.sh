@@ -3,19 +3,19 @@
 # <build>/bench, printing each timing beside its multiple of the reference
 # benchmark of the same executable (the one whose name starts with "Reference").
 #
-#   bench/run.sh [build-dir]      (default: build next to this folder's parent;
+#   bench/run.sh [build-dir]      (default: build-bench in the source folder;
 #                                  BUILD_DIR in the environment works as well)
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="${1:-${BUILD_DIR:-$root/build}}"
+build="${1:-${BUILD_DIR:-$root/build-bench}}"
 jobs="${JOBS:-2}"
 
 # Tests are not needed for timings and are left out of this configuration.
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKEYHOARDS_TESTS=OFF >/dev/null
 
-# Only the benchmark targets are built, so a window unit that does not compile
-# right now does not stop the measurement.
+# Only the benchmark targets are built; the programs and tests are not needed
+# for the timings.
 mapfile -t targets < <(find "$root/bench" -name CMakeLists.txt -print0 \
   | xargs -0 sed -n 's/^[[:space:]]*add_executable(\([A-Za-z0-9_]*\).*/\1/p' | sort -u)
 if [ "${#targets[@]}" -eq 0 ]; then
