@@ -28,7 +28,7 @@ int byteOf(char16_t c)
 
 } // namespace
 
-QString FromCp1252(const std::string& bytes)
+QString FromCp1252(std::string_view bytes)
 {
     QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
     QChar* out = text.data();

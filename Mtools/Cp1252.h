@@ -4,10 +4,11 @@
 #include <QString>
 #include <QValidator>
 #include <string>
+#include <string_view>
 
 // Decodes Windows-1252 bytes; the five bytes the code page leaves undefined map
 // to the control characters of the same code, so every byte value round-trips.
-QString FromCp1252(const std::string& bytes);
+QString FromCp1252(std::string_view bytes);
 
 // Encodes to Windows-1252; only characters for which CanEncodeCp1252 holds
 // survive unchanged (others become '?', which the edit fields never let in).

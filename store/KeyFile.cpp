@@ -98,7 +98,7 @@ void LoadRows(ListState& state, KeyTable& table, int filter)
         state.HighestIdComplete = false;
         throw;
     }
-    table.Reserve(static_cast<int>(std::count(data.begin(), data.end(), '\n')) + 2);
+    table.Reserve(static_cast<int>(std::count(data.begin(), data.end(), '\n')) + 2, data.size());
 
     const std::string_view text = data;
     int row = 0;

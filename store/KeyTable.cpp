@@ -2,33 +2,34 @@
 
 #include <algorithm>
 
-namespace {
-const std::string kEmpty;
-}
-
 void KeyTable::Clear()
 {
-    // Rows stay allocated so that a reload reuses their cell vectors.
-    for (Row& r : rows_) {
-        r.cells.clear();
-        r.group = 0;
-    }
+    // Capacity stays, so a reload reuses the buffers of the previous load.
+    text_.clear();
+    cells_.clear();
+    rows_.clear();
     rowCount_ = 0;
     fixedRows_ = 0;
 }
 
-void KeyTable::Reserve(int rows)
+void KeyTable::Reserve(int rows, size_t textBytes)
 {
-    if (rows > 0 && static_cast<size_t>(rows) > rows_.size())
+    if (rows > 0) {
         rows_.reserve(static_cast<size_t>(rows));
+        cells_.reserve(static_cast<size_t>(rows) * 6); // a record line yields six cells
+    }
+    text_.reserve(textBytes);
 }
 
-const std::string& KeyTable::Cell(int col, int row) const
+std::string_view KeyTable::Cell(int col, int row) const
 {
     if (row < 0 || col < 0 || static_cast<size_t>(row) >= rows_.size())
-        return kEmpty;
-    const auto& cells = rows_[static_cast<size_t>(row)].cells;
-    return static_cast<size_t>(col) < cells.size() ? cells[static_cast<size_t>(col)] : kEmpty;
+        return {};
+    const Row& r = rows_[static_cast<size_t>(row)];
+    if (static_cast<size_t>(col) >= r.cellCount)
+        return {};
+    const CellRef& ref = cells_[r.firstCell + static_cast<size_t>(col)];
+    return std::string_view(text_).substr(ref.offset, ref.length);
 }
 
 KeyTable::Row& KeyTable::EnsureRow(int row)
@@ -38,14 +39,24 @@ KeyTable::Row& KeyTable::EnsureRow(int row)
     return rows_[static_cast<size_t>(row)];
 }
 
+void KeyTable::GrowRow(Row& row, size_t cells)
+{
+    if (row.cellCount == 0) {
+        row.firstCell = cells_.size();
+    } else if (row.firstCell + row.cellCount != cells_.size()) {
+        // Not the last run: copy it to the end, where it can grow.
+        const size_t first = cells_.size();
+        for (size_t i = 0; i < row.cellCount; ++i)
+            cells_.push_back(cells_[row.firstCell + i]);
+        row.firstCell = first;
+    }
+    cells_.resize(row.firstCell + cells);
+    row.cellCount = cells;
+}
+
 void KeyTable::SetCell(int col, int row, std::string text)
 {
-    if (row < 0 || col < 0)
-        return;
-    Row& r = EnsureRow(row);
-    if (static_cast<size_t>(col) >= r.cells.size())
-        r.cells.resize(static_cast<size_t>(col) + 1);
-    r.cells[static_cast<size_t>(col)] = std::move(text);
+    AssignCell(col, row, text);
 }
 
 void KeyTable::AssignCell(int col, int row, std::string_view text)
@@ -53,19 +64,19 @@ void KeyTable::AssignCell(int col, int row, std::string_view text)
     if (row < 0 || col < 0)
         return;
     Row& r = EnsureRow(row);
-    if (static_cast<size_t>(col) >= r.cells.size()) {
-        if (r.cells.capacity() == 0)
-            r.cells.reserve(6); // a record line yields six cells
-        r.cells.resize(static_cast<size_t>(col) + 1);
-    }
-    r.cells[static_cast<size_t>(col)].assign(text.data(), text.size());
+    const size_t c = static_cast<size_t>(col);
+    if (c >= r.cellCount)
+        GrowRow(r, c + 1);
+    // An overwritten text stays in the buffer until the next Clear.
+    cells_[r.firstCell + c] = CellRef{text_.size(), text.size()};
+    text_.append(text);
 }
 
 void KeyTable::ClearRow(int row)
 {
     if (row < 0 || static_cast<size_t>(row) >= rows_.size())
         return;
-    rows_[static_cast<size_t>(row)].cells.clear();
+    rows_[static_cast<size_t>(row)].cellCount = 0;
     rows_[static_cast<size_t>(row)].group = 0;
 }
 
@@ -93,6 +104,6 @@ int KeyTable::CellColumns() const
     size_t most = 0;
     const size_t shown = std::min(rows_.size(), static_cast<size_t>(rowCount_));
     for (size_t i = 0; i < shown; ++i)
-        most = std::max(most, rows_[i].cells.size());
+        most = std::max(most, rows_[i].cellCount);
     return static_cast<int>(most);
 }

@@ -14,15 +14,16 @@ public:
     void Clear();
 
     // The text at (col, row); empty for any cell never written or out of range.
-    const std::string& Cell(int col, int row) const;
+    // The view stays valid until the table is next changed.
+    std::string_view Cell(int col, int row) const;
     // Writes a cell, growing the row as needed.
     void SetCell(int col, int row, std::string text);
     // Writes a cell from a view, reusing the cell's storage (the loader's path).
     void AssignCell(int col, int row, std::string_view text);
     // Empties every cell of one row.
     void ClearRow(int row);
-    // Makes room for this many rows ahead of a load.
-    void Reserve(int rows);
+    // Makes room for this many rows (and cell bytes) ahead of a load.
+    void Reserve(int rows, size_t textBytes = 0);
 
     // The group number read from a row's line (0 when it had none or it was not a
     // number); kept beside the cells so an edit can keep the record's own group.
@@ -39,12 +40,23 @@ public:
     int CellColumns() const;
 
 private:
+    // All cell texts live in one buffer and each row is a run of cell
+    // references, so loading 100,000 records allocates almost nothing per row.
+    struct CellRef {
+        size_t offset = 0;
+        size_t length = 0;
+    };
     struct Row {
-        std::vector<std::string> cells;
+        size_t firstCell = 0;   // index into cells_
+        size_t cellCount = 0;
         int32_t group = 0;
     };
     Row& EnsureRow(int row);
+    // Makes room for cell `col` in a row, moving its run to the end if needed.
+    void GrowRow(Row& row, size_t cells);
 
+    std::string text_;
+    std::vector<CellRef> cells_;
     std::vector<Row> rows_;   // may hold more rows than shown
     int rowCount_ = 0;
     int fixedRows_ = 0;

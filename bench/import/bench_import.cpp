@@ -1,17 +1,17 @@
-// Measures what the import dialog's OK action and the main window's reload add
-// to the bare import of 100,000 lines. Usage: bench_import [lines] [rounds]
+// What the import dialog's OK action and the main window's reload after it add
+// to the bare store import of 100,000 lines ("Reference"), in the same run.
+
+#include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
-#include <vector>
+#include <memory>
 
 #include "Mtools/Cp1252.h"
 #include "forms/Import.h"
@@ -20,6 +20,8 @@
 #include "store/ListState.h"
 
 namespace {
+
+constexpr int kLines = 100000;
 
 const QByteArray kList = QByteArrayLiteral(
     "[Gruppen]\r\n1=A\r\n2=B\r\n"
@@ -51,11 +53,121 @@ QByteArray importFile(int lines)
     return bytes;
 }
 
-double median(std::vector<double> v)
+
+struct Fixture {
+    QTemporaryDir dir;
+    QString listPath = dir.filePath("bench.ini");
+    QString keyPath = dir.filePath("keylist.txt");
+    QString importPath = dir.filePath("import.txt");
+    std::unique_ptr<TFmain> main;
+    ImportOptions options;
+
+    Fixture()
+    {
+        writeFile(listPath, kList);
+        writeFile(keyPath, kHeader);
+        writeFile(importPath, importFile(kLines));
+        main = std::make_unique<TFmain>(QStringList{listPath});
+        main->show();
+        QCoreApplication::processEvents();
+        options.FileName = ToPath(importPath);
+        options.ImportSeparator = ';';
+        options.Manufacturer = "Hersteller";
+        options.Program = "Programm";
+        options.Group = 1;
+        options.DefaultRemark = "Standard";
+        options.UpperCase = true;
+    }
+
+    // Back to a key file that holds only its header, shown in the window.
+    void reset()
+    {
+        writeFile(keyPath, kHeader);
+        main->ControlChange();
+        QCoreApplication::processEvents();
+    }
+
+    // The dialog as the user leaves it before pressing OK.
+    TFimport* openDialog()
+    {
+        auto* dlg = new TFimport(main.get());
+        dlg->dateiname->setText(importPath);
+        dlg->Trennung->setCurrentIndex(1);
+        dlg->ed1->setText(QStringLiteral("Hersteller"));
+        dlg->ed2->setText(QStringLiteral("Programm"));
+        dlg->ed4->setText(QStringLiteral("Standard"));
+        dlg->show();
+        QCoreApplication::processEvents();
+        return dlg;
+    }
+};
+
+// Made on first use and gone before the application object is.
+std::unique_ptr<Fixture> g_fixture;
+
+Fixture& fixture()
 {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    if (!g_fixture)
+        g_fixture = std::make_unique<Fixture>();
+    return *g_fixture;
 }
+
+// The bare store import, on a key file holding only its header.
+void Reference_ImportKeys(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    for (auto _ : state) {
+        state.PauseTiming();
+        writeFile(f.keyPath, kHeader);
+        ListState list;
+        list.ListFileName = ToPath(f.listPath);
+        list.KeyFileName = ToPath(f.keyPath);
+        state.ResumeTiming();
+        ImportKeys(list, f.options);
+    }
+    state.SetItemsProcessed(state.iterations() * kLines);
+}
+
+// The same import through the dialog's OK action.
+void DialogOk(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.reset();
+        TFimport* dlg = f.openDialog();
+        state.ResumeTiming();
+        dlg->Button1Click();
+        state.PauseTiming();
+        QCoreApplication::processEvents();   // the dialog frees itself
+        state.ResumeTiming();
+    }
+    if (f.main->state().HighestId != kLines)
+        state.SkipWithError("the import through the dialog did not write every line");
+}
+
+// The dialog's OK action and the reload the main window runs after it.
+void DialogOkAndReload(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.reset();
+        TFimport* dlg = f.openDialog();
+        state.ResumeTiming();
+        dlg->Button1Click();
+        f.main->ControlChange();
+        state.PauseTiming();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    if (f.main->table().RowCount() != kLines + 1)
+        state.SkipWithError("the reload did not show every imported record");
+}
+
+BENCHMARK(Reference_ImportKeys)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(DialogOk)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(DialogOkAndReload)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 } // namespace
 
@@ -64,87 +176,9 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int lines = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100000;
-    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
-
-    QTemporaryDir dir;
-    const QString listPath = dir.filePath("bench.ini");
-    const QString keyPath = dir.filePath("keylist.txt");
-    const QString importPath = dir.filePath("import.txt");
-    writeFile(listPath, kList);
-    writeFile(keyPath, kHeader);
-    writeFile(importPath, importFile(lines));
-
-    TFmain main({listPath});
-    main.show();
-    QCoreApplication::processEvents();
-
-    ImportOptions options;
-    options.FileName = ToPath(importPath);
-    options.ImportSeparator = ';';
-    options.Manufacturer = "Hersteller";
-    options.Program = "Programm";
-    options.Group = 1;
-    options.DefaultRemark = "Standard";
-    options.UpperCase = true;
-
-    std::vector<double> bare, dialog, reload;
-    // The bare store import, on a key file holding only its header.
-    const auto runBare = [&] {
-        writeFile(keyPath, kHeader);
-        ListState state;
-        state.ListFileName = ToPath(listPath);
-        state.KeyFileName = ToPath(keyPath);
-        QElapsedTimer clock;
-        clock.start();
-        ImportKeys(state, options);
-        bare.push_back(clock.nsecsElapsed() / 1e6);
-    };
-    // The same import through the dialog's OK action, then the reload that the
-    // main window's import command runs after the dialog has closed.
-    const auto runDialog = [&] {
-        writeFile(keyPath, kHeader);
-        main.ControlChange();
-        auto* dlg = new TFimport(&main);
-        dlg->dateiname->setText(importPath);
-        dlg->Trennung->setCurrentIndex(1);
-        dlg->ed1->setText(QStringLiteral("Hersteller"));
-        dlg->ed2->setText(QStringLiteral("Programm"));
-        dlg->ed4->setText(QStringLiteral("Standard"));
-        dlg->show();
-        QCoreApplication::processEvents();
-        QElapsedTimer clock;
-        clock.start();
-        dlg->Button1Click();
-        dialog.push_back(clock.nsecsElapsed() / 1e6);
-        clock.restart();
-        main.ControlChange();
-        reload.push_back(clock.nsecsElapsed() / 1e6);
-        QCoreApplication::processEvents();
-    };
-    for (int round = 0; round < rounds; ++round) {
-        // Alternating the order keeps file-cache effects out of the comparison.
-        if (round % 2 == 0) {
-            runBare();
-            runDialog();
-        } else {
-            runDialog();
-            runBare();
-        }
-        if (main.state().HighestId != lines) {
-            std::fprintf(stderr, "import through the dialog ended at id %d, expected %d\n",
-                         main.state().HighestId, lines);
-            return 1;
-        }
-    }
-
-    const double b = median(bare), d = median(dialog), r = median(reload);
-    std::printf("lines: %d, rounds: %d (medians)\n", lines, rounds);
-    std::printf("ImportKeys alone:            %9.1f ms\n", b);
-    std::printf("dialog OK action:            %9.1f ms\n", d);
-    std::printf("reload of the main window:   %9.1f ms\n", r);
-    std::printf("dialog OK minus import:      %9.1f ms\n", d - b);
-    std::printf("added by dialog and reload:  %9.1f ms\n", d + r - b);
-    std::printf("ratio added / import alone:  %9.2f (aim: below 1)\n", (d + r - b) / b);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    g_fixture.reset();
     return 0;
 }

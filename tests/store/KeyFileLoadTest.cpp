@@ -25,7 +25,7 @@ protected:
     {
         std::vector<std::string> cells;
         for (int c = 0; c < table.CellColumns(); ++c)
-            cells.push_back(table.Cell(c, row));
+            cells.emplace_back(table.Cell(c, row));
         while (!cells.empty() && cells.back().empty())
             cells.pop_back();
         return cells;
