@@ -31,6 +31,22 @@ void SyncFolder(const std::string& path)
     }
 }
 
+// Writes all of data; returns 0 or the system error number of the failed write.
+int WriteAll(int fd, std::string_view data)
+{
+    size_t done = 0;
+    while (done < data.size()) {
+        ssize_t w = ::write(fd, data.data() + done, data.size() - done);
+        if (w < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        done += static_cast<size_t>(w);
+    }
+    return 0;
+}
+
 } // namespace
 
 bool FileExists(const std::string& path)
@@ -101,18 +117,7 @@ std::string WriteTempBeside(const std::string& target, std::string_view content)
         mode = 0666 & ~mask;
     }
     ::fchmod(fd, mode);
-    size_t done = 0;
-    int code = 0;
-    while (done < content.size()) {
-        ssize_t w = ::write(fd, content.data() + done, content.size() - done);
-        if (w < 0) {
-            if (errno == EINTR)
-                continue;
-            code = errno;
-            break;
-        }
-        done += static_cast<size_t>(w);
-    }
+    int code = WriteAll(fd, content);
     if (code == 0 && ::fsync(fd) != 0)
         code = errno;
     if (::close(fd) != 0 && code == 0)
@@ -177,18 +182,7 @@ void AppendLines(const std::string& path, std::string_view content, bool* writte
     }
     if (written)
         *written = true;
-    size_t done = 0;
-    int code = 0;
-    while (done < out.size()) {
-        ssize_t w = ::write(fd, out.data() + done, out.size() - done);
-        if (w < 0) {
-            if (errno == EINTR)
-                continue;
-            code = errno;
-            break;
-        }
-        done += static_cast<size_t>(w);
-    }
+    int code = WriteAll(fd, out);
     if (::close(fd) != 0 && code == 0)
         code = errno;
     if (code != 0)

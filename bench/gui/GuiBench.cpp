@@ -17,6 +17,7 @@
 #include <random>
 #include <string>
 
+#include "bench/common/GeneratedKeyFile.h"
 #include "forms/Main.h"
 #include "store/KeyFile.h"
 #include "store/KeyTable.h"
@@ -26,25 +27,6 @@ namespace {
 
 constexpr int kRecords = 100000;
 
-std::string MakeKeyFile()
-{
-    std::mt19937 rng(4711);
-    std::string text = "id;Gruppe;Hersteller;Programm;Schl\xFCssel;Bemerkung\r\n";
-    text.reserve(static_cast<size_t>(kRecords) * 80);
-    const char* alphabet = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
-    for (int id = 1; id <= kRecords; ++id) {
-        std::string key;
-        for (int block = 0; block < 5; ++block) {
-            if (block)
-                key += '-';
-            for (int c = 0; c < 5; ++c)
-                key += alphabet[rng() % 32];
-        }
-        text += std::to_string(id) + ";" + std::to_string(1 + id % 3) + ";Hersteller " + std::to_string(rng() % 50) +
-                ";Programm " + std::to_string(rng() % 200) + ";" + key + ";Bemerkung;\r\n";
-    }
-    return text;
-}
 
 struct Fixture {
     QTemporaryDir dir;
@@ -54,7 +36,7 @@ struct Fixture {
     {
         QFile keys(dir.filePath(QStringLiteral("keylist.txt")));
         keys.open(QIODevice::WriteOnly);
-        keys.write(QByteArray::fromStdString(MakeKeyFile()));
+        keys.write(QByteArray::fromStdString(MakeKeyFile(kRecords, GroupSpread::RoundRobin)));
         keys.close();
         keyFile = keys.fileName().toStdString();
         list = dir.filePath(QStringLiteral("keyhoard.ini"));

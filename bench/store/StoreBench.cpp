@@ -12,6 +12,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "bench/common/GeneratedKeyFile.h"
 #include "store/FileIO.h"
 #include "store/Import.h"
 #include "store/KeyFile.h"
@@ -23,29 +24,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kRecords = 100000;
-const std::string kHeader = "id;Gruppe;Hersteller;Programm;Schl\xFCssel;Bemerkung\r\n";
+const std::string& kHeader = kBenchHeader;
 
-// Key file text with `records` records in shuffled manufacturer/program order.
-std::string MakeKeyFile(int records)
-{
-    std::mt19937 rng(4711);
-    std::string text = kHeader;
-    text.reserve(static_cast<size_t>(records) * 80);
-    const char* alphabet = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
-    for (int id = 1; id <= records; ++id) {
-        std::string key;
-        for (int block = 0; block < 5; ++block) {
-            if (block)
-                key += '-';
-            for (int c = 0; c < 5; ++c)
-                key += alphabet[rng() % 32];
-        }
-        text += std::to_string(id) + ";" + std::to_string(1 + rng() % 3) + ";Hersteller " + std::to_string(rng() % 50) +
-                ";Programm " + std::to_string(rng() % 200) + ";" + key + ";Bemerkung " + std::to_string(rng() % 10) +
-                ";\r\n";
-    }
-    return text;
-}
 
 struct Files {
     fs::path dir;
@@ -55,7 +35,7 @@ struct Files {
     {
         dir = fs::temp_directory_path() / ("khbench-" + std::to_string(::getpid()));
         fs::create_directories(dir);
-        bigText = MakeKeyFile(kRecords);
+        bigText = MakeKeyFile(kRecords, GroupSpread::Random);
         big = (dir / "keylist.txt").string();
         Put(big, bigText);
     }
@@ -164,7 +144,7 @@ BENCHMARK(ImportKeys_100kLines)->Unit(benchmark::kMillisecond);
 void SortKeyFile_Lines(benchmark::State& st)
 {
     const int lines = static_cast<int>(st.range(0));
-    const std::string text = MakeKeyFile(lines);
+    const std::string text = MakeKeyFile(lines, GroupSpread::Random);
     const std::string path = Data().Path("sort-" + std::to_string(lines) + ".txt");
     ListState state;
     state.KeyFileName = path;
