@@ -64,22 +64,27 @@ bool ParseKeyLine(ListState& state, KeyTable& table, std::string_view line, int 
                 throw ConvertError::NotAnInteger(std::string(groupText));
             if (*g != filter)
                 return false;
+            group = *g;
+        } else {
+            group = IdValue(groupText);
         }
-        group = IdValue(groupText);
         rest = AfterSeparator(rest, p);
         counts = true;
     }
-    table.AssignCell(0, row, idText);
-    table.SetRowGroup(row, group);
-    for (int col = 1;; ++col) {
+    // Kept between calls so that splitting a line allocates nothing.
+    thread_local std::vector<std::string_view> cells;
+    cells.clear();
+    cells.push_back(idText);
+    for (;;) {
         p = rest.find(sep);
         if (p == std::string_view::npos) {
-            table.AssignCell(col, row, rest);
+            cells.push_back(rest);
             break;
         }
-        table.AssignCell(col, row, rest.substr(0, p));
+        cells.push_back(rest.substr(0, p));
         rest = AfterSeparator(rest, p);
     }
+    table.AssignRow(row, group, cells.data(), cells.size());
     return counts;
 }
 
@@ -98,9 +103,11 @@ void LoadRows(ListState& state, KeyTable& table, int filter)
         state.HighestIdComplete = false;
         throw;
     }
-    table.Reserve(static_cast<int>(std::count(data.begin(), data.end(), '\n')) + 2, data.size());
+    // The cells point into the file's bytes, which the table keeps.
+    const std::string_view text = table.AdoptText(std::move(data));
+    // A record line is rarely shorter than 32 bytes; the guess only saves regrowth.
+    table.Reserve(static_cast<int>(text.size() / 32) + 2);
 
-    const std::string_view text = data;
     int row = 0;
     size_t pos = 0;
     while (pos < text.size()) {

@@ -21,6 +21,13 @@ void KeyTable::Reserve(int rows, size_t textBytes)
     text_.reserve(textBytes);
 }
 
+std::string_view KeyTable::AdoptText(std::string&& bytes)
+{
+    Clear();
+    text_ = std::move(bytes);
+    return text_;
+}
+
 std::string_view KeyTable::Cell(int col, int row) const
 {
     if (row < 0 || col < 0 || static_cast<size_t>(row) >= rows_.size())
@@ -34,7 +41,9 @@ std::string_view KeyTable::Cell(int col, int row) const
 
 KeyTable::Row& KeyTable::EnsureRow(int row)
 {
-    if (static_cast<size_t>(row) >= rows_.size())
+    if (static_cast<size_t>(row) == rows_.size())
+        rows_.emplace_back();
+    else if (static_cast<size_t>(row) > rows_.size())
         rows_.resize(static_cast<size_t>(row) + 1);
     return rows_[static_cast<size_t>(row)];
 }
@@ -59,17 +68,58 @@ void KeyTable::SetCell(int col, int row, std::string text)
     AssignCell(col, row, text);
 }
 
+KeyTable::CellRef KeyTable::AppendText(std::string_view text)
+{
+    // An overwritten text stays in the buffer until the next Clear.
+    const CellRef ref{text_.size(), text.size()};
+    text_.append(text);
+    return ref;
+}
+
 void KeyTable::AssignCell(int col, int row, std::string_view text)
 {
     if (row < 0 || col < 0)
         return;
+    const CellRef ref = RefFor(text);
     Row& r = EnsureRow(row);
     const size_t c = static_cast<size_t>(col);
+    if (c == r.cellCount && (c == 0 || r.firstCell + c == cells_.size())) {
+        // The loader's common case: the next cell of the last row.
+        if (c == 0)
+            r.firstCell = cells_.size();
+        cells_.push_back(ref);
+        r.cellCount = c + 1;
+        return;
+    }
     if (c >= r.cellCount)
         GrowRow(r, c + 1);
-    // An overwritten text stays in the buffer until the next Clear.
-    cells_[r.firstCell + c] = CellRef{text_.size(), text.size()};
-    text_.append(text);
+    cells_[r.firstCell + c] = ref;
+}
+
+void KeyTable::AssignRow(int row, int32_t group, const std::string_view* texts, size_t count)
+{
+    if (row < 0)
+        return;
+    Row& r = EnsureRow(row);
+    r.group = group;
+    if (r.cellCount != 0 && r.firstCell + r.cellCount != cells_.size()) {
+        for (size_t i = 0; i < count; ++i)
+            AssignCell(static_cast<int>(i), row, texts[i]);
+        return;
+    }
+    // The row is empty or the last run: its cells are rewritten in place, or
+    // appended for a fresh row, the loader's common case.
+    if (r.cellCount == 0) {
+        r.firstCell = cells_.size();
+        r.cellCount = count;
+        for (size_t i = 0; i < count; ++i)
+            cells_.push_back(RefFor(texts[i]));
+        return;
+    }
+    r.cellCount = std::max(r.cellCount, count);
+    cells_.resize(r.firstCell + r.cellCount);
+    for (size_t i = 0; i < count; ++i)
+        cells_[r.firstCell + i] = RefFor(texts[i]);
 }
 
 void KeyTable::ClearRow(int row)

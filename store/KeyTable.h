@@ -20,10 +20,18 @@ public:
     void SetCell(int col, int row, std::string text);
     // Writes a cell from a view, reusing the cell's storage (the loader's path).
     void AssignCell(int col, int row, std::string_view text);
+    // Writes cells 0..count-1 of a row and its group in one go; cells beyond
+    // count keep what they held (the loader's path for one line).
+    void AssignRow(int row, int32_t group, const std::string_view* texts, size_t count);
     // Empties every cell of one row.
     void ClearRow(int row);
     // Makes room for this many rows (and cell bytes) ahead of a load.
     void Reserve(int rows, size_t textBytes = 0);
+    // Empties the table and takes `bytes` as its text buffer: cells assigned from
+    // views into Text() refer to it instead of copying (the loader's path).
+    std::string_view AdoptText(std::string&& bytes);
+    // The table's text buffer; views into it stay valid until the next change.
+    std::string_view Text() const { return text_; }
 
     // The group number read from a row's line (0 when it had none or it was not a
     // number); kept beside the cells so an edit can keep the record's own group.
@@ -54,6 +62,15 @@ private:
     Row& EnsureRow(int row);
     // Makes room for cell `col` in a row, moving its run to the end if needed.
     void GrowRow(Row& row, size_t cells);
+    // Where a cell text lies in text_: in place when it already does, else appended.
+    CellRef RefFor(std::string_view text)
+    {
+        const char* begin = text_.data();
+        if (text.data() >= begin && text.data() + text.size() <= begin + text_.size())
+            return CellRef{static_cast<size_t>(text.data() - begin), text.size()};
+        return AppendText(text);
+    }
+    CellRef AppendText(std::string_view text);
 
     std::string text_;
     std::vector<CellRef> cells_;

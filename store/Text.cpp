@@ -62,6 +62,19 @@ struct Scan {
 Scan ScanNumber(std::string_view t, bool allowBareX)
 {
     Scan s;
+    // Ids and group numbers are short runs of decimal digits: read those
+    // directly, everything else takes the full path below.
+    if (!t.empty() && t.size() <= 9) {
+        int64_t v = 0;
+        size_t i = 0;
+        while (i < t.size() && t[i] >= '0' && t[i] <= '9')
+            v = v * 10 + (t[i++] - '0');
+        if (i == t.size()) {
+            s.anyDigit = s.whole = true;
+            s.magnitude = v;
+            return s;
+        }
+    }
     size_t i = 0;
     while (i < t.size() && t[i] == ' ')
         ++i;

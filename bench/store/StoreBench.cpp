@@ -62,8 +62,10 @@ void Reference_ReadAndSplitLines(benchmark::State& st)
 {
     const std::string& path = Data().big;
     for (auto _ : st) {
-        std::string bytes = khio::ReadFile(path);
-        std::vector<std::string> lines = SplitLines(bytes);
+        // The least any load does: the file's bytes and where each line is.
+        const std::string bytes = khio::ReadFile(path);
+        std::vector<std::string_view> lines;
+        khio::ForEachLine(bytes, [&](std::string_view line) { lines.push_back(line); });
         benchmark::DoNotOptimize(lines.data());
     }
     st.SetItemsProcessed(st.iterations() * (kRecords + 1));
