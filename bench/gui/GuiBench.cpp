@@ -137,6 +137,17 @@ void SwitchTab(benchmark::State& state, int from, int to)
     }
 }
 
+// Painting the visible rows alone, the same whatever the list's size: the part
+// of every window timing above that is no work on the records.
+void Window_PaintOnly(benchmark::State& state)
+{
+    TFmain window({Files().list});
+    window.show();
+    Settle(window);
+    for (auto _ : state)
+        Settle(window);
+}
+
 void Window_SwitchTab_ToAlle(benchmark::State& state) { SwitchTab(state, 1, 0); }
 void Window_SwitchTab_ToGroup1(benchmark::State& state) { SwitchTab(state, 0, 1); }
 
@@ -149,6 +160,7 @@ BENCHMARK(StoreLoadRows_AlleToGroup1)->Unit(benchmark::kMillisecond);
 BENCHMARK(Window_StartAndOpenList)->Unit(benchmark::kMillisecond);
 BENCHMARK(Window_OpenList)->Unit(benchmark::kMillisecond);
 BENCHMARK(Window_SwitchTab_ToAlle)->Unit(benchmark::kMillisecond);
+BENCHMARK(Window_PaintOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(Window_SwitchTab_ToGroup1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
