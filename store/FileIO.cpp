@@ -129,29 +129,41 @@ std::string WriteTempBeside(const std::string& target, std::string_view content)
     return name;
 }
 
-void ReplaceFile(const std::string& target, std::string_view content, const std::string& backup)
+namespace {
+
+// Returns whether the backup was made; raises only when it is required.
+bool Replace(const std::string& target, std::string_view content, const std::string& backup, bool backupRequired)
 {
     const std::string temp = WriteTempBeside(target, content);
-    if (!backup.empty()) {
-        if (::unlink(backup.c_str()) != 0 && errno != ENOENT) {
-            int code = errno;
+    bool madeBackup = false;
+    if (!backup.empty() && backup != target) {
+        int code = 0;
+        if (::unlink(backup.c_str()) != 0 && errno != ENOENT)
+            code = errno;
+        else if (::rename(target.c_str(), backup.c_str()) != 0)
+            code = errno;
+        if (code != 0 && backupRequired) {
             ::unlink(temp.c_str());
             ThrowErrno(code);
         }
-        if (::rename(target.c_str(), backup.c_str()) != 0) {
-            int code = errno;
-            ::unlink(temp.c_str());
-            ThrowErrno(code);
-        }
+        madeBackup = code == 0;
     }
     if (::rename(temp.c_str(), target.c_str()) != 0) {
         int code = errno;
-        if (!backup.empty())
+        if (madeBackup)
             ::rename(backup.c_str(), target.c_str());
         ::unlink(temp.c_str());
         ThrowErrno(code);
     }
     SyncFolder(target);
+    return madeBackup;
+}
+
+} // namespace
+
+void ReplaceFile(const std::string& target, std::string_view content, const std::string& backup)
+{
+    Replace(target, content, backup, true);
 }
 
 void AppendLines(const std::string& path, std::string_view content, bool* written)

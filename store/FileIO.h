@@ -23,7 +23,8 @@ std::string WriteTempBeside(const std::string& target, std::string_view content)
 // Puts content in place of target so that target is either entirely old or
 // entirely new. With a backup name, an older backup is deleted and the previous
 // target is moved there first. On failure the previous target stays and no
-// temporary file remains.
+// temporary file remains. A backup name equal to target makes no backup, since
+// deleting the "older backup" would delete target itself.
 void ReplaceFile(const std::string& target, std::string_view content, const std::string& backup = {});
 
 // Deletes path, ignoring any failure.

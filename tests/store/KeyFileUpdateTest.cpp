@@ -279,6 +279,33 @@ TEST_F(Update, ReplaceInProtectedFolderLeavesTheKeyFileWhole)
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"keylist.txt"});
 }
 
+TEST_F(Update, KeyFileThatCarriesTheBackupNameIsRewrittenNotDeleted)
+{
+    // "keys.tmp" is its own ".tmp" backup name, "keys.old" its own ".old" one:
+    // deleting the older backup would delete the key file itself.
+    struct Case {
+        const char* name;
+        bool sort;
+        std::string after;
+    };
+    const Case cases[] = {
+        {"keys.tmp", false, kHeader + "2;1;B;x;k;r;\r\n1;1;n;n;n;n;\r\n"},
+        {"keys.old", true, kHeader + "1;1;A;x;k;r;\r\n2;1;B;x;k;r;\r\n"},
+    };
+    for (const Case& c : cases) {
+        state.KeyFileName = dir.File(c.name);
+        Write(kHeader + "2;1;B;x;k;r;\r\n1;1;A;x;k;r;\r\n");
+        if (c.sort)
+            EXPECT_TRUE(SortKeyFile(state, [] { return true; })) << c.name;
+        else
+            ReplaceRecord(state, "1", Rec(1, "n", "n", "n", "n"));
+        ASSERT_TRUE(Exists(state.KeyFileName)) << c.name;
+        EXPECT_EQ(Read(), c.after) << c.name;
+        EXPECT_EQ(dir.Names(), std::vector<std::string>{c.name});
+        std::remove(state.KeyFileName.c_str());
+    }
+}
+
 // ---- SortKeyFile ----------------------------------------------------------
 
 std::string Lines(const std::vector<std::string>& lines)
