@@ -166,6 +166,11 @@ void ReplaceFile(const std::string& target, std::string_view content, const std:
     Replace(target, content, backup, true);
 }
 
+bool ReplaceFileBackupIfPossible(const std::string& target, std::string_view content, const std::string& backup)
+{
+    return Replace(target, content, backup, false);
+}
+
 void AppendLines(const std::string& path, std::string_view content, bool* written)
 {
     if (written)

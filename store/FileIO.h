@@ -27,6 +27,12 @@ std::string WriteTempBeside(const std::string& target, std::string_view content)
 // deleting the "older backup" would delete target itself.
 void ReplaceFile(const std::string& target, std::string_view content, const std::string& backup = {});
 
+// As ReplaceFile, but a backup that cannot be made (an older backup that cannot
+// be deleted, a rename that is refused) does not stop the replacement: target
+// still gets content, and the backup is then missing or an older one. Returns
+// whether the backup was made.
+bool ReplaceFileBackupIfPossible(const std::string& target, std::string_view content, const std::string& backup);
+
 // Deletes path, ignoring any failure.
 void RemoveQuietly(const std::string& path);
 

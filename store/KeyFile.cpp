@@ -261,7 +261,8 @@ bool SortKeyFile(const ListState& state, const std::function<bool()>& confirm)
             out += "\r\n";
         }
     }
-    khio::ReplaceFile(state.KeyFileName, out, BackupName(state.KeyFileName, ".old"));
+    // The sort goes through even when the ".old" backup cannot be made.
+    khio::ReplaceFileBackupIfPossible(state.KeyFileName, out, BackupName(state.KeyFileName, ".old"));
     return true;
 }
 

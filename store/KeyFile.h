@@ -35,7 +35,8 @@ void ReplaceRecord(const ListState& state, std::string_view idText, const KeyRec
 
 // Asks confirm() first; on no, returns false and touches nothing. Otherwise sorts
 // the record lines by manufacturer, then program (the exchange sort order),
-// leaves the previous file as the ".old" backup and returns true.
+// leaves the previous file as the ".old" backup and returns true. A backup that
+// cannot be made does not stop the sort.
 bool SortKeyFile(const ListState& state, const std::function<bool()>& confirm);
 
 // The confirmation text SortKeyFile's caller shows.

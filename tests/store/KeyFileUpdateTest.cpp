@@ -430,6 +430,22 @@ TEST_F(Update, FailedSortLeavesTheKeyFileWhole)
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"keylist.txt"});
 }
 
+TEST_F(Update, BackupThatCannotBeMadeStopsAReplaceButNotASort)
+{
+    // A folder in the backup's place cannot be deleted, whoever runs the test.
+    const std::string before = kHeader + "2;1;B;x;k;r;\r\n1;1;A;x;k;r;\r\n";
+    for (const char* backup : {"keylist.tmp", "keylist.old"}) {
+        Write(before);
+        fs::create_directories(dir.File(backup) + "/inside");
+    }
+    EXPECT_THROW(ReplaceRecord(state, "1", Rec(1, "n", "n", "n", "n")), FileError);
+    EXPECT_EQ(Read(), before);
+    EXPECT_TRUE(SortKeyFile(state, [] { return true; }));
+    EXPECT_EQ(Read(), kHeader + "1;1;A;x;k;r;\r\n2;1;B;x;k;r;\r\n");
+    EXPECT_TRUE(fs::is_directory(dir.File("keylist.old") + "/inside"));
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"keylist.old", "keylist.tmp", "keylist.txt"}));
+}
+
 TEST_F(Update, SortWithoutKeyFileRaisesAfterAsking)
 {
     bool asked = false;
