@@ -108,7 +108,6 @@ void TFimport::buildControls()
     connect(Button1, &QPushButton::clicked, this, &TFimport::Button1Click);
     Button2 = new QPushButton(QStringLiteral("Abbruch"), this);
     Button2->setGeometry(352, 40, 80, 25);
-    Button2->setAutoDefault(false);
     connect(Button2, &QPushButton::clicked, this, &TFimport::reject);
 
     setTabOrder(dateiname, ed1);

@@ -128,7 +128,6 @@ void TFNeu::buildControls()
     connect(Button1, &QPushButton::clicked, this, &TFNeu::Button1Click);
     Button2 = new QPushButton(QStringLiteral("Abbruch"), this);
     Button2->setGeometry(370, 46, 80, 25);
-    Button2->setAutoDefault(false);
     connect(Button2, &QPushButton::clicked, this, &TFNeu::reject);
 
     auto* groupBox = new QGroupBox(QStringLiteral("Gruppen"), this);

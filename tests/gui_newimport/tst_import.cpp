@@ -73,6 +73,8 @@ private slots:
     void blankLineUsesUpAnIdAndTheRowsAreReloaded();
     void closingWithoutImportStillReloads_data();
     void closingWithoutImportStillReloads();
+    void enterPressesTheFocusedButton_data();
+    void enterPressesTheFocusedButton();
 
 private:
     TFimport* openDialog(const QByteArray& listBytes = kListAB);
@@ -318,6 +320,43 @@ void TestImport::closingWithoutImportStillReloads()
     QCOMPARE(main->table().RowCount(), rowsBefore + 1);
     QCOMPARE(main->state().HighestId, 11);
     QVERIFY(main->findChildren<TFimport*>().isEmpty());
+}
+
+void TestImport::enterPressesTheFocusedButton_data()
+{
+    QTest::addColumn<bool>("onAbbruch");
+    QTest::addColumn<QByteArray>("added");
+    QTest::newRow("Abbruch has the focus") << true << QByteArray();
+    QTest::newRow("OK has the focus") << false << QByteArray("11;1;H;P;K1;;\r\n");
+}
+
+// Enter on a button that has the focus presses that button; only elsewhere
+// does it answer the default button "OK".
+void TestImport::enterPressesTheFocusedButton()
+{
+    QFETCH(bool, onAbbruch);
+    QFETCH(QByteArray, added);
+
+    QPointer<TFimport> dlg = openDialog();
+    const QString importPath = WriteBytes(list_->path("import.txt"), "k1\r\n");
+    typeLine(dlg->dateiname, importPath);
+    typeLine(dlg->ed1, QStringLiteral("H"));
+    typeLine(dlg->ed2, QStringLiteral("P"));
+    // Tab from "OK" reaches "Abbruch", as the focus order says.
+    dlg->Button1->setFocus(Qt::TabFocusReason);
+    if (onAbbruch)
+        QTest::keyClick(dlg->Button1, Qt::Key_Tab);
+    QPushButton* focused = onAbbruch ? dlg->Button2 : dlg->Button1;
+    QCOMPARE(dlg->focusWidget(), focused);
+
+    UnexpectedBoxes boxes;
+    boxes.arm();
+    QTest::keyClick(focused, Qt::Key_Return);
+    FlushDeletes();
+
+    QVERIFY(boxes.texts.isEmpty());
+    QVERIFY(dlg.isNull());
+    QCOMPARE(ReadBytes(list_->keyPath()), kKeysTo10 + added);
 }
 
 QTEST_MAIN(TestImport)

@@ -524,15 +524,19 @@ void TestNeu::tabMovesThroughTheControlsInOrder()
 
 void TestNeu::neuCommandRunsTheDialogModally_data()
 {
+    QTest::addColumn<QString>("how");
     QTest::addColumn<bool>("confirm");
-    QTest::newRow("OK") << true;
-    QTest::newRow("Escape") << false;
+    QTest::newRow("OK") << QStringLiteral("enter") << true;
+    QTest::newRow("Escape") << QStringLiteral("escape") << false;
+    QTest::newRow("Enter on Abbruch") << QStringLiteral("enter on Abbruch") << false;
 }
 
 void TestNeu::neuCommandRunsTheDialogModally()
 {
+    QFETCH(QString, how);
     QFETCH(bool, confirm);
     const QString listPath = QDir(newFolder()).filePath("modal.ini");
+    BoxRecorder boxes;
     bool dialogSeen = false;
     WhenModal([&](QWidget* w) {
         auto* dlg = qobject_cast<TFNeu*>(w);
@@ -542,15 +546,26 @@ void TestNeu::neuCommandRunsTheDialogModally()
         }
         dialogSeen = true;
         fillValid(dlg, listPath);
-        // Enter in a one-line edit presses the default button "OK".
-        QTest::keyClick(dlg->Titel, confirm ? Qt::Key_Return : Qt::Key_Escape);
+        boxes.answer({QStringLiteral("close")});
+        if (how == QLatin1String("enter on Abbruch")) {
+            // Tab from "OK" reaches "Abbruch"; Enter presses the button that has the focus.
+            dlg->Button1->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(dlg->Button1, Qt::Key_Tab);
+            QCOMPARE(dlg->focusWidget(), dlg->Button2);
+            QTest::keyClick(dlg->Button2, Qt::Key_Return);
+        } else {
+            // Enter in a one-line edit presses the default button "OK".
+            QTest::keyClick(dlg->Titel, how == QLatin1String("enter") ? Qt::Key_Return : Qt::Key_Escape);
+        }
     });
     list_->main()->btneuClick();
     FlushDeletes();
 
     QVERIFY(dialogSeen);
+    QVERIFY(boxes.texts.isEmpty());
     QVERIFY(list_->main()->findChildren<TFNeu*>().isEmpty());
     QCOMPARE(QFileInfo::exists(listPath), confirm);
+    QCOMPARE(filesIn(newFolder()).isEmpty(), !confirm);
     QCOMPARE(list_->main()->state().ListFileName,
              (confirm ? listPath : list_->listPath()).toStdString());
 }
