@@ -5,6 +5,7 @@
 
 #include "forms/Ausgabe.h"
 #include "forms/Main.h"
+#include "Mtools/ToolkitTexts.h"
 
 namespace {
 
@@ -35,6 +36,8 @@ int main(int argc, char* argv[])
     // The title alone names the program: no application name appended to captions.
     QApplication::setApplicationDisplayName(QString());
     QApplication::setApplicationName(QStringLiteral("Serien-Nummern"));
+    // Before the main window: its start may already show the open dialog.
+    InstallGermanToolkitTexts(app);
     QStringList args = QApplication::arguments();
     args.removeFirst();
     TFmain window(args);

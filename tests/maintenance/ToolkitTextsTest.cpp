@@ -1,0 +1,95 @@
+// The toolkit's own texts in German: the open dialog that comes up at a start
+// without a list, and the context menu of an edit box.
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLibraryInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+#include "Mtools/ToolkitTexts.h"
+#include "forms/Main.h"
+#include "tests/support/GuiTestSupport.h"
+
+namespace {
+
+QStringList actionTexts(const QMenu* menu)
+{
+    QStringList texts;
+    for (const QAction* action : menu->actions()) {
+        if (!action->isSeparator())
+            texts << action->text().section(QLatin1Char('\t'), 0, 0);
+    }
+    return texts;
+}
+
+} // namespace
+
+class ToolkitTextsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        if (!QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_de.qm")))
+            QSKIP("the toolkit's German translation is not installed");
+        QVERIFY(InstallGermanToolkitTexts(*qApp));
+    }
+
+    void openDialogAtStartSpeaksGerman()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        TFmain::SetProgramFolder(dir.path());   // no keyhoard.ini there: the open dialog comes up
+
+        QString title;
+        QStringList buttons;
+        QStringList labels;
+        WhenModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            if (!dialog) {
+                modal->close();
+                return;
+            }
+            title = dialog->windowTitle();
+            for (const QDialogButtonBox* box : dialog->findChildren<QDialogButtonBox*>()) {
+                for (const QAbstractButton* button : box->buttons())
+                    buttons << button->text().remove(QLatin1Char('&'));
+            }
+            for (const QLabel* label : dialog->findChildren<QLabel*>())
+                labels << label->text().remove(QLatin1Char('&'));
+            dialog->reject();
+        });
+        {
+            TFmain window{QStringList()};
+            QVERIFY(ModalSeen());
+        }
+        TFmain::SetProgramFolder(QString());
+
+        QCOMPARE(title, QString::fromUtf8("Öffnen"));
+        QVERIFY2(buttons.contains(QString::fromUtf8("Öffnen")), qPrintable(buttons.join(QLatin1Char('|'))));
+        QVERIFY2(buttons.contains(QStringLiteral("Abbrechen")), qPrintable(buttons.join(QLatin1Char('|'))));
+        QVERIFY2(labels.contains(QStringLiteral("Dateiname:")), qPrintable(labels.join(QLatin1Char('|'))));
+    }
+
+    void editBoxMenuSpeaksGerman()
+    {
+        QLineEdit edit(QStringLiteral("ABCDE-12345"));
+        const std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+        const QStringList texts = actionTexts(menu.get());
+        QVERIFY2(texts.contains(QStringLiteral("&Kopieren")), qPrintable(texts.join(QLatin1Char('|'))));
+        QVERIFY2(texts.contains(QStringLiteral("Alles auswählen")), qPrintable(texts.join(QLatin1Char('|'))));
+    }
+};
+
+QTEST_MAIN(ToolkitTextsTest)
+#include "ToolkitTextsTest.moc"
