@@ -22,6 +22,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "Ausgabe.h"
 #include "Import.h"
@@ -47,6 +48,7 @@ std::function<void()> TerminateProgram = [] { QCoreApplication::exit(0); };
 
 namespace {
 
+constexpr QSize kOuterSize(724, 480);
 constexpr int kDefaultColumnWidth = 120;
 constexpr int kDefaultRowHeight = 18;
 constexpr int kDesignedColumns = 5;
@@ -93,13 +95,36 @@ TFmain::TFmain(const QStringList& args, QWidget* parent) : QMainWindow(parent)
     buildGrid();
     buildToolbarAndMenus();
 
-    resize(724, 480);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.center() - QPoint(width() / 2, height() / 2));
-    }
+    // The native window first, so that the frame is known where the platform
+    // tells it before the window is shown (the open dialog may come first).
+    create();
+    placeDesigned();
 
     FormCreate(args);
+}
+
+void TFmain::placeDesigned()
+{
+    // The designed size is the outer one: the frame comes off the client area.
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    resize(kOuterSize - QSize(frame.left() + frame.right(), frame.top() + frame.bottom()));
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        // A top-level window's position is that of its frame.
+        const QRect area = screen->availableGeometry();
+        move(area.center() - QPoint(kOuterSize.width() / 2, kOuterSize.height() / 2));
+    }
+}
+
+void TFmain::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // Some window systems give the frame only once the window is up: the
+    // first showing corrects size and place for it, later ones leave them.
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        if (frameGeometry().size() != kOuterSize && !isMaximized() && !isMinimized())
+            placeDesigned();
+    }
 }
 
 TFmain::~TFmain()

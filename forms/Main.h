@@ -92,8 +92,11 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;   // FormClose
+    void showEvent(QShowEvent* event) override;
 
 private:
+    // Gives the window its designed outer size, centred on the screen.
+    void placeDesigned();
     void FormCreate(const QStringList& args);
     void FormClose();
     void buildGrid();
@@ -116,6 +119,7 @@ private:
     QToolBar* ToolBar2 = nullptr;   // the toolbar's second row
     QMenu* PopupMenu1 = nullptr;
     bool openingList_ = false;   // tab changes made by OpenList do not reload
+    bool shownOnce_ = false;
 };
 
 // Registers the toolbar pictures (":/icons/0.png".."7.png") of this library.

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <QWindow>
 
 #include "Main.h"
 #include "Mtools/Cp1252.h"
@@ -17,7 +18,10 @@
 
 namespace {
 
-// Outer size 438 x 192 less the frame of a dialog with a caption bar.
+// The designed size is the outer one, 438 x 192. Until the window system
+// tells the frame, the client area takes what a dialog frame with a caption
+// bar usually needs; the buttons keep their place from the left.
+constexpr QSize kOuterSize(438, 192);
 constexpr int kClientWidth = 430;
 constexpr int kClientHeight = 165;
 constexpr int kInputLeft = 80;
@@ -86,11 +90,27 @@ TFStart::TFStart(QWidget* owner, const QString& keyText, int group) : QDialog(ow
         Fmain ? ReadStartCommand(Fmain->state().ListFileName, group) : StartCommand{};
     programm->setEditText(FromCp1252(command.Program));
     parameter->setText(FromCp1252(command.Parameter));
+
+    // The native window first, so that the frame is known where the platform
+    // tells it before the dialog is shown.
+    create();
+    fitOuterSize();
+}
+
+void TFStart::fitOuterSize()
+{
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    if (frame.isNull())
+        return;
+    setFixedSize(kOuterSize - QSize(frame.left() + frame.right(), frame.top() + frame.bottom()));
 }
 
 void TFStart::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    // Some window systems give the frame only once the window is up.
+    if (frameGeometry().size() != kOuterSize)
+        fitOuterSize();
     if (const QScreen* screen = this->screen()) {
         QRect frame = frameGeometry();
         frame.moveCenter(screen->availableGeometry().center());

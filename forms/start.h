@@ -29,4 +29,8 @@ public:
 protected:
     // Centres the dialog on the screen.
     void showEvent(QShowEvent* event) override;
+
+private:
+    // Gives the dialog its designed outer size once the frame is known.
+    void fitOuterSize();
 };

@@ -83,6 +83,8 @@ void StartDialogTest::layout()
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Programm starten"));
     const QPoint screenCentre = dialog->screen()->availableGeometry().center();
     QVERIFY((dialog->frameGeometry().center() - screenCentre).manhattanLength() <= 2);
+    QCOMPARE(dialog->frameGeometry().size(), QSize(438, 192));
+    QCOMPARE(dialog->minimumSize(), dialog->maximumSize());
     QCOMPARE(dialog->key->width(), 321);
     QCOMPARE(dialog->programm->width(), 170);
     QVERIFY(dialog->programm->isEditable());

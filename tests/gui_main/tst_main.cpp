@@ -257,6 +257,10 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
 
         QCOMPARE(w->windowTitle(), QStringLiteral("Serien-Nummern"));
+        // The designed size is the outer one, frame included, and centred as a whole.
+        QCOMPARE(w->frameGeometry().size(), QSize(724, 480));
+        const QPoint screenCentre = w->screen()->availableGeometry().center();
+        QVERIFY((w->frameGeometry().center() - screenCentre).manhattanLength() <= 2);
         QCOMPARE(w->tabs()->count(), 1);
         QCOMPARE(w->tabs()->tabText(0), QStringLiteral("Alle"));
         QCOMPARE(w->columnCount(), 5);
