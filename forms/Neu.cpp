@@ -16,6 +16,7 @@
 #include <QStyle>
 #include <QTextCursor>
 #include <QToolButton>
+#include <QWindow>
 
 #include "Main.h"
 #include "Mtools/Cp1252.h"
@@ -97,9 +98,14 @@ TFNeu::TFNeu(QWidget* owner) : QDialog(owner)
     buildControls();
     FormCreate();
 
+    // The native window first, so that the frame is known where the platform
+    // tells it: the window is centred as a whole, frame included.
+    create();
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QSize outer(kClientWidth + frame.left() + frame.right(), kClientHeight + frame.top() + frame.bottom());
     const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
     if (screen)
-        move(screen->availableGeometry().center() - QPoint(kClientWidth / 2, kClientHeight / 2));
+        move(screen->availableGeometry().center() - QPoint(outer.width() / 2, outer.height() / 2));
 }
 
 void TFNeu::buildControls()

@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
 
@@ -166,6 +167,9 @@ void TestNeu::startsFromTheOpenList()
     QVERIFY(dlg->Button1->isDefault());
     QCOMPARE(dlg->size(), QSize(458, 387));
     QCOMPARE(dlg->minimumSize(), dlg->maximumSize());
+    // In the middle of the screen as a whole, frame included.
+    const QPoint screenCentre = dlg->screen()->availableGeometry().center();
+    QVERIFY((dlg->frameGeometry().center() - screenCentre).manhattanLength() <= 2);
     dlg->close();
     FlushDeletes();
     QVERIFY(dlg.isNull());
