@@ -95,9 +95,8 @@ TFmain::TFmain(const QStringList& args, QWidget* parent) : QMainWindow(parent)
     buildGrid();
     buildToolbarAndMenus();
 
-    // The native window first, so that the frame is known where the platform
-    // tells it before the window is shown (the open dialog may come first).
-    create();
+    // The frame is known once the window is up; until then the client area
+    // takes the whole designed size (see showEvent).
     placeDesigned();
 
     FormCreate(args);
@@ -118,8 +117,9 @@ void TFmain::placeDesigned()
 void TFmain::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    // Some window systems give the frame only once the window is up: the
-    // first showing corrects size and place for it, later ones leave them.
+    // The native window is made only when it is first shown (the open dialog
+    // of the start may come before it): the first showing corrects size and
+    // place for the frame, later ones leave them.
     if (!shownOnce_) {
         shownOnce_ = true;
         if (frameGeometry().size() != kOuterSize && !isMaximized() && !isMinimized())
