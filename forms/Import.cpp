@@ -140,6 +140,8 @@ void TFimport::SpeedButton1Click()
     // AnyFile lets a typed name of a file that does not exist through.
     Open.setFileMode(QFileDialog::AnyFile);
     Open.setNameFilters({QStringLiteral("Text-Dateien (*.txt)"), QStringLiteral("Alle Dateien (*)")});
+    // The list of file types shows the names alone, without their patterns.
+    Open.setOption(QFileDialog::HideNameFilterDetails);
     if (Open.exec() != QDialog::Accepted || Open.selectedFiles().isEmpty())
         return;
     dateiname->setText(QDir::toNativeSeparators(Open.selectedFiles().first()));

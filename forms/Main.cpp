@@ -491,6 +491,8 @@ void TFmain::btopenClick()
         // A typed name of a missing file is accepted: the list then takes defaults.
         Open.setFileMode(QFileDialog::AnyFile);
         Open.setNameFilter(QStringLiteral("Ini-Datei (*.ini);;alle Dateien (*)"));
+        // The list of file types shows the names alone, without their patterns.
+        Open.setOption(QFileDialog::HideNameFilterDetails);
         if (Open.exec() != QDialog::Accepted || Open.selectedFiles().isEmpty())
             return;
         state_.ListFileName = ToPath(Open.selectedFiles().first());

@@ -217,6 +217,8 @@ void TFNeu::btgetfilenameClick()
     Save.setFileMode(QFileDialog::AnyFile);
     Save.setNameFilters({QStringLiteral("Ini-Dateien (*.ini)"), QStringLiteral("alle Dateien (*)")});
     Save.setDefaultSuffix(QStringLiteral("ini"));
+    // The list of file types shows the names alone, without their patterns.
+    Save.setOption(QFileDialog::HideNameFilterDetails);
     if (Save.exec() != QDialog::Accepted || Save.selectedFiles().isEmpty())
         return;
     Dateiname->setText(QDir::toNativeSeparators(Save.selectedFiles().first()));

@@ -241,11 +241,16 @@ private slots:
     void startWithoutListAndCancelledDialogShowsDesignedWindow()
     {
         QString filter;
+        QStringList shown;
         bool wasVisible = true;
         Answer([&](QWidget* modal) {
             auto* dialog = qobject_cast<QFileDialog*>(modal);
             QVERIFY(dialog);
             filter = dialog->nameFilters().join(QStringLiteral(";;"));
+            if (const auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))) {
+                for (int i = 0; i < types->count(); ++i)
+                    shown << types->itemText(i);
+            }
             wasVisible = Fmain && Fmain->isVisible();
             dialog->reject();
         });
@@ -253,6 +258,8 @@ private slots:
         QVERIFY(ModalSeen());
         QVERIFY2(!wasVisible, "the open dialog comes before the main window is shown");
         QCOMPARE(filter, QStringLiteral("Ini-Datei (*.ini);;alle Dateien (*)"));
+        // The user reads the names alone, as the list of file types gives them.
+        QCOMPARE(shown, QStringList({"Ini-Datei", "alle Dateien"}));
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
 

@@ -57,6 +57,18 @@ struct UnexpectedBoxes {
     }
 };
 
+
+// The file types a chooser shows in its type list, as the user reads them.
+QStringList shownFileTypes(const QFileDialog* chooser)
+{
+    QStringList shown;
+    if (const auto* types = chooser->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))) {
+        for (int i = 0; i < types->count(); ++i)
+            shown << types->itemText(i);
+    }
+    return shown;
+}
+
 } // namespace
 
 class TestImport final : public QObject {
@@ -134,6 +146,7 @@ void TestImport::chooserAcceptsATypedMissingFile()
     QPointer<TFimport> dlg = openDialog();
     const QString missing = list_->path("fehlt.txt");
     QStringList filters;
+    QStringList shown;
     QString selectedFilter;
     WhenModal([&](QWidget* w) {
         auto* chooser = qobject_cast<QFileDialog*>(w);
@@ -142,6 +155,7 @@ void TestImport::chooserAcceptsATypedMissingFile()
             return;
         }
         filters = chooser->nameFilters();
+        shown = shownFileTypes(chooser);
         selectedFilter = chooser->selectedNameFilter();
         chooser->selectFile(missing);
         static_cast<QDialog*>(chooser)->accept();   // as the chooser's own button does
@@ -149,7 +163,8 @@ void TestImport::chooserAcceptsATypedMissingFile()
     QTest::mouseClick(dlg->SpeedButton1, Qt::LeftButton);
 
     QCOMPARE(filters, QStringList({"Text-Dateien (*.txt)", "Alle Dateien (*)"}));
-    QCOMPARE(selectedFilter, QStringLiteral("Text-Dateien (*.txt)"));
+    QCOMPARE(selectedFilter, QStringLiteral("Text-Dateien"));   // the first type is selected
+    QCOMPARE(shown, QStringList({"Text-Dateien", "Alle Dateien"}));
     QCOMPARE(QDir::cleanPath(dlg->dateiname->text()), missing);
     QVERIFY(dlg->isVisible());
     dlg->close();

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -80,6 +81,17 @@ struct BoxRecorder {
         });
     }
 };
+
+// The file types a chooser shows in its type list, as the user reads them.
+QStringList shownFileTypes(const QFileDialog* chooser)
+{
+    QStringList shown;
+    if (const auto* types = chooser->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))) {
+        for (int i = 0; i < types->count(); ++i)
+            shown << types->itemText(i);
+    }
+    return shown;
+}
 
 } // namespace
 
@@ -192,6 +204,7 @@ void TestNeu::emptyFileNameShowsMessageThenChooser()
 
     QString text, caption;
     QStringList filters;
+    QStringList shown;
     QString suffix;
     bool saveMode = false, promptsItself = true;
     WhenModal([&](QWidget* box) {
@@ -204,6 +217,7 @@ void TestNeu::emptyFileNameShowsMessageThenChooser()
                 return;
             }
             filters = chooser->nameFilters();
+            shown = shownFileTypes(chooser);
             suffix = chooser->defaultSuffix();
             saveMode = chooser->acceptMode() == QFileDialog::AcceptSave;
             promptsItself = !chooser->testOption(QFileDialog::DontConfirmOverwrite);
@@ -220,6 +234,7 @@ void TestNeu::emptyFileNameShowsMessageThenChooser()
     QVERIFY(saveMode);
     QVERIFY(!promptsItself);
     QCOMPARE(filters, QStringList({"Ini-Dateien (*.ini)", "alle Dateien (*)"}));
+    QCOMPARE(shown, QStringList({"Ini-Dateien", "alle Dateien"}));
     QCOMPARE(suffix, QStringLiteral("ini"));
     // The chosen name (with the default extension) is taken, but nothing is
     // written until OK is pressed again.
