@@ -622,7 +622,12 @@ void TFmain::FormClose()
     // path made from the empty name would hit ".tmp" in the working folder.
     if (state_.KeyFileName.empty())
         return;
-    const QString backup = FromPath(BackupName(state_.KeyFileName, ".tmp"));
+    // A key file that itself ends in ".tmp" is its own backup name and no
+    // backup at all: it must survive the closing.
+    const std::string backupName = BackupName(state_.KeyFileName, ".tmp");
+    if (backupName == state_.KeyFileName)
+        return;
+    const QString backup = FromPath(backupName);
     if (QFileInfo::exists(backup))
         QFile::remove(backup);
 }

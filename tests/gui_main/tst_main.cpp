@@ -882,6 +882,18 @@ private slots:
         }
     }
 
+    void closeKeepsAKeyFileThatEndsInTmp()
+    {
+        // A key file named "*.tmp" is its own backup name, not a backup.
+        const QByteArray keys = keyFile(standardRecords());
+        const QString keyPath = WriteBytes(path(QStringLiteral("keys.tmp")), keys);
+        auto w = startOn(WriteBytes(path(QStringLiteral("t.ini")),
+                                    listFile(kGroups, QStringLiteral("T"), 1,
+                                             QStringLiteral("1=30\r\n2=100\r\n"), QStringLiteral("keys.tmp"))));
+        QVERIFY(w->close());
+        QCOMPARE(ReadBytes(keyPath), keys);
+    }
+
     void closeWithoutListDeletesNothingInWorkingFolder()
     {
         // Without an open list there is no key file: a ".tmp" file in the
