@@ -35,7 +35,7 @@ void ImportKeys(ListState& state, const ImportOptions& options)
     out.reserve(data.size() * 2);
     std::string upper;
     khio::ForEachLine(data, [&](std::string_view line) {
-        ++id; // a blank line uses up its id as well
+        id = NextId(id); // a blank line uses up its id as well
         if (IsBlankLine(line))
             return;
         if (options.UpperCase) {

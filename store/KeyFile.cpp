@@ -1,6 +1,7 @@
 #include "store/KeyFile.h"
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 #include <unistd.h>
 
@@ -29,6 +30,13 @@ int32_t HighestIdIn(std::string_view text, char separator, int32_t floor)
             highest = std::max(highest, IdValue(line.substr(0, p)));
     });
     return highest;
+}
+
+int32_t NextId(int32_t id)
+{
+    if (id == std::numeric_limits<int32_t>::max())
+        throw ConvertError::NotAnInteger(IntToStr(int64_t{id} + 1));
+    return id + 1;
 }
 
 void EnsureHighestId(ListState& state)
@@ -146,7 +154,7 @@ void AppendRecord(ListState& state, const KeyRecord& record)
     if (!khio::FileExists(state.KeyFileName))
         return;
     EnsureHighestId(state);
-    const int32_t id = state.HighestId + 1;
+    const int32_t id = NextId(state.HighestId);
     bool written = false;
     try {
         khio::AppendLines(state.KeyFileName, RecordLine(id, record, state.Separator), &written);

@@ -40,6 +40,21 @@ TEST_F(Import, BlankLinesUseUpAnId)
     EXPECT_EQ(state.HighestId, 13);
 }
 
+TEST_F(Import, IdBeyondTheGreatestIsRefusedBeforeAnythingIsWritten)
+{
+    // A hand-edited id at the top of the range: the next one does not exist,
+    // and a wrapped negative id could be shared with other records.
+    state.HighestId = 2147483646;
+    WriteBytes(options.FileName, "AAA\r\nBBB\r\n");
+    try {
+        ImportKeys(state, options);
+        FAIL() << "no error";
+    } catch (const ConvertError& e) {
+        EXPECT_STREQ(e.what(), "'2147483648' ist kein g\xFCltiger Integerwert");
+    }
+    EXPECT_EQ(ReadBytes(state.KeyFileName), kHeader);
+}
+
 TEST_F(Import, FieldsAndRemarks)
 {
     struct Case {

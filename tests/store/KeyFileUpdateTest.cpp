@@ -141,6 +141,24 @@ TEST_F(Update, AppendEndsAnUnfinishedLastLineFirst)
     }
 }
 
+TEST_F(Update, AppendAfterTheGreatestIdIsRefused)
+{
+    // The greatest 32-bit id, written by hand: a wrapped next id would be
+    // negative and could be shared; nothing may be written.
+    const std::string before = kHeader + "2147483647;1;a;b;c;d;\r\n";
+    Write(before);
+    KeyTable table;
+    LoadRows(state, table, 0);
+    try {
+        AppendRecord(state, Rec(1, "x", "y", "z", "w"));
+        FAIL() << "no error";
+    } catch (const ConvertError& e) {
+        EXPECT_STREQ(e.what(), "'2147483648' ist kein g\xFCltiger Integerwert");
+    }
+    EXPECT_EQ(Read(), before);
+    EXPECT_EQ(state.HighestId, 2147483647);
+}
+
 TEST_F(Update, AppendRescansIdsWhenTheLastLoadCouldNotRead)
 {
     Write(kHeader + "41;2;a;b;c;d;\r\n5;1;e;f;g;h;\r\n");
