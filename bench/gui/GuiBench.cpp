@@ -53,11 +53,12 @@ Fixture& Files()
     return fixture;
 }
 
-// Lets the window lay itself out and paint the visible rows.
+// Lets the window lay itself out and paint what changed, once, as the event
+// loop does after a command.
 void Settle(TFmain& window)
 {
+    window.update();
     QCoreApplication::processEvents();
-    window.grid()->viewport()->repaint();
 }
 
 void StoreLoad(benchmark::State& state, int filter)
@@ -144,8 +145,10 @@ void Window_PaintOnly(benchmark::State& state)
     TFmain window({Files().list});
     window.show();
     Settle(window);
-    for (auto _ : state)
+    for (auto _ : state) {
+        window.grid()->viewport()->update();
         Settle(window);
+    }
 }
 
 void Window_SwitchTab_ToAlle(benchmark::State& state) { SwitchTab(state, 1, 0); }
