@@ -247,10 +247,7 @@ private slots:
             auto* dialog = qobject_cast<QFileDialog*>(modal);
             QVERIFY(dialog);
             filter = dialog->nameFilters().join(QStringLiteral(";;"));
-            if (const auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))) {
-                for (int i = 0; i < types->count(); ++i)
-                    shown << types->itemText(i);
-            }
+            shown = ShownFileTypes(dialog);
             wasVisible = Fmain && Fmain->isVisible();
             dialog->reject();
         });

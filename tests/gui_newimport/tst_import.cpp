@@ -58,17 +58,6 @@ struct UnexpectedBoxes {
 };
 
 
-// The file types a chooser shows in its type list, as the user reads them.
-QStringList shownFileTypes(const QFileDialog* chooser)
-{
-    QStringList shown;
-    if (const auto* types = chooser->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))) {
-        for (int i = 0; i < types->count(); ++i)
-            shown << types->itemText(i);
-    }
-    return shown;
-}
-
 } // namespace
 
 class TestImport final : public QObject {
@@ -155,7 +144,7 @@ void TestImport::chooserAcceptsATypedMissingFile()
             return;
         }
         filters = chooser->nameFilters();
-        shown = shownFileTypes(chooser);
+        shown = ShownFileTypes(chooser);
         selectedFilter = chooser->selectedNameFilter();
         chooser->selectFile(missing);
         static_cast<QDialog*>(chooser)->accept();   // as the chooser's own button does

@@ -82,17 +82,6 @@ struct BoxRecorder {
     }
 };
 
-// The file types a chooser shows in its type list, as the user reads them.
-QStringList shownFileTypes(const QFileDialog* chooser)
-{
-    QStringList shown;
-    if (const auto* types = chooser->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))) {
-        for (int i = 0; i < types->count(); ++i)
-            shown << types->itemText(i);
-    }
-    return shown;
-}
-
 } // namespace
 
 class TestNeu final : public QObject {
@@ -217,7 +206,7 @@ void TestNeu::emptyFileNameShowsMessageThenChooser()
                 return;
             }
             filters = chooser->nameFilters();
-            shown = shownFileTypes(chooser);
+            shown = ShownFileTypes(chooser);
             suffix = chooser->defaultSuffix();
             saveMode = chooser->acceptMode() == QFileDialog::AcceptSave;
             promptsItself = !chooser->testOption(QFileDialog::DontConfirmOverwrite);

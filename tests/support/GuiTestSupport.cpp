@@ -1,6 +1,7 @@
 #include "GuiTestSupport.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -64,6 +65,15 @@ QString MessageBoxText(QWidget* box)
 QString MessageBoxCaption(QWidget* box)
 {
     return box ? box->windowTitle() : QString();
+}
+
+QStringList ShownFileTypes(const QWidget* chooser)
+{
+    QStringList shown;
+    const auto* types = chooser ? chooser->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")) : nullptr;
+    for (int i = 0; types && i < types->count(); ++i)
+        shown << types->itemText(i);
+    return shown;
 }
 
 QString WriteBytes(const QString& path, const QByteArray& bytes)

@@ -3,6 +3,7 @@
 // and read what a message box says.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QWidget;
@@ -22,6 +23,9 @@ void PressMessageBoxButton(QWidget* box, const QString& button);
 // The message box's text, caption and icon, for assertions.
 QString MessageBoxText(QWidget* box);
 QString MessageBoxCaption(QWidget* box);
+
+// The file types a file chooser shows in its type list, as the user reads them.
+QStringList ShownFileTypes(const QWidget* chooser);
 
 // Writes and reads a file byte for byte.
 QString WriteBytes(const QString& path, const QByteArray& bytes);
