@@ -16,6 +16,7 @@
 #include "Main.h"
 #include "Mtools/Cp1252.h"
 #include "Mtools/Messages.h"
+#include "Mtools/TabOrder.h"
 #include "store/Import.h"
 #include "store/ListSettings.h"
 
@@ -110,14 +111,7 @@ void TFimport::buildControls()
     Button2->setGeometry(352, 40, 80, 25);
     connect(Button2, &QPushButton::clicked, this, &TFimport::reject);
 
-    setTabOrder(dateiname, ed1);
-    setTabOrder(ed1, ed2);
-    setTabOrder(ed2, ed4);
-    setTabOrder(ed4, edgruppe);
-    setTabOrder(edgruppe, capslock);
-    setTabOrder(capslock, Button1);
-    setTabOrder(Button1, Button2);
-    setTabOrder(Button2, Trennung);
+    SetTabChain({dateiname, ed1, ed2, ed4, edgruppe, capslock, Button1, Button2, Trennung});
     dateiname->setFocus();
 }
 

@@ -21,6 +21,7 @@
 #include "Main.h"
 #include "Mtools/Cp1252.h"
 #include "Mtools/Messages.h"
+#include "Mtools/TabOrder.h"
 #include "store/FileIO.h"
 #include "store/Format.h"
 #include "store/KeyFile.h"
@@ -174,14 +175,7 @@ void TFNeu::buildControls()
     StatusBar1->setSizeGripEnabled(false);
     StatusBar1->setGeometry(0, kClientHeight - 19, kClientWidth, 19);
 
-    setTabOrder(Dateiname, Button1);
-    setTabOrder(Button1, Button2);
-    setTabOrder(Button2, Gruppen);
-    setTabOrder(Gruppen, Spalten);
-    setTabOrder(Spalten, Ausgabefenster);
-    setTabOrder(Ausgabefenster, Bearbeiten);
-    setTabOrder(Bearbeiten, Titel);
-    setTabOrder(Titel, Breiten);
+    SetTabChain({Dateiname, Button1, Button2, Gruppen, Spalten, Ausgabefenster, Bearbeiten, Titel, Breiten});
     Dateiname->setFocus();
 }
 

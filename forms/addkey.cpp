@@ -15,6 +15,7 @@
 #include "Main.h"
 #include "Mtools/Cp1252.h"
 #include "Mtools/Messages.h"
+#include "Mtools/TabOrder.h"
 #include "start.h"
 #include "store/KeyFile.h"
 #include "store/ListSettings.h"
@@ -183,9 +184,7 @@ TFadd::TFadd(QWidget* owner) : QDialog(owner)
     id = new QLineEdit(this);
     id->hide();
 
-    QWidget* order[] = {ed1, ed2, ed3, ed4, gruppe, capslock, del, Button1, Button2, btstart, MSLizenz};
-    for (size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    SetTabChain({ed1, ed2, ed3, ed4, gruppe, capslock, del, Button1, Button2, btstart, MSLizenz});
 
     connect(Button1, &QPushButton::clicked, this, &TFadd::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);

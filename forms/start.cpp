@@ -12,6 +12,7 @@
 #include "Main.h"
 #include "Mtools/Cp1252.h"
 #include "Mtools/Messages.h"
+#include "Mtools/TabOrder.h"
 #include "Mtools/ShellOpen.h"
 #include "store/Format.h"
 #include "store/ListSettings.h"
@@ -69,11 +70,7 @@ TFStart::TFStart(QWidget* owner, const QString& keyText, int group) : QDialog(ow
     Button2 = new QPushButton(QStringLiteral("Abbruch"), this);
     Button2->setGeometry(kClientWidth - 83, 128, 75, 25);
 
-    setTabOrder(key, programm);
-    setTabOrder(programm, parameter);
-    setTabOrder(parameter, minus);
-    setTabOrder(minus, Button1);
-    setTabOrder(Button1, Button2);
+    SetTabChain({key, programm, parameter, minus, Button1, Button2});
 
     // The OK result is set before the action runs, so the dialog closes also
     // after a template error.

@@ -117,26 +117,23 @@ void LoadRows(ListState& state, KeyTable& table, int filter)
     table.Reserve(static_cast<int>(text.size() / 32) + 2);
 
     int row = 0;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        size_t nl = text.find('\n', pos);
-        size_t next = nl == std::string_view::npos ? text.size() : nl + 1;
-        size_t end = nl == std::string_view::npos ? text.size() : nl;
-        if (nl != std::string_view::npos && end > pos && text[end - 1] == '\r')
-            --end;
-        try {
-            if (ParseKeyLine(state, table, text.substr(pos, end - pos), filter, row))
+    std::string_view current;
+    try {
+        khio::ForEachLine(text, [&](std::string_view line) {
+            current = line;
+            if (ParseKeyLine(state, table, line, filter, row))
                 ++row;
-        } catch (const ConvertError&) {
-            // The rest of the file is still read for its ids, so that records
-            // written before the next full load cannot reuse one of them.
-            table.ClearRow(row);
-            table.SetRowCount(row);
-            state.HighestId = HighestIdIn(text.substr(next), state.Separator, state.HighestId);
-            state.HighestIdComplete = true;
-            throw;
-        }
-        pos = next;
+        });
+    } catch (const ConvertError&) {
+        // The rest of the file is still read for its ids, so that records
+        // written before the next full load cannot reuse one of them.
+        table.ClearRow(row);
+        table.SetRowCount(row);
+        const size_t lineEnd = text.find('\n', static_cast<size_t>(current.data() - text.data()) + current.size());
+        const std::string_view rest = lineEnd == std::string_view::npos ? std::string_view() : text.substr(lineEnd + 1);
+        state.HighestId = HighestIdIn(rest, state.Separator, state.HighestId);
+        state.HighestIdComplete = true;
+        throw;
     }
     if (row < 2) {
         table.ClearRow(1);

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "bench/common/GeneratedKeyFile.h"
+#include "bench/common/QtBenchMain.h"
 #include "forms/Main.h"
 #include "store/KeyFile.h"
 #include "store/KeyTable.h"
@@ -168,11 +169,5 @@ BENCHMARK(Window_SwitchTab_ToGroup1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunQtBenchmarks(argc, argv);
 }

@@ -1,8 +1,6 @@
 // What the import dialog's OK action and the main window's reload after it add
 // to the bare store import of 100,000 lines ("Reference"), in the same run.
 
-#include <benchmark/benchmark.h>
-
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,6 +12,7 @@
 #include <memory>
 
 #include "Mtools/Cp1252.h"
+#include "bench/common/QtBenchMain.h"
 #include "forms/Import.h"
 #include "forms/Main.h"
 #include "store/Import.h"
@@ -128,8 +127,9 @@ void Reference_ImportKeys(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kLines);
 }
 
-// The same import through the dialog's OK action.
-void DialogOk(benchmark::State& state)
+// The import through the dialog's OK action, and with `reload` also the
+// reload the main window runs after the dialog has closed.
+void ImportThroughDialog(benchmark::State& state, bool reload)
 {
     Fixture& f = fixture();
     for (auto _ : state) {
@@ -138,32 +138,20 @@ void DialogOk(benchmark::State& state)
         TFimport* dlg = f.openDialog();
         state.ResumeTiming();
         dlg->Button1Click();
+        if (reload)
+            f.main->ControlChange();
         state.PauseTiming();
         QCoreApplication::processEvents();   // the dialog frees itself
         state.ResumeTiming();
     }
     if (f.main->state().HighestId != kLines)
         state.SkipWithError("the import through the dialog did not write every line");
-}
-
-// The dialog's OK action and the reload the main window runs after it.
-void DialogOkAndReload(benchmark::State& state)
-{
-    Fixture& f = fixture();
-    for (auto _ : state) {
-        state.PauseTiming();
-        f.reset();
-        TFimport* dlg = f.openDialog();
-        state.ResumeTiming();
-        dlg->Button1Click();
-        f.main->ControlChange();
-        state.PauseTiming();
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-    }
-    if (f.main->table().RowCount() != kLines + 1)
+    if (reload && f.main->table().RowCount() != kLines + 1)
         state.SkipWithError("the reload did not show every imported record");
 }
+
+void DialogOk(benchmark::State& state) { ImportThroughDialog(state, false); }
+void DialogOkAndReload(benchmark::State& state) { ImportThroughDialog(state, true); }
 
 BENCHMARK(Reference_ImportKeys)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(DialogOk)->Unit(benchmark::kMillisecond)->MinTime(1.0);
@@ -173,12 +161,5 @@ BENCHMARK(DialogOkAndReload)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_fixture.reset();
-    return 0;
+    return RunQtBenchmarks(argc, argv, [] { g_fixture.reset(); });
 }

@@ -167,12 +167,7 @@ void TestImport::tabMovesThroughTheControlsInOrder()
     dlg->dateiname->setFocus();
     const QList<QWidget*> expected = {dlg->ed1, dlg->ed2, dlg->ed4, dlg->edgruppe, dlg->capslock,
                                       dlg->Button1, dlg->Button2, dlg->Trennung, dlg->dateiname};
-    QList<QWidget*> visited;
-    for (qsizetype i = 0; i < expected.size(); ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        visited << QApplication::focusWidget();
-    }
-    QCOMPARE(visited, expected);
+    QCOMPARE(TabThrough(static_cast<int>(expected.size())), expected);
     dlg->close();
 }
 

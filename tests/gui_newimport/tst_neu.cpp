@@ -521,12 +521,7 @@ void TestNeu::tabMovesThroughTheControlsInOrder()
     dlg->Dateiname->setFocus();
     const QList<QWidget*> expected = {dlg->Button1, dlg->Button2, dlg->Gruppen, dlg->Spalten,
                                       dlg->Ausgabefenster, dlg->Titel, dlg->Breiten, dlg->Dateiname};
-    QList<QWidget*> visited;
-    for (qsizetype i = 0; i < expected.size(); ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        visited << QApplication::focusWidget();
-    }
-    QCOMPARE(visited, expected);
+    QCOMPARE(TabThrough(static_cast<int>(expected.size())), expected);
     dlg->close();
 }
 

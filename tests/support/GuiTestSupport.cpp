@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 
 #include <memory>
@@ -65,6 +66,16 @@ QString MessageBoxText(QWidget* box)
 QString MessageBoxCaption(QWidget* box)
 {
     return box ? box->windowTitle() : QString();
+}
+
+QList<QWidget*> TabThrough(int steps)
+{
+    QList<QWidget*> visited;
+    for (int i = 0; i < steps; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget();
+    }
+    return visited;
 }
 
 QStringList ShownFileTypes(const QWidget* chooser)

@@ -24,6 +24,10 @@ void PressMessageBoxButton(QWidget* box, const QString& button);
 QString MessageBoxText(QWidget* box);
 QString MessageBoxCaption(QWidget* box);
 
+// Presses Tab `steps` times, each on the widget that has the focus, and gives
+// back the widget that has it after each press.
+QList<QWidget*> TabThrough(int steps);
+
 // The file types a file chooser shows in its type list, as the user reads them.
 QStringList ShownFileTypes(const QWidget* chooser);
 
