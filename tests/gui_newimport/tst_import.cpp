@@ -137,12 +137,7 @@ void TestImport::chooserAcceptsATypedMissingFile()
     QStringList filters;
     QStringList shown;
     QString selectedFilter;
-    WhenModal([&](QWidget* w) {
-        auto* chooser = qobject_cast<QFileDialog*>(w);
-        if (!chooser) {
-            w->close();
-            return;
-        }
+    WhenFileDialog([&](QFileDialog* chooser) {
         filters = chooser->nameFilters();
         shown = ShownFileTypes(chooser);
         selectedFilter = chooser->selectedNameFilter();

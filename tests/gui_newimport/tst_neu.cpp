@@ -199,12 +199,7 @@ void TestNeu::emptyFileNameShowsMessageThenChooser()
     WhenModal([&](QWidget* box) {
         text = MessageBoxText(box);
         caption = MessageBoxCaption(box);
-        WhenModal([&](QWidget* w) {
-            auto* chooser = qobject_cast<QFileDialog*>(w);
-            if (!chooser) {
-                w->close();
-                return;
-            }
+        WhenFileDialog([&](QFileDialog* chooser) {
             filters = chooser->nameFilters();
             shown = ShownFileTypes(chooser);
             suffix = chooser->defaultSuffix();

@@ -54,12 +54,7 @@ private slots:
         QString title;
         QStringList buttons;
         QStringList labels;
-        WhenModal([&](QWidget* modal) {
-            auto* dialog = qobject_cast<QFileDialog*>(modal);
-            if (!dialog) {
-                modal->close();
-                return;
-            }
+        WhenFileDialog([&](QFileDialog* dialog) {
             title = dialog->windowTitle();
             for (const QDialogButtonBox* box : dialog->findChildren<QDialogButtonBox*>()) {
                 for (const QAbstractButton* button : box->buttons())

@@ -539,12 +539,7 @@ private slots:
 
         auto filters = std::make_shared<QStringList>();
         auto selectedFilter = std::make_shared<QString>();
-        WhenModal([=](QWidget* modal) {
-            auto* shown = qobject_cast<QFileDialog*>(modal);
-            if (!shown) {
-                modal->close();
-                return;
-            }
+        WhenFileDialog([=](QFileDialog* shown) {
             *filters = shown->nameFilters();
             *selectedFilter = shown->selectedNameFilter();
             if (confirm) {

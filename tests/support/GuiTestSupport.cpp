@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTest>
@@ -37,6 +38,18 @@ void WhenModal(std::function<void(QWidget*)> handler, int timeoutMs)
     auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
     QTimer::singleShot(0, [=] { poll(shared, clock, timeoutMs); });
+}
+
+void WhenFileDialog(std::function<void(QFileDialog*)> handler, int timeoutMs)
+{
+    WhenModal(
+        [handler = std::move(handler)](QWidget* modal) {
+            if (auto* chooser = qobject_cast<QFileDialog*>(modal))
+                handler(chooser);
+            else
+                modal->close();
+        },
+        timeoutMs);
 }
 
 bool ModalSeen()

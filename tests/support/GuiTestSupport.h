@@ -8,11 +8,16 @@
 
 class QWidget;
 class QMessageBox;
+class QFileDialog;
 
 // Runs `handler` on the next modal widget that comes up (polled from a timer),
 // so a test can drive a dialog that blocks in exec(). If none shows within
 // timeoutMs the handler is not run and ModalSeen() stays false.
 void WhenModal(std::function<void(QWidget*)> handler, int timeoutMs = 5000);
+
+// As WhenModal, for a file chooser: the handler gets the QFileDialog; any other
+// modal widget that comes up instead is closed, so the test cannot hang on it.
+void WhenFileDialog(std::function<void(QFileDialog*)> handler, int timeoutMs = 5000);
 
 // Whether the handler of the last WhenModal ran.
 bool ModalSeen();
