@@ -79,9 +79,8 @@ public:
     // The grid and tab bar, for tests and the dialogs' layout.
     QTableView* grid() const { return Gitter; }
     QTabBar* tabs() const { return Control; }
-    // The grid's popup menu and the invisible copy box, for tests.
+    // The grid's popup menu, for tests.
     QMenu* popupMenu() const { return PopupMenu1; }
-    QLineEdit* transferBox() const { return transfer; }
 
     // The folder of the program file, where the default list "keyhoard.ini"
     // lies (without a trailing separator).

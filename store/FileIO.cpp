@@ -206,9 +206,4 @@ void AppendLines(const std::string& path, std::string_view content, bool* writte
         ThrowErrno(code);
 }
 
-void RemoveQuietly(const std::string& path)
-{
-    ::unlink(path.c_str());
-}
-
 } // namespace khio

@@ -33,9 +33,6 @@ void ReplaceFile(const std::string& target, std::string_view content, const std:
 // whether the backup was made.
 bool ReplaceFileBackupIfPossible(const std::string& target, std::string_view content, const std::string& backup);
 
-// Deletes path, ignoring any failure.
-void RemoveQuietly(const std::string& path);
-
 } // namespace khio
 
 namespace khio {

@@ -63,11 +63,6 @@ void KeyTable::GrowRow(Row& row, size_t cells)
     row.cellCount = cells;
 }
 
-void KeyTable::SetCell(int col, int row, std::string text)
-{
-    AssignCell(col, row, text);
-}
-
 KeyTable::CellRef KeyTable::AppendText(std::string_view text)
 {
     // An overwritten text stays in the buffer until the next Clear.
@@ -135,13 +130,6 @@ int32_t KeyTable::RowGroup(int row) const
     if (row < 0 || static_cast<size_t>(row) >= rows_.size())
         return 0;
     return rows_[static_cast<size_t>(row)].group;
-}
-
-void KeyTable::SetRowGroup(int row, int32_t group)
-{
-    if (row < 0)
-        return;
-    EnsureRow(row).group = group;
 }
 
 void KeyTable::SetRowCount(int count)

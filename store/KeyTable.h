@@ -16,8 +16,6 @@ public:
     // The text at (col, row); empty for any cell never written or out of range.
     // The view stays valid until the table is next changed.
     std::string_view Cell(int col, int row) const;
-    // Writes a cell, growing the row as needed.
-    void SetCell(int col, int row, std::string text);
     // Writes a cell from a view, reusing the cell's storage (the loader's path).
     void AssignCell(int col, int row, std::string_view text);
     // Writes cells 0..count-1 of a row and its group in one go; cells beyond
@@ -36,7 +34,6 @@ public:
     // The group number read from a row's line (0 when it had none or it was not a
     // number); kept beside the cells so an edit can keep the record's own group.
     int32_t RowGroup(int row) const;
-    void SetRowGroup(int row, int32_t group);
 
     // Number of rows shown.
     int RowCount() const { return rowCount_; }
