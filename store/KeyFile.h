@@ -2,6 +2,7 @@
 // The key file: reading it into the table and every change made to it.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,11 @@ bool ParseKeyLine(ListState& state, KeyTable& table, std::string_view line, int 
 // far stay, and state.HighestId still covers every id in the file where the file
 // could be read (otherwise HighestIdComplete is cleared).
 void LoadRows(ListState& state, KeyTable& table, int filter);
+
+// The first record line with this id as the key file holds it, every field
+// whole (the table shows only 255 characters of a line), so an edit can start
+// from the full record; nullopt when no record line carries the id.
+std::optional<KeyRecord> ReadRecord(const ListState& state, int32_t id);
 
 // Appends record with id HighestId + 1 and leaves HighestId at that id. No key
 // file: nothing happens. A last line without line break is ended first.

@@ -20,7 +20,3 @@ void EnsureHighestId(ListState& state);
 // one after the greatest cannot be written: that raises ConvertError with the
 // number that does not fit, before anything is written.
 int32_t NextId(int32_t id);
-
-// The order in which the key file's exchange sort leaves the record lines:
-// result[k] is the index in lines of the line that ends up at position k.
-std::vector<size_t> ExchangeSortOrder(const std::vector<std::string_view>& lines, char separator);

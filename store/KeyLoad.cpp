@@ -1,0 +1,162 @@
+#include "store/KeyFile.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "store/Errors.h"
+#include "store/FileIO.h"
+#include "store/KeyIds.h"
+#include "store/Text.h"
+
+namespace {
+
+constexpr size_t kMaxRest = 255;
+
+std::string_view AfterSeparator(std::string_view text, size_t sep)
+{
+    return text.substr(sep + 1, kMaxRest);
+}
+
+} // namespace
+
+int32_t HighestIdIn(std::string_view text, char separator, int32_t floor)
+{
+    int32_t highest = floor;
+    khio::ForEachLine(text, [&](std::string_view line) {
+        size_t p = line.find(separator);
+        if (p != std::string_view::npos)
+            highest = std::max(highest, IdValue(line.substr(0, p)));
+    });
+    return highest;
+}
+
+bool ParseKeyLine(ListState& state, KeyTable& table, std::string_view line, int filter, int row)
+{
+    const char sep = state.Separator;
+    bool counts = false;
+    std::string_view idText;
+    std::string_view rest = line;
+    size_t p = line.find(sep);
+    if (p != std::string_view::npos) {
+        idText = line.substr(0, p);
+        rest = AfterSeparator(line, p);
+        const int32_t id = IdValue(idText);
+        if (id > state.HighestId)
+            state.HighestId = id;
+    }
+    int32_t group = 0;
+    p = rest.find(sep);
+    if (p != std::string_view::npos) {
+        const std::string_view groupText = rest.substr(0, p);
+        if (row != 0 && filter != 0) {
+            const auto g = TryStrToInt(groupText);
+            if (!g)
+                throw ConvertError::NotAnInteger(std::string(groupText));
+            if (*g != filter)
+                return false;
+            group = *g;
+        } else {
+            group = IdValue(groupText);
+        }
+        rest = AfterSeparator(rest, p);
+        counts = true;
+    }
+    // Kept between calls so that splitting a line allocates nothing.
+    thread_local std::vector<std::string_view> cells;
+    cells.clear();
+    cells.push_back(idText);
+    for (;;) {
+        p = rest.find(sep);
+        if (p == std::string_view::npos) {
+            cells.push_back(rest);
+            break;
+        }
+        cells.push_back(rest.substr(0, p));
+        rest = AfterSeparator(rest, p);
+    }
+    table.AssignRow(row, group, cells.data(), cells.size());
+    return counts;
+}
+
+void LoadRows(ListState& state, KeyTable& table, int filter)
+{
+    state.HighestId = 0;
+    table.Clear();
+    if (!khio::FileExists(state.KeyFileName)) {
+        state.HighestIdComplete = true;
+        return;
+    }
+    std::string data;
+    try {
+        data = khio::ReadFile(state.KeyFileName);
+    } catch (const FileError&) {
+        state.HighestIdComplete = false;
+        throw;
+    }
+    // The cells point into the file's bytes, which the table keeps.
+    const std::string_view text = table.AdoptText(std::move(data));
+    // A record line is rarely shorter than 32 bytes; the guess only saves regrowth.
+    table.Reserve(static_cast<int>(text.size() / 32) + 2);
+
+    int row = 0;
+    std::string_view current;
+    try {
+        khio::ForEachLine(text, [&](std::string_view line) {
+            current = line;
+            if (ParseKeyLine(state, table, line, filter, row))
+                ++row;
+        });
+    } catch (const ConvertError&) {
+        // The rest of the file is still read for its ids, so that records
+        // written before the next full load cannot reuse one of them.
+        table.ClearRow(row);
+        table.SetRowCount(row);
+        const size_t lineEnd = text.find('\n', static_cast<size_t>(current.data() - text.data()) + current.size());
+        const std::string_view rest = lineEnd == std::string_view::npos ? std::string_view() : text.substr(lineEnd + 1);
+        state.HighestId = HighestIdIn(rest, state.Separator, state.HighestId);
+        state.HighestIdComplete = true;
+        throw;
+    }
+    if (row < 2) {
+        table.ClearRow(1);
+        table.SetRowCount(2);
+    } else {
+        table.ClearRow(row); // what a trailing line that did not count left there
+        table.SetRowCount(row);
+    }
+    table.SetFixedRows(1);
+    state.HighestIdComplete = true;
+}
+
+std::optional<KeyRecord> ReadRecord(const ListState& state, int32_t id)
+{
+    const std::string data = khio::ReadFile(state.KeyFileName);
+    const char sep = state.Separator;
+    std::optional<KeyRecord> found;
+    bool header = true;
+    khio::ForEachLine(data, [&](std::string_view line) {
+        if (found || std::exchange(header, false))
+            return;
+        const size_t p = line.find(sep);
+        if (p == std::string_view::npos)
+            return;
+        const auto lineId = TryStrToInt(line.substr(0, p));
+        if (!lineId || *lineId != id)
+            return;
+        std::string_view fields[5];
+        std::string_view rest = line.substr(p + 1);
+        for (auto& field : fields) {
+            const size_t q = rest.find(sep);
+            field = rest.substr(0, q);
+            rest = q == std::string_view::npos ? std::string_view() : rest.substr(q + 1);
+        }
+        KeyRecord record;
+        record.Group = IdValue(fields[0]);
+        record.Manufacturer.assign(fields[1]);
+        record.Program.assign(fields[2]);
+        record.Key.assign(fields[3]);
+        record.Remark.assign(fields[4]);
+        found = std::move(record);
+    });
+    return found;
+}
