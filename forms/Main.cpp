@@ -618,18 +618,7 @@ void TFmain::Beenden1Click()
 
 void TFmain::FormClose()
 {
-    // Without an open list there is no key file and so no backup of it; a
-    // path made from the empty name would hit ".tmp" in the working folder.
-    if (state_.KeyFileName.empty())
-        return;
-    // A key file that itself ends in ".tmp" is its own backup name and no
-    // backup at all: it must survive the closing.
-    const std::string backupName = BackupName(state_.KeyFileName, ".tmp");
-    if (backupName == state_.KeyFileName)
-        return;
-    const QString backup = FromPath(backupName);
-    if (QFileInfo::exists(backup))
-        QFile::remove(backup);
+    RemoveReplaceBackup(state_.KeyFileName);
 }
 
 void TFmain::closeEvent(QCloseEvent* event)

@@ -1,13 +1,16 @@
 #include "store/FileIO.h"
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "store/Errors.h"
+#include "store/FileStamp.h"
 
 namespace khio {
 
@@ -17,6 +20,27 @@ namespace {
 {
     throw FileError::FromErrno(code);
 }
+
+[[noreturn]] void ThrowStep(int code, RewriteStep step)
+{
+    throw RewriteError(FileError::FromErrno(code), step);
+}
+
+std::atomic<RewriteHook> rewriteHook{nullptr};
+
+void Reach(RewritePoint point, const std::string& target)
+{
+    if (RewriteHook hook = rewriteHook.load())
+        hook(point, target);
+}
+
+// Temporary files are "<target>.~kh" plus mkstemp's six characters.
+constexpr std::string_view kTempMark = ".~kh";
+constexpr size_t kTempRandom = 6;
+
+// When this process began, as wall-clock time: temporary files older than
+// that cannot belong to a rewrite of ours.
+const std::chrono::system_clock::time_point processStart = std::chrono::system_clock::now();
 
 // Makes a rename durable; a failure here loses nothing already in place.
 void SyncFolder(const std::string& path)
@@ -42,9 +66,18 @@ int WriteAll(int fd, std::string_view data)
                 continue;
             return errno;
         }
+        if (w == 0)
+            return EIO;
         done += static_cast<size_t>(w);
     }
     return 0;
+}
+
+// Access denied is what opening a folder as a file reports on the system the
+// file formats come from; EISDIR would only show as a bare error number.
+int OpenErrno(int code)
+{
+    return code == EISDIR ? EACCES : code;
 }
 
 } // namespace
@@ -57,14 +90,24 @@ bool FileExists(const std::string& path)
     return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
+bool FolderExists(const std::string& path)
+{
+    struct stat st;
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 std::string ReadFile(const std::string& path)
 {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        ThrowErrno(errno);
+        ThrowErrno(OpenErrno(errno));
     std::string data;
     struct stat st;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        ThrowErrno(EACCES);
+    }
+    if (S_ISREG(st.st_mode) && st.st_size > 0)
         data.reserve(static_cast<size_t>(st.st_size) + 1);
     char buf[1 << 16];
     for (;;) {
@@ -100,12 +143,23 @@ std::string FolderOf(const std::string& path)
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+void RequireWritable(const std::string& path)
+{
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0)
+        return;
+    if (S_ISDIR(st.st_mode))
+        ThrowErrno(EACCES);
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
+        ThrowErrno(errno);
+}
+
 std::string WriteTempBeside(const std::string& target, std::string_view content)
 {
-    std::string name = target + ".XXXXXX";
-    int fd = ::mkstemp(name.data());
+    std::string name = target + std::string(kTempMark) + std::string(kTempRandom, 'X');
+    int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0)
-        ThrowErrno(errno);
+        ThrowStep(errno, RewriteStep::WriteTemp);
     // A replaced file keeps its permission bits; a new one gets the usual ones.
     struct stat st;
     mode_t mode;
@@ -124,36 +178,91 @@ std::string WriteTempBeside(const std::string& target, std::string_view content)
         code = errno;
     if (code != 0) {
         ::unlink(name.c_str());
-        ThrowErrno(code);
+        ThrowStep(code, RewriteStep::WriteTemp);
     }
     return name;
 }
 
+void RemoveStaleTemps(const std::string& target)
+{
+    std::string folder = FolderOf(target);
+    const std::string base = target.substr(folder.size());
+    const std::string prefix = base + std::string(kTempMark);
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir)
+        return;
+    const int64_t startNs =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(processStart.time_since_epoch()).count();
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name.size() != prefix.size() + kTempRandom || name.substr(0, prefix.size()) != prefix)
+            continue;
+        const std::string path = folder + std::string(name);
+        struct stat st;
+        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)
+            && int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec < startNs)
+            ::unlink(path.c_str());
+    }
+    ::closedir(dir);
+}
+
 namespace {
+
+// Copies the previous target's bytes to backup, for file systems without hard links.
+int CopyToBackup(const std::string& target, const std::string& backup)
+{
+    try {
+        const std::string old = ReadFile(target);
+        const std::string temp = WriteTempBeside(backup, old);
+        if (::rename(temp.c_str(), backup.c_str()) != 0) {
+            int code = errno;
+            ::unlink(temp.c_str());
+            return code;
+        }
+        return 0;
+    } catch (const FileError& e) {
+        return e.code() != 0 ? e.code() : EIO;
+    }
+}
+
+// Makes backup name the previous target; returns 0 or the error and its step.
+int MakeBackup(const std::string& target, const std::string& backup, RewriteStep& failedStep)
+{
+    if (::unlink(backup.c_str()) != 0 && errno != ENOENT) {
+        failedStep = RewriteStep::RemoveOldBackup;
+        return errno;
+    }
+    failedStep = RewriteStep::MakeBackup;
+    if (::link(target.c_str(), backup.c_str()) == 0)
+        return 0;
+    const int code = errno;
+    if (code == ENOENT || code == EEXIST)
+        return code;
+    return CopyToBackup(target, backup);
+}
 
 // Returns whether the backup was made; raises only when it is required.
 bool Replace(const std::string& target, std::string_view content, const std::string& backup, bool backupRequired)
 {
+    RequireWritable(target);
     const std::string temp = WriteTempBeside(target, content);
+    Reach(RewritePoint::TempWritten, target);
     bool madeBackup = false;
     if (!backup.empty() && backup != target) {
-        int code = 0;
-        if (::unlink(backup.c_str()) != 0 && errno != ENOENT)
-            code = errno;
-        else if (::rename(target.c_str(), backup.c_str()) != 0)
-            code = errno;
+        RewriteStep step = RewriteStep::MakeBackup;
+        const int code = MakeBackup(target, backup, step);
         if (code != 0 && backupRequired) {
             ::unlink(temp.c_str());
-            ThrowErrno(code);
+            ThrowStep(code, step);
         }
         madeBackup = code == 0;
+        if (madeBackup)
+            Reach(RewritePoint::BackupMade, target);
     }
     if (::rename(temp.c_str(), target.c_str()) != 0) {
         int code = errno;
-        if (madeBackup)
-            ::rename(backup.c_str(), target.c_str());
         ::unlink(temp.c_str());
-        ThrowErrno(code);
+        ThrowStep(code, RewriteStep::MoveIntoPlace);
     }
     SyncFolder(target);
     return madeBackup;
@@ -171,39 +280,101 @@ bool ReplaceFileBackupIfPossible(const std::string& target, std::string_view con
     return Replace(target, content, backup, false);
 }
 
-void AppendLines(const std::string& path, std::string_view content, bool* written)
+void SetRewriteHook(RewriteHook hook)
 {
-    if (written)
-        *written = false;
+    rewriteHook.store(hook);
+}
+
+LineAppender::LineAppender(const std::string& path)
+{
     bool canRead = true;
-    int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
-    if (fd < 0 && errno == EACCES) {
+    fd_ = ::open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
+    if (fd_ < 0 && errno == EACCES) {
         canRead = false;
-        fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        fd_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
     }
-    if (fd < 0)
-        ThrowErrno(errno);
-    std::string lead;
+    if (fd_ < 0)
+        ThrowErrno(OpenErrno(errno));
     struct stat st;
-    if (canRead && ::fstat(fd, &st) == 0 && st.st_size > 0) {
-        char last = 0;
-        if (::pread(fd, &last, 1, st.st_size - 1) == 1 && last != '\n')
-            lead = "\r\n";
-    }
-    std::string buffer;
-    std::string_view out = content;
-    if (!lead.empty()) {
-        buffer = lead;
-        buffer.append(content);
-        out = buffer;
-    }
-    if (written)
-        *written = true;
-    int code = WriteAll(fd, out);
-    if (::close(fd) != 0 && code == 0)
-        code = errno;
-    if (code != 0)
+    if (::fstat(fd_, &st) != 0) {
+        const int code = errno;
+        ::close(fd_);
+        fd_ = -1;
         ThrowErrno(code);
+    }
+    startLength_ = st.st_size;
+    if (canRead && st.st_size > 0) {
+        char last = 0;
+        needLineEnd_ = ::pread(fd_, &last, 1, st.st_size - 1) == 1 && last != '\n';
+    }
+}
+
+LineAppender::~LineAppender()
+{
+    if (fd_ < 0)
+        return;
+    if (!committed_)
+        CutBack();
+    ::close(fd_);
+}
+
+void LineAppender::CutBack() noexcept
+{
+    if (::ftruncate(fd_, startLength_) == 0)
+        ::fsync(fd_);
+}
+
+void LineAppender::Write(std::string_view lines)
+{
+    int code;
+    if (needLineEnd_) {
+        std::string joined;
+        joined.reserve(lines.size() + 2);
+        joined += "\r\n";
+        joined.append(lines);
+        code = WriteAll(fd_, joined);
+        needLineEnd_ = code != 0;
+    } else {
+        code = WriteAll(fd_, lines);
+    }
+    if (code != 0) {
+        CutBack();
+        ThrowErrno(code);
+    }
+}
+
+void LineAppender::Commit()
+{
+    if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) {
+        const int code = errno;
+        CutBack();
+        ThrowErrno(code);
+    }
+    committed_ = true;
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0 && errno != EINTR)
+        ThrowErrno(errno);
+}
+
+void AppendLines(const std::string& path, std::string_view content)
+{
+    LineAppender appender(path);
+    appender.Write(content);
+    appender.Commit();
 }
 
 } // namespace khio
+
+std::optional<FileStamp> StampOf(const std::string& path)
+{
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0)
+        return std::nullopt;
+    FileStamp stamp;
+    stamp.device = st.st_dev;
+    stamp.inode = st.st_ino;
+    stamp.size = st.st_size;
+    stamp.modifiedNs = int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec;
+    return stamp;
+}

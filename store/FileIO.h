@@ -5,10 +5,15 @@
 #include <string>
 #include <string_view>
 
+#include "store/Errors.h"
+
 namespace khio {
 
 // True when something other than a folder exists at path (an empty path names nothing).
 bool FileExists(const std::string& path);
+
+// True when a folder exists at path.
+bool FolderExists(const std::string& path);
 
 // The complete bytes of the file; FileError when it cannot be opened or read.
 std::string ReadFile(const std::string& path);
@@ -16,31 +21,99 @@ std::string ReadFile(const std::string& path);
 // The folder part of path including its last '/', or empty when it has none.
 std::string FolderOf(const std::string& path);
 
+// Raises the file error a writer would meet when path names an existing file
+// the user may not write (no write permission, read-only file system), before
+// anything is written. A missing file passes.
+void RequireWritable(const std::string& path);
+
+// The step of a rewrite that failed, so that a caller can word its own message.
+enum class RewriteStep {
+    WriteTemp,       // the new content could not be written beside the target
+    RemoveOldBackup, // an older backup of that name could not be deleted
+    MakeBackup,      // the target could not be linked or copied to its backup name
+    MoveIntoPlace,   // the new file could not take the target's name
+};
+
+// A FileError raised by a rewrite; the target then still holds its previous content.
+class RewriteError : public FileError {
+public:
+    RewriteError(const FileError& cause, RewriteStep step) : FileError(cause), step_(step) {}
+    RewriteStep step() const { return step_; }
+
+private:
+    RewriteStep step_;
+};
+
 // Writes content to a new file in target's folder, flushed to disk and closed,
-// and returns its name. Nothing is left behind when this raises.
+// and returns its name ("<target>.~kh" and six characters). Nothing is left
+// behind when this raises.
 std::string WriteTempBeside(const std::string& target, std::string_view content);
 
-// Puts content in place of target so that target is either entirely old or
-// entirely new. With a backup name, an older backup is deleted and the previous
-// target is moved there first. On failure the previous target stays and no
-// temporary file remains. A backup name equal to target makes no backup, since
-// deleting the "older backup" would delete target itself.
+// Deletes our own temporary files of target ("<target>.~kh??????") that are
+// older than this process: leftovers of a rewrite that was killed. Call it
+// only while holding target's FileLock, so no rewrite of another window is
+// under way. Failures are ignored.
+void RemoveStaleTemps(const std::string& target);
+
+// Puts content in place of target so that target is at every moment either
+// entirely old or entirely new and its name never goes missing: the new file
+// is written and synced beside it, the backup (if named) is made as a hard link
+// to the previous file (a copy where links fail), and then the new file is
+// renamed over target. An older backup of that name is deleted first. A target
+// the user may not write is refused. On failure target keeps its previous
+// content, no temporary file remains, and RewriteError names the step. A
+// backup name equal to target makes no backup.
 void ReplaceFile(const std::string& target, std::string_view content, const std::string& backup = {});
 
-// As ReplaceFile, but a backup that cannot be made (an older backup that cannot
-// be deleted, a rename that is refused) does not stop the replacement: target
-// still gets content, and the backup is then missing or an older one. Returns
-// whether the backup was made.
+// As ReplaceFile, but a backup that cannot be made does not stop the
+// replacement: target still gets content, and the backup is then missing or an
+// older one. Returns whether the backup was made.
 bool ReplaceFileBackupIfPossible(const std::string& target, std::string_view content, const std::string& backup);
+
+// Points a test can stop a rewrite at, to prove that a kill there loses nothing.
+enum class RewritePoint {
+    TempWritten, // the new file is complete beside the target
+    BackupMade,  // the backup exists, the target is still the previous file
+};
+using RewriteHook = void (*)(RewritePoint point, const std::string& target);
+
+// Installs hook (nullptr removes it); a test seam, unused by the programs.
+void SetRewriteHook(RewriteHook hook);
 
 } // namespace khio
 
 namespace khio {
 
-// Appends content to the existing file at path. When the file is not empty and
-// its last byte is not LF, CR LF goes first so that content starts a line of its
-// own. *written becomes true once bytes may have reached the file.
-void AppendLines(const std::string& path, std::string_view content, bool* written = nullptr);
+// Appends whole lines to an existing file: all of them or none. Each Write
+// goes out in one call, so a process killed midway leaves whole lines; what
+// was written but not committed is cut away again (the file gets back its
+// length from before), also when a write fails.
+class LineAppender {
+public:
+    // Opens the file for appending; FileError when it cannot be (a folder
+    // counts as access denied). When the file is not empty and its last byte is
+    // not LF, the first Write starts with CR LF so that it begins a line.
+    explicit LineAppender(const std::string& path);
+    ~LineAppender();
+    LineAppender(const LineAppender&) = delete;
+    LineAppender& operator=(const LineAppender&) = delete;
+
+    // Writes whole lines; on failure the file is cut back and FileError raised.
+    void Write(std::string_view lines);
+    // Makes the written lines durable and keeps them; FileError (and cut back) on failure.
+    void Commit();
+
+private:
+    void CutBack() noexcept;
+
+    int fd_ = -1;
+    long long startLength_ = 0;
+    bool needLineEnd_ = false;
+    bool committed_ = false;
+};
+
+// Appends content (whole lines) to the existing file at path in one Write.
+void AppendLines(const std::string& path, std::string_view content);
 
 // Calls f with each line of text, without its CR LF or LF; a last line without
 // line end counts, an empty last piece does not.

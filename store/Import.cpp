@@ -1,6 +1,10 @@
 #include "store/Import.h"
 
+#include <limits>
+
 #include "store/Errors.h"
+#include "store/FileLock.h"
+#include "store/FileStamp.h"
 #include "store/FileIO.h"
 #include "store/KeyIds.h"
 #include "store/KeyRecord.h"
@@ -16,57 +20,103 @@ bool IsBlankLine(std::string_view line)
     return true;
 }
 
-} // namespace
+// The key and remark of one import line, after upper-casing.
+struct ImportFields {
+    std::string_view key;
+    std::string_view remark; // empty when the line has none
+};
 
-void ImportKeys(ListState& state, const ImportOptions& options)
+ImportFields SplitImportLine(std::string_view line, char importSep)
 {
-    if (!khio::FileExists(state.KeyFileName) || !khio::FileExists(options.FileName))
-        return;
-    EnsureHighestId(state);
-    const std::string data = khio::ReadFile(options.FileName);
+    const size_t first = line.find(importSep);
+    ImportFields fields{line.substr(0, first), {}};
+    if (first != std::string_view::npos) {
+        std::string_view rest = line.substr(first + 1);
+        fields.remark = rest.substr(0, rest.find(importSep)); // beyond a second separator: ignored
+    }
+    return fields;
+}
 
-    const char importSep = options.ImportSeparator;
-    KeyRecord record;
-    record.Group = options.Group;
-    record.Manufacturer = options.Manufacturer;
-    record.Program = options.Program;
-    int32_t id = state.HighestId;
-    std::string out;
-    out.reserve(data.size() * 2);
+// Calls f(id, line) for each line that yields a record, with the line
+// upper-cased when asked; every line, blank or not, uses up one id after `id`.
+template <class F>
+int64_t ForEachImportLine(std::string_view data, const ImportOptions& options, int64_t id, F&& f)
+{
     std::string upper;
     khio::ForEachLine(data, [&](std::string_view line) {
-        id = NextId(id); // a blank line uses up its id as well
+        ++id; // a blank line uses up its id as well
         if (IsBlankLine(line))
             return;
         if (options.UpperCase) {
             upper = UpperAZ(line);
             line = upper;
         }
-        const size_t first = line.find(importSep);
-        std::string_view key = line.substr(0, first);
-        std::string_view remark;
-        if (first != std::string_view::npos) {
-            std::string_view rest = line.substr(first + 1);
-            remark = rest.substr(0, rest.find(importSep)); // beyond a second separator: ignored
-        }
-        record.Key.assign(key);
-        if (remark.empty())
+        f(id, line);
+    });
+    return id;
+}
+
+// Refuses, before anything is written, an import whose records could not be
+// stored: a ";" in a key or remark would read back as another field.
+void CheckImport(std::string_view data, const ImportOptions& options, char separator)
+{
+    for (const std::string* text : {&options.Manufacturer, &options.Program, &options.DefaultRemark})
+        RequireStorable(*text, separator);
+    ForEachImportLine(data, options, 0, [&](int64_t lineNo, std::string_view line) {
+        const ImportFields fields = SplitImportLine(line, options.ImportSeparator);
+        if (fields.key.find(separator) != std::string_view::npos
+            || fields.remark.find(separator) != std::string_view::npos)
+            throw AppError("Zeile " + std::to_string(lineNo) + " der Importdatei enth\xE4lt das Trennzeichen \""
+                           + std::string(1, separator) + "\" in Schl\xFCssel oder Bemerkung. Es wurde nichts importiert.");
+    });
+}
+
+} // namespace
+
+void ImportKeys(ListState& state, const ImportOptions& options)
+{
+    if (!khio::FileExists(options.FileName))
+        return;
+    RequireKeyFile(state.KeyFileName);
+    const std::string data = khio::ReadFile(options.FileName);
+    CheckImport(data, options, state.Separator);
+
+    FileLock lock(state.KeyFileName);
+    RequireKeyFile(state.KeyFileName);
+    khio::RemoveStaleTemps(state.KeyFileName);
+    EnsureHighestId(state);
+    // Every id must fit before the first record is written.
+    int64_t lines = 0;
+    khio::ForEachLine(data, [&](std::string_view) { ++lines; });
+    if (int64_t{state.HighestId} + lines > std::numeric_limits<int32_t>::max())
+        throw ConvertError::NotAnInteger(IntToStr(int64_t{std::numeric_limits<int32_t>::max()} + 1));
+
+    KeyRecord record;
+    record.Group = options.Group;
+    record.Manufacturer = options.Manufacturer;
+    record.Program = options.Program;
+    // Written in pieces of whole lines, so memory stays near the import file's
+    // size and a kill leaves whole records; a failure takes them all back.
+    constexpr size_t kChunk = size_t(1) << 20;
+    std::string chunk;
+    chunk.reserve(kChunk + 4096);
+    khio::LineAppender out(state.KeyFileName);
+    const int64_t last = ForEachImportLine(data, options, state.HighestId, [&](int64_t id, std::string_view line) {
+        const ImportFields fields = SplitImportLine(line, options.ImportSeparator);
+        record.Key.assign(fields.key);
+        if (fields.remark.empty())
             record.Remark = options.DefaultRemark;
         else
-            record.Remark.assign(remark);
-        out += RecordLine(id, record, state.Separator);
+            record.Remark.assign(fields.remark);
+        chunk += RecordLine(static_cast<int32_t>(id), record, state.Separator);
+        if (chunk.size() >= kChunk) {
+            out.Write(chunk);
+            chunk.clear();
+        }
     });
-    if (out.empty()) {
-        state.HighestId = id;
-        return;
-    }
-    bool written = false;
-    try {
-        khio::AppendLines(state.KeyFileName, out, &written);
-    } catch (const FileError&) {
-        if (written)
-            state.HighestId = id; // some records may be in the file
-        throw;
-    }
-    state.HighestId = id;
+    if (!chunk.empty())
+        out.Write(chunk);
+    out.Commit();
+    state.HighestId = static_cast<int32_t>(last);
+    state.KeyFileStamp = StampOf(state.KeyFileName);
 }

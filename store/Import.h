@@ -18,6 +18,9 @@ struct ImportOptions {
 };
 
 // Appends one record per non-blank line of the import file to the key file,
-// each taking the next id (blank lines use one up). No key file or no import
-// file: nothing happens. File errors end the import; records written stay.
+// each taking the next id (blank lines use one up), under the key file's lock
+// and with ids taken from the file as it is now. No import file: nothing
+// happens. A missing key file (or a folder) raises the file error. A ";" in a
+// key or remark is refused naming the line, before anything is written. All
+// records are written or none: a failed write takes the written ones back.
 void ImportKeys(ListState& state, const ImportOptions& options);

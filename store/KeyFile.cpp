@@ -1,10 +1,13 @@
 #include "store/KeyFile.h"
 
+#include <cerrno>
 #include <limits>
 #include <unistd.h>
 
 #include "store/Errors.h"
 #include "store/FileIO.h"
+#include "store/FileLock.h"
+#include "store/FileStamp.h"
 #include "store/KeyIds.h"
 #include "store/SortOrder.h"
 #include "store/Text.h"
@@ -18,34 +21,96 @@ int32_t NextId(int32_t id)
 
 void EnsureHighestId(ListState& state)
 {
-    if (state.HighestIdComplete)
+    const auto stamp = StampOf(state.KeyFileName);
+    if (state.HighestIdComplete && stamp && stamp == state.KeyFileStamp)
         return;
+    // Another window may have added records since this one last read or wrote
+    // the file; under the lock the file as it is now decides.
     const std::string data = khio::ReadFile(state.KeyFileName);
     state.HighestId = HighestIdIn(data, state.Separator, state.HighestId);
     state.HighestIdComplete = true;
+    state.KeyFileStamp = stamp;
+}
+
+std::string MissingKeyFileNotice(const std::string& keyFile)
+{
+    const std::string backup = BackupName(keyFile, ".tmp");
+    if (keyFile.empty() || backup == keyFile || khio::FileExists(keyFile) || khio::FolderExists(keyFile)
+        || !khio::FileExists(backup))
+        return {};
+    return "Die Schl\xFCsseldatei " + keyFile + " fehlt, ihre Sicherung " + backup
+        + " ist aber vorhanden. Benennen Sie die Sicherung in den Namen der Schl\xFCsseldatei um.";
+}
+
+void RequireKeyFile(const std::string& keyFile)
+{
+    if (khio::FileExists(keyFile))
+        return;
+    if (khio::FolderExists(keyFile))
+        throw FileError::FromErrno(EACCES);
+    const std::string notice = MissingKeyFileNotice(keyFile);
+    if (!notice.empty())
+        throw AppError(notice);
+    throw FileError::FromErrno(ENOENT);
+}
+
+void RequireStorable(std::string_view text, char separator)
+{
+    for (char c : text)
+        if (c == separator || c == '\r' || c == '\n')
+            throw AppError(kFieldHoldsSeparator);
+}
+
+void TidyKeyFileFolder(const std::string& keyFile)
+{
+    if (!khio::FileExists(keyFile))
+        return;
+    try {
+        FileLock lock(keyFile, std::chrono::milliseconds(0));
+        khio::RemoveStaleTemps(keyFile);
+    } catch (const AppError&) {
+        // Another window is at work; its own next change tidies up.
+    }
+}
+
+void RemoveReplaceBackup(const std::string& keyFile)
+{
+    const std::string backup = BackupName(keyFile, ".tmp");
+    // Without its key file the backup may be the only copy of the records.
+    if (keyFile.empty() || backup == keyFile || !khio::FileExists(keyFile))
+        return;
+    ::unlink(backup.c_str());
 }
 
 void AppendRecord(ListState& state, const KeyRecord& record)
 {
-    if (!khio::FileExists(state.KeyFileName))
-        return;
+    for (const std::string* field : {&record.Manufacturer, &record.Program, &record.Key, &record.Remark})
+        RequireStorable(*field, state.Separator);
+    RequireKeyFile(state.KeyFileName);
+    FileLock lock(state.KeyFileName);
+    RequireKeyFile(state.KeyFileName);
+    khio::RemoveStaleTemps(state.KeyFileName);
     EnsureHighestId(state);
     const int32_t id = NextId(state.HighestId);
-    bool written = false;
-    try {
-        khio::AppendLines(state.KeyFileName, RecordLine(id, record, state.Separator), &written);
-    } catch (const FileError&) {
-        if (written)
-            state.HighestId = id; // part of the line may be in the file
-        throw;
-    }
+    khio::AppendLines(state.KeyFileName, RecordLine(id, record, state.Separator));
     state.HighestId = id;
+    state.KeyFileStamp = StampOf(state.KeyFileName);
 }
 
 void ReplaceRecord(const ListState& state, std::string_view idText, const KeyRecord& record)
 {
-    const int32_t id = StrToInt(idText);
+    ReplaceRecord(state, StrToInt(idText), record);
+}
+
+void ReplaceRecord(const ListState& state, int32_t id, const KeyRecord& record)
+{
     const char sep = state.Separator;
+    for (const std::string* field : {&record.Manufacturer, &record.Program, &record.Key, &record.Remark})
+        RequireStorable(*field, sep);
+    RequireKeyFile(state.KeyFileName);
+    FileLock lock(state.KeyFileName);
+    khio::RemoveStaleTemps(state.KeyFileName);
+    // Read under the lock, so that what another window wrote stays.
     const std::string data = khio::ReadFile(state.KeyFileName);
     std::string out;
     out.reserve(data.size() + data.size() / 16 + 64);
@@ -72,6 +137,9 @@ bool SortKeyFile(const ListState& state, const std::function<bool()>& confirm)
 {
     if (!confirm || !confirm())
         return false;
+    RequireKeyFile(state.KeyFileName);
+    FileLock lock(state.KeyFileName);
+    khio::RemoveStaleTemps(state.KeyFileName);
     const std::string data = khio::ReadFile(state.KeyFileName);
     std::vector<std::string_view> lines;
     khio::ForEachLine(data, [&](std::string_view line) { lines.push_back(line); });
@@ -94,13 +162,15 @@ bool SortKeyFile(const ListState& state, const std::function<bool()>& confirm)
 void CreateKeyFile(const std::string& path, const std::vector<std::string>& columns)
 {
     std::string header = "id;Gruppe";
+    for (size_t i = 0; i < columns.size() && i < 4; ++i)
+        RequireStorable(columns[i], ';');
     for (size_t i = 0; i < columns.size() && i < 4; ++i) {
         header += ';';
         header += columns[i];
     }
     header += "\r\n";
-    if (khio::FileExists(path) && ::access(path.c_str(), W_OK) != 0)
-        throw FileError::FromErrno(errno);
+    FileLock lock(path);
+    khio::RemoveStaleTemps(path);
     khio::ReplaceFile(path, header);
 }
 

@@ -29,8 +29,11 @@ void LoadRows(ListState& state, KeyTable& table, int filter);
 // from the full record; nullopt when no record line carries the id.
 std::optional<KeyRecord> ReadRecord(const ListState& state, int32_t id);
 
-// Appends record with id HighestId + 1 and leaves HighestId at that id. No key
-// file: nothing happens. A last line without line break is ended first.
+// Appends record with id HighestId + 1 and leaves HighestId at that id, under
+// the key file's lock, taking the id from the file as it is now when another
+// window changed it. The line is written whole or not at all. A missing key
+// file or a folder raises the file error; a field holding ";" or a line break
+// raises kFieldHoldsSeparator. A last line without line break is ended first.
 void AppendRecord(ListState& state, const KeyRecord& record);
 
 // Rewrites the key file with every record line of id `idText` replaced by the
@@ -38,19 +41,41 @@ void AppendRecord(ListState& state, const KeyRecord& record);
 // ConvertError for an id text that is no whole number before touching a file;
 // on any failure the key file keeps its previous content.
 void ReplaceRecord(const ListState& state, std::string_view idText, const KeyRecord& record);
+// As above with the id as a number; reads the key file under its lock, so
+// records another window wrote meanwhile stay.
+void ReplaceRecord(const ListState& state, int32_t id, const KeyRecord& record);
 
 // Asks confirm() first; on no, returns false and touches nothing. Otherwise sorts
 // the record lines by manufacturer, then program (the exchange sort order),
 // leaves the previous file as the ".old" backup and returns true. A backup that
-// cannot be made does not stop the sort.
+// cannot be made does not stop the sort. Reads and rewrites the file under its
+// lock, so records another window appended before it are sorted in, not lost.
 bool SortKeyFile(const ListState& state, const std::function<bool()>& confirm);
 
 // The confirmation text SortKeyFile's caller shows.
 inline constexpr const char* kSortQuestion = "Die Liste wird jetzt nach Hersteller,Programm sortiert";
 
 // Creates (or replaces) a key file holding only the header line made of
-// "id;Gruppe" and at most the first four column names.
+// "id;Gruppe" and at most the first four column names. A name holding ";" or
+// a line break is refused (kFieldHoldsSeparator) before anything is written.
 void CreateKeyFile(const std::string& path, const std::vector<std::string>& columns);
+
+// The text shown when the key file is missing but its ".tmp" backup is there
+// (a rewrite of an earlier version was cut short); empty otherwise.
+std::string MissingKeyFileNotice(const std::string& keyFile);
+
+// What a window does as it opens a list: removes leftovers of rewrites that
+// were killed midway (our own temporary files older than this process), when
+// no other window is changing the key file right now.
+void TidyKeyFileFolder(const std::string& keyFile);
+
+// Deletes the key file's ".tmp" backup as the main window closes, but never
+// while the key file itself is missing: the backup may then be the only copy.
+void RemoveReplaceBackup(const std::string& keyFile);
+
+// Refusal of a field the key file could not store.
+inline constexpr const char* kFieldHoldsSeparator =
+    "Ein Feld enth\xE4lt das Trennzeichen \";\" oder einen Zeilenumbruch. So kann es nicht gespeichert werden.";
 
 // The key file path with the extension of its last component replaced by
 // `extension` (".tmp", ".old"), or appended when it has none.

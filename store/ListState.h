@@ -2,7 +2,10 @@
 // The state of the open list, owned by the main window.
 
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "store/FileStamp.h"
 
 struct ListState {
     std::string ListFileName;      // path of the open list file
@@ -14,4 +17,7 @@ struct ListState {
     // False after a load that stopped early: HighestId may then miss ids of the
     // unread lines, so writers rescan the key file before they hand out ids.
     bool HighestIdComplete = true;
+    // The key file as this window last read or wrote it; when it differs, another
+    // window changed the file and HighestId is taken from the file again.
+    std::optional<FileStamp> KeyFileStamp;
 };

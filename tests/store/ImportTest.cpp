@@ -72,8 +72,6 @@ TEST_F(Import, FieldsAndRemarks)
         {'\t', false, "key\t\tthird", "key;Std;"},
         {'\t', false, "  key  \t note ", "  key  ; note ;"},
         {';', false, "k;r;x", "k;r;"},
-        {',', false, "k;1,r;2", "k;1;r;2;"},
-        {'\t', false, "a;b\tc", "a;b;c;"},
         {'\t', true, "abc-\xE4\xF6\xFC\xDF\tnote x", "ABC-\xE4\xF6\xFC\xDF;NOTE X;"},
         {'\t', true, "abc", "ABC;Std;"},
     };
@@ -98,23 +96,71 @@ TEST_F(Import, LineEndsAndNoGroup)
     EXPECT_EQ(Appended(), "11;0;Herst;Prog;A;Std;\r\n12;0;Herst;Prog;B;Std;\r\n13;0;Herst;Prog;C;Std;\r\n");
 }
 
-TEST_F(Import, NothingHappensWithoutEitherFile)
+TEST_F(Import, NothingHappensWithoutImportFile)
 {
     WriteBytes(options.FileName, "A\r\n");
-    for (int which = 0; which < 3; ++which) {
+    for (const std::string& missing : {dir.File("fehlt-import.txt"), std::string()}) {
         ListState s = state;
         ImportOptions o = options;
-        if (which == 0)
-            s.KeyFileName = dir.File("fehlt.txt");
-        else if (which == 1)
-            o.FileName = dir.File("fehlt-import.txt");
-        else
-            o.FileName = "";
+        o.FileName = missing;
         ImportKeys(s, o);
         EXPECT_EQ(s.HighestId, 10);
         EXPECT_EQ(ReadBytes(state.KeyFileName), kHeader);
     }
     EXPECT_EQ(dir.Names(), (std::vector<std::string>{"import.txt", "keylist.txt"}));
+}
+
+// Importing into a key file that is not there must not look like success.
+TEST_F(Import, MissingKeyFileOrFolderRaisesTheFileError)
+{
+    WriteBytes(options.FileName, "A\r\n");
+    fs::create_directory(dir.File("ordner"));
+    const struct {
+        std::string keyFile;
+        const char* text;
+    } cases[] = {
+        {dir.File("fehlt.txt"), "Datei nicht gefunden"},
+        {dir.File("ordner"), "Dateizugriff verweigert"},
+    };
+    for (const auto& c : cases) {
+        ListState s = state;
+        s.KeyFileName = c.keyFile;
+        try {
+            ImportKeys(s, options);
+            ADD_FAILURE() << c.keyFile << ": no error";
+        } catch (const FileError& e) {
+            EXPECT_STREQ(e.what(), c.text);
+        }
+        EXPECT_EQ(s.HighestId, 10);
+    }
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"import.txt", "keylist.txt", "ordner"}));
+}
+
+// The key file has no escape: a ";" in an imported key or remark would shift
+// the record's columns, so the import is refused naming the line.
+TEST_F(Import, SeparatorInKeyOrRemarkIsRefusedNamingTheLine)
+{
+    const struct {
+        char sep;
+        std::string lines;
+        const char* line;
+    } cases[] = {
+        {',', "k;1,r\r\n", "Zeile 1 "},
+        {'\t', "ok\tfine\r\n\r\na\tb;c\r\n", "Zeile 3 "},
+        {'\t', "a;b\tc\r\n", "Zeile 1 "},
+    };
+    for (const auto& c : cases) {
+        WriteBytes(options.FileName, c.lines);
+        options.ImportSeparator = c.sep;
+        try {
+            ImportKeys(state, options);
+            ADD_FAILURE() << c.lines << ": no error";
+        } catch (const AppError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.line), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(ReadBytes(state.KeyFileName), kHeader);
+        EXPECT_EQ(state.HighestId, 10);
+    }
 }
 
 TEST_F(Import, UnfinishedLastLineOfKeyFileIsEndedFirst)

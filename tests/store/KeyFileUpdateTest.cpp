@@ -103,12 +103,34 @@ TEST_F(Update, CreateKeyFileInProtectedFolderRaises)
 
 // ---- AppendRecord ---------------------------------------------------------
 
-TEST_F(Update, AppendWithoutKeyFileDoesNothing)
+// Adding to a key file that is not there must not look like success.
+TEST_F(Update, AppendWithoutKeyFileRaisesAndCreatesNothing)
 {
     state.HighestId = 7;
-    AppendRecord(state, Rec(1, "a", "b", "c", "d"));
+    EXPECT_THROW(AppendRecord(state, Rec(1, "a", "b", "c", "d")), FileError);
     EXPECT_EQ(state.HighestId, 7);
     EXPECT_TRUE(dir.Names().empty());
+    fs::create_directory(state.KeyFileName);
+    try {
+        AppendRecord(state, Rec(1, "a", "b", "c", "d"));
+        ADD_FAILURE() << "a folder took a record";
+    } catch (const FileError& e) {
+        EXPECT_STREQ(e.what(), "Dateizugriff verweigert");
+    }
+    EXPECT_EQ(state.HighestId, 7);
+}
+
+// A field holding the separator or a line break would change the record's
+// columns or add a line; the store refuses it before touching the file.
+TEST_F(Update, FieldWithSeparatorOrLineBreakIsRefused)
+{
+    Write(kHeader + "1;1;a;b;c;d;\r\n");
+    for (const KeyRecord& r : {Rec(1, "a;b", "", "", ""), Rec(1, "", "", "K\r\n2;1;x", ""), Rec(1, "", "", "", "x\ny")}) {
+        EXPECT_THROW(AppendRecord(state, r), AppError);
+        EXPECT_THROW(ReplaceRecord(state, "1", r), AppError);
+    }
+    EXPECT_EQ(Read(), kHeader + "1;1;a;b;c;d;\r\n");
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"keylist.txt"});
 }
 
 TEST_F(Update, AppendAfterLoadTakesTheNextIds)

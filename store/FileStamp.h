@@ -1,0 +1,17 @@
+#pragma once
+// What tells whether a file changed since it was last read or written.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct FileStamp {
+    uint64_t device = 0;
+    uint64_t inode = 0;  // a rewrite renames a new file in, so the inode changes
+    int64_t size = 0;
+    int64_t modifiedNs = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+// The stamp of the file at path; nullopt when nothing can be found there.
+std::optional<FileStamp> StampOf(const std::string& path);
