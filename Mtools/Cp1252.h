@@ -2,6 +2,7 @@
 // The one bridge between the store's Windows-1252 bytes and the windows' QString.
 
 #include <QString>
+#include <QStringList>
 #include <QValidator>
 #include <string>
 #include <string_view>
@@ -18,8 +19,15 @@ std::string ToCp1252(const QString& text);
 bool CanEncodeCp1252(const QString& text);
 
 // File paths go through the file system's own encoding, not the key file's.
+// Bytes that encoding cannot decode (a Latin-1 name under a UTF-8 locale) are
+// kept as the lone surrogates U+DC80..U+DCFF, so ToPath(FromPath(p)) == p for
+// every path; only the store's byte paths reach such a file, not QFile.
 QString FromPath(const std::string& path);
 std::string ToPath(const QString& path);
+
+// The command-line arguments after the program's own name, decoded as paths
+// (FromPath) from the raw bytes, so a name that is no valid text still opens.
+QStringList ArgumentsAsPaths(int argc, const char* const argv[]);
 
 // Validator for edit fields: accepts only text the key and list files can store.
 class Cp1252Validator final : public QValidator {

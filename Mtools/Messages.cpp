@@ -30,9 +30,13 @@ int showBox(QWidget* parent, QMessageBox::Icon icon, const QString& caption, con
 
 QString ErrorBoxText(const QString& text)
 {
-    if (!text.isEmpty() && text.back() > QLatin1Char('.'))
-        return text + QLatin1Char('.');
-    return text;
+    // A NUL would end the text where the box draws it, cutting off the part of
+    // a hostile text that names what was wrong; it shows as a space instead.
+    QString shown = text;
+    shown.replace(QChar(u'\0'), QLatin1Char(' '));
+    if (!shown.isEmpty() && shown.back() > QLatin1Char('.'))
+        shown += QLatin1Char('.');
+    return shown;
 }
 
 void ShowErrorBox(QWidget* parent, const QString& text)
@@ -68,7 +72,7 @@ bool RunCommand(QWidget* parent, const std::function<void()>& command)
         command();
         return true;
     } catch (const AppError& error) {
-        ShowErrorBox(parent, FromCp1252(error.what()));
+        ShowErrorBox(parent, FromCp1252(error.text()));
     } catch (const std::exception& error) {
         ShowErrorBox(parent, QString::fromLocal8Bit(error.what()));
     }

@@ -11,7 +11,7 @@ class QWidget;
 inline const QString kAppTitle = QStringLiteral("Serien-Nummern");
 
 // Error box: caption "Serien-Nummern", stop icon, "OK"; a full stop is added
-// when the text ends with a character that sorts after '.'.
+// when the text ends with a character that sorts after '.', and a NUL shows as a space.
 void ShowErrorBox(QWidget* parent, const QString& text);
 
 // Plain message: caption "Serien-Nummern", no icon, "OK".
@@ -30,5 +30,5 @@ bool ConfirmOkCancel(QWidget* parent, const QString& text);
 // and shows the error box. Returns false when the command ended with an error.
 bool RunCommand(QWidget* parent, const std::function<void()>& command);
 
-// The error box text with the full-stop rule applied.
+// The error box text with the full-stop rule applied; a NUL shows as a space.
 QString ErrorBoxText(const QString& text);

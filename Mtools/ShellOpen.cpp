@@ -90,15 +90,16 @@ bool fail(QWidget* owner, const QString& program, const QString& message)
     return false;
 }
 
-// The executable a program text names: an existing executable file (relative
-// to the current folder, as the shell looks there first), else a bare name
-// found on the search path; empty when neither.
+// The executable a program text names, as a Linux shell finds it: a name with
+// a slash is a path (relative to the current folder); a bare name is looked up
+// on the search path alone, so a file of that name planted in the current
+// folder never runs in its place. Empty when there is none.
 QString executableFor(const QString& program, const QFileInfo& info)
 {
+    if (!program.contains(QLatin1Char('/')))
+        return QStandardPaths::findExecutable(program);
     if (info.isFile() && info.isExecutable())
         return info.absoluteFilePath();
-    if (!info.exists() && !program.contains(QLatin1Char('/')))
-        return QStandardPaths::findExecutable(program);
     return {};
 }
 
@@ -118,7 +119,9 @@ bool ShellOpen(QWidget* owner, const QString& program, const QString& parameters
             return fail(owner, program, kAccessDenied);
         return true;
     }
-    if (!info.exists())
+    // A bare name not on the search path names nothing, whatever the current
+    // folder holds.
+    if (!program.contains(QLatin1Char('/')) || !info.exists())
         return fail(owner, program, kNotFound);
     if (!info.isReadable())
         return fail(owner, program, kAccessDenied);

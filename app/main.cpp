@@ -1,10 +1,12 @@
 // keyhoards: keeps lists of software keys and hands a key to the program that asks for it.
 
 #include <QApplication>
+#include <csignal>
 #include <cstring>
 
 #include "forms/Ausgabe.h"
 #include "forms/Main.h"
+#include "Mtools/Cp1252.h"
 #include "Mtools/ToolkitTexts.h"
 
 namespace {
@@ -31,6 +33,9 @@ void preferX11OnWayland(int argc, char* argv[])
 
 int main(int argc, char* argv[])
 {
+    // A file-size limit then fails the write with EFBIG, which is shown as the
+    // file error, instead of killing the program with a rewrite half done.
+    std::signal(SIGXFSZ, SIG_IGN);
     preferX11OnWayland(argc, argv);
     QApplication app(argc, argv);
     // The title alone names the program: no application name appended to captions.
@@ -38,9 +43,10 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Serien-Nummern"));
     // Before the main window: its start may already show the open dialog.
     InstallGermanToolkitTexts(app);
-    QStringList args = QApplication::arguments();
-    args.removeFirst();
-    TFmain window(args);
+    // From the raw bytes (the toolkit has taken out its own options by now):
+    // QApplication::arguments() turns a name that is no valid UTF-8 into
+    // replacement characters, and then no file of that name is found.
+    TFmain window(ArgumentsAsPaths(argc, argv));
     window.show();
     const int result = QApplication::exec();
     // The output window belongs to the application, not to the main window.

@@ -32,6 +32,7 @@
 #include "Mtools/About.h"
 #include "Mtools/Cp1252.h"
 #include "Mtools/Messages.h"
+#include "store/FileIO.h"
 #include "store/Format.h"
 #include "store/KeyFile.h"
 #include "store/ListSettings.h"
@@ -336,18 +337,16 @@ bool TFmain::eventFilter(QObject* watched, QEvent* event)
 
 void TFmain::FormCreate(const QStringList& args)
 {
+    // Checked through the byte path: an argument that is no valid UTF-8 names
+    // its file only there, not through QFileInfo.
     QString listFile;
-    if (args.size() == 1) {
-        const QFileInfo given(args.first());
-        if (given.exists() && !given.isDir())
-            listFile = args.first();
-    }
+    if (args.size() == 1 && khio::FileExists(ToPath(args.first())))
+        listFile = args.first();
     if (listFile.isEmpty())
         listFile = ProgramFolder() + QStringLiteral("/keyhoard.ini");
     state_.ListFileName = ToPath(listFile);
 
-    const QFileInfo chosen(listFile);
-    if (chosen.exists() && !chosen.isDir())
+    if (khio::FileExists(state_.ListFileName))
         RunCommand(this, [&] { OpenList(state_.ListFileName); });
     else
         btopenClick();

@@ -248,13 +248,12 @@ void TFNeu::Button1Click()
     const QStringList widthLines = EditLines(Breiten);
     for (qsizetype i = 0; i < columns.size(); ++i)
         settings.WidthTexts.push_back(i < widthLines.size() ? ToCp1252(widthLines[i]) : std::string());
-    // Every width is read before a question is asked or a file touched: a typo
-    // must not leave a fresh key file beside a half-written list file.
-    const bool widthsRead = RunCommand(this, [&] {
-        for (const std::string& text : settings.WidthTexts)
-            StrToInt(text);
-    });
-    if (!widthsRead)
+    settings.GroupNames = toCp1252(EditLines(Gruppen));
+    settings.DoubleClickAction = Doppelklick->checkedId() == 2 ? 2 : 1;
+    settings.Title = ToCp1252(Titel->text());
+    // Every width and text is checked before a question is asked or a file
+    // touched: a typo must not leave a fresh key file beside a half-written list file.
+    if (!RunCommand(this, [&] { CheckListSettings(settings); }))
         return;
 
     const QString listPath = listFilePath();
@@ -264,9 +263,6 @@ void TFNeu::Button1Click()
     if (fileExists(keyPath) && !ConfirmYesNo(this, replaceQuestion(keyPath)))
         return;
 
-    settings.GroupNames = toCp1252(EditLines(Gruppen));
-    settings.DoubleClickAction = Doppelklick->checkedId() == 2 ? 2 : 1;
-    settings.Title = ToCp1252(Titel->text());
     RunCommand(this, [&] {
         CreateKeyFile(ToPath(keyPath), toCp1252(columns));
         WriteListSettings(ToPath(listPath), settings);

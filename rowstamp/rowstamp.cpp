@@ -5,9 +5,13 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#include <csignal>
 
 int main(int argc, char* argv[])
 {
+    // A file-size limit then fails the write with EFBIG, which is shown as a
+    // file error, instead of killing the program halfway through a file.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     // The toolkit's own texts (file dialog, edit menus) in German, like the window.
     QTranslator toolkitTexts;

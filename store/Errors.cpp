@@ -26,3 +26,13 @@ WriteError::WriteError(const std::string& path)
     : AppError("In " + path + " kann nicht geschrieben werden")
 {
 }
+
+ListTextError ListTextError::LineBreakInValue(const std::string& section, const std::string& key)
+{
+    return ListTextError("Der Wert f\xFCr " + key + " in [" + section + "] darf keinen Zeilenumbruch enthalten");
+}
+
+ListTextError ListTextError::BadName(const std::string& name)
+{
+    return ListTextError("Der Name '" + name + "' darf weder ']' noch '=' noch einen Zeilenumbruch enthalten");
+}

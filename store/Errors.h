@@ -8,7 +8,12 @@
 // Base of every error that ends a command and is shown to the user.
 class AppError : public std::runtime_error {
 public:
-    explicit AppError(const std::string& text) : std::runtime_error(text) {}
+    explicit AppError(const std::string& text) : std::runtime_error(text), text_(text) {}
+    // The whole text, bytes after a NUL included (what() stops at the first NUL,
+    // and a hostile text may hold one before the part that names it).
+    const std::string& text() const { return text_; }
+private:
+    std::string text_;
 };
 
 // A text that is not a whole number, or a format template that cannot be filled.
@@ -30,6 +35,17 @@ public:
     static FileError FromErrno(int code);
 private:
     int code_;
+};
+
+// A text the list file cannot hold as it stands: a value with a line break, or
+// a section or key name with "]", "=" or a line break would make lines of its own.
+class ListTextError : public AppError {
+public:
+    using AppError::AppError;
+    // "Der Wert für <key> in [<section>] darf keinen Zeilenumbruch enthalten"
+    static ListTextError LineBreakInValue(const std::string& section, const std::string& key);
+    // "Der Name '<name>' darf weder ']' noch '=' noch einen Zeilenumbruch enthalten"
+    static ListTextError BadName(const std::string& name);
 };
 
 // A list file that cannot be written: "In <path> kann nicht geschrieben werden".

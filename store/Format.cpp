@@ -6,6 +6,10 @@
 
 namespace {
 
+// No parameter template needs more; a larger width would let a few bytes in a
+// list file ask for gigabytes of padding.
+constexpr int kMaxWidth = 4096;
+
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Reads a run of decimal digits at i; false when there is none.
@@ -81,7 +85,7 @@ std::string Format(std::string_view tmpl, const std::vector<std::string>& args)
         nextArg = argIndex + 1;
         if (argIndex >= args.size())
             throw ConvertError("Kein Argument f\xFCr Format '" + directive + "'");
-        if (type != 's' && type != 'S')
+        if ((type != 's' && type != 'S') || width > kMaxWidth || precision > kMaxWidth)
             throw ConvertError("Format '" + directive + "' ung\xFCltig oder nicht kompatibel mit Argument");
         std::string_view value = args[argIndex];
         if (precision >= 0 && value.size() > static_cast<size_t>(precision))

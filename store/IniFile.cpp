@@ -1,5 +1,6 @@
 #include "store/IniFile.h"
 
+#include "store/Errors.h"
 #include "store/FileIO.h"
 #include "store/Text.h"
 
@@ -27,6 +28,16 @@ bool SameName(std::string_view a, std::string_view b)
         if (Lower(a[i]) != Lower(b[i]))
             return false;
     return true;
+}
+
+bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
+
+// A name with one of these would end its line or its section header early, and
+// what follows would be read as lines of their own.
+void CheckName(std::string_view name)
+{
+    if (name.find_first_of("]=\r\n") != std::string_view::npos)
+        throw ListTextError::BadName(std::string(name));
 }
 
 } // namespace
@@ -103,6 +114,11 @@ void IniWriter::Write(std::string_view section, std::string_view key, std::strin
     // Like WritePrivateProfileString: an entry goes into the first section of
     // that name, where a key written before keeps its place and takes the new
     // value; an unknown section is added at the end.
+    CheckName(section);
+    CheckName(key);
+    if (HasLineBreak(value))
+        throw ListTextError::LineBreakInValue(std::string(section), std::string(key));
+
     Entries* target = nullptr;
     for (Entries& e : written_)
         if (SameName(e.section, section)) {

@@ -38,6 +38,8 @@ private:
 // blank lines.
 class IniWriter {
 public:
+    // Adds or replaces one entry. A value holding CR or LF, or a section or key
+    // name holding "]", "=", CR or LF, raises ListTextError and changes nothing.
     void Write(std::string_view section, std::string_view key, std::string_view value);
     const std::string& Text() const { return text_; }
 private:

@@ -21,6 +21,28 @@ std::vector<std::string> GroupNamesOf(const IniFile& ini)
     return names;
 }
 
+// The whole list file text; raises before anything is written anywhere, so a
+// typo or a pasted line break never leaves a half-written list behind.
+std::string ListFileText(const NewListSettings& settings)
+{
+    std::vector<int32_t> widths;
+    widths.reserve(settings.WidthTexts.size());
+    for (const std::string& text : settings.WidthTexts)
+        widths.push_back(StrToInt(text));
+
+    IniWriter w;
+    for (size_t i = 0; i < settings.GroupNames.size(); ++i)
+        w.Write("Gruppen", IntToStr(static_cast<int64_t>(i) + 1), settings.GroupNames[i]);
+    w.Write("Spalten", "Key", "4");
+    w.Write("Spalten", "1", "1");
+    for (size_t i = 0; i < widths.size(); ++i)
+        w.Write("Spalten", IntToStr(static_cast<int64_t>(i) + 2), IntToStr(widths[i]));
+    w.Write("Optionen", "Doppelklick", IntToStr(settings.DoubleClickAction));
+    w.Write("Optionen", "Titel", settings.Title);
+    w.Write("Datei", "1", "");
+    return w.Text();
+}
+
 } // namespace
 
 ListSettings ReadListSettings(const std::string& path)
@@ -67,32 +89,20 @@ StartCommand ReadStartCommand(const std::string& path, int32_t group)
     return StartCommand{ini.ReadString(section, "Programm", ""), ini.ReadString(section, "Parameter", "")};
 }
 
+void CheckListSettings(const NewListSettings& settings)
+{
+    ListFileText(settings);
+}
+
 void WriteListSettings(const std::string& path, const NewListSettings& settings)
 {
-    // Every width is checked before anything is written, so a typo in the
-    // dialog never leaves a half-written list behind.
-    std::vector<int32_t> widths;
-    widths.reserve(settings.WidthTexts.size());
-    for (const std::string& text : settings.WidthTexts)
-        widths.push_back(StrToInt(text));
-
-    IniWriter w;
-    for (size_t i = 0; i < settings.GroupNames.size(); ++i)
-        w.Write("Gruppen", IntToStr(static_cast<int64_t>(i) + 1), settings.GroupNames[i]);
-    w.Write("Spalten", "Key", "4");
-    w.Write("Spalten", "1", "1");
-    for (size_t i = 0; i < widths.size(); ++i)
-        w.Write("Spalten", IntToStr(static_cast<int64_t>(i) + 2), IntToStr(widths[i]));
-    w.Write("Optionen", "Doppelklick", IntToStr(settings.DoubleClickAction));
-    w.Write("Optionen", "Titel", settings.Title);
-    w.Write("Datei", "1", "");
-
+    const std::string text = ListFileText(settings);
     try {
         // A write-protected list file stays protected even though its folder
         // would let a rename replace it.
         if (khio::FileExists(path) && ::access(path.c_str(), W_OK) != 0)
             throw WriteError(path);
-        khio::ReplaceFile(path, w.Text());
+        khio::ReplaceFile(path, text);
     } catch (const FileError&) {
         throw WriteError(path);
     }

@@ -40,7 +40,12 @@ std::vector<std::string> ReadGroupNames(const std::string& path);
 // Program and parameter of section [Start<group>]; empty texts when absent.
 StartCommand ReadStartCommand(const std::string& path, int32_t group);
 
-// Writes a new list file, replacing any file at path whole. Every width is
-// checked first: a bad one raises ConvertError and nothing is written. An
-// unwritable file raises WriteError and the previous file, if any, stays.
+// Raises what WriteListSettings would raise for these settings before touching
+// a file: ConvertError for a bad width, ListTextError for a text with a line break.
+void CheckListSettings(const NewListSettings& settings);
+
+// Writes a new list file, replacing any file at path whole. Every width and
+// text is checked first: a bad width raises ConvertError, a title or group name
+// with a line break ListTextError, and nothing is written. An unwritable file
+// raises WriteError and the previous file, if any, stays.
 void WriteListSettings(const std::string& path, const NewListSettings& settings);

@@ -38,6 +38,8 @@ private slots:
     void startsProgramWithExactArguments_data();
     void startsProgramWithExactArguments();
     void findsBareNameOnSearchPath();
+    void bareNameIsLookedUpOnSearchPathOnly_data();
+    void bareNameIsLookedUpOnSearchPathOnly();
     void emptyProgramDoesNothing();
     void failuresShowTheShellsMessage_data();
     void failuresShowTheShellsMessage();
@@ -128,6 +130,97 @@ void ShellOpenTest::findsBareNameOnSearchPath()
     qputenv("PATH", oldPath);
     QVERIFY(started);
     QCOMPARE(WaitForArgs(dumpPath()), (QStringList{"one", "two"}));
+}
+
+namespace {
+
+// What a folder holds under the probe's name.
+enum class Probe { None, Runs, Broken };
+
+// Puts a program named `name` into folder: a copy of the argument recorder, or
+// an executable the system cannot run (which fails with "Zugriff verweigert").
+void plant(const QString& folder, const QString& name, Probe probe)
+{
+    QDir().mkpath(folder);
+    const QString target = QDir(folder).filePath(name);
+    QFile::remove(target);
+    if (probe == Probe::None)
+        return;
+    if (probe == Probe::Runs)
+        QVERIFY(QFile::copy(kArgDump, target));
+    else
+        WriteBytes(target, QByteArray("\x01\x02 not a program\n"));
+    QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+}
+
+} // namespace
+
+void ShellOpenTest::bareNameIsLookedUpOnSearchPathOnly_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("inWorkFolder");   // relative path planted below the working folder
+    QTest::addColumn<int>("inWork");
+    QTest::addColumn<int>("onPath");
+    QTest::addColumn<QString>("message");        // empty: the recorder must have run
+
+    const QString notFound = QStringLiteral("Das System kann die angegebene Datei nicht finden.");
+    QTest::newRow("planted in the working folder only: not run")
+        << "kh-probe" << "kh-probe" << int(Probe::Runs) << int(Probe::None) << notFound;
+    QTest::newRow("search path wins over a planted file")
+        << "kh-probe" << "kh-probe" << int(Probe::Broken) << int(Probe::Runs) << QString();
+    QTest::newRow("planted document of the bare name is not opened")
+        << "kh-probe" << "kh-probe" << int(Probe::None) << int(Probe::None) << notFound;
+    QTest::newRow("./name is a path in the working folder")
+        << "./kh-probe" << "kh-probe" << int(Probe::Runs) << int(Probe::Broken) << QString();
+    QTest::newRow("folder/name is a path below the working folder")
+        << "unter/kh-probe" << "unter/kh-probe" << int(Probe::Runs) << int(Probe::None) << QString();
+    QTest::newRow("a path is not looked up on the search path")
+        << "unter/kh-probe" << "kh-probe" << int(Probe::Runs) << int(Probe::Runs) << notFound;
+}
+
+void ShellOpenTest::bareNameIsLookedUpOnSearchPathOnly()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, inWorkFolder);
+    QFETCH(int, inWork);
+    QFETCH(int, onPath);
+    QFETCH(QString, message);
+
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QString work = root.filePath(QStringLiteral("arbeit"));
+    const QString onSearchPath = root.filePath(QStringLiteral("bin"));
+    plant(work + QLatin1Char('/') + QFileInfo(inWorkFolder).path(), QFileInfo(inWorkFolder).fileName(),
+          Probe(inWork));
+    plant(onSearchPath, QStringLiteral("kh-probe"), Probe(onPath));
+    if (Probe(inWork) == Probe::None)
+        WriteBytes(QDir(work).filePath(inWorkFolder), "a document, not a program");
+
+    const QString oldCurrent = QDir::currentPath();
+    const QByteArray oldPath = qgetenv("PATH");
+    QVERIFY(QDir::setCurrent(work));
+    qputenv("PATH", QFile::encodeName(onSearchPath) + ":" + oldPath);
+    sink_.opened.clear();
+    ArmArgDump(dumpPath());
+    QString text;
+    WhenModal([&](QWidget* box) {
+        text = MessageBoxText(box);
+        PressMessageBoxButton(box, QStringLiteral("OK"));
+    }, message.isEmpty() ? 300 : 5000);
+    const bool started = ShellOpen(nullptr, program, QStringLiteral("eins zwei"));
+    qputenv("PATH", oldPath);
+    QDir::setCurrent(oldCurrent);
+
+    if (message.isEmpty()) {
+        QVERIFY(started);
+        QCOMPARE(WaitForArgs(dumpPath()), (QStringList{"eins", "zwei"}));
+        QCOMPARE(text, QString());
+    } else {
+        QVERIFY(!started);
+        QCOMPARE(text, program + QStringLiteral("\n\n") + message);
+        QVERIFY(NothingStarted(dumpPath()));
+    }
+    QVERIFY(sink_.opened.isEmpty());
 }
 
 void ShellOpenTest::emptyProgramDoesNothing()

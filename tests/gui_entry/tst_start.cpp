@@ -160,6 +160,14 @@ void StartDialogTest::okStartsProgramWithFilledTemplate_data()
                                         << QStringLiteral("Kein Argument für Format '%1:s'");
     QTest::newRow("type letter d") << "K1" << true << "/k:%d" << QStringList{}
                                    << QStringLiteral("Format '%d' ungültig oder nicht kompatibel mit Argument.");
+    QTest::newRow("widest width") << "K1" << true << "\"%4096s\"" << QStringList{QString(4094, QLatin1Char(' ')) + "K1"}
+                                  << QString();
+    QTest::newRow("width of gigabytes refused")
+        << "K1" << true << "/k:%99999999999s" << QStringList{}
+        << QStringLiteral("Format '%99999999999s' ungültig oder nicht kompatibel mit Argument.");
+    QTest::newRow("precision above 4096 refused")
+        << "K1" << true << "%.4097s" << QStringList{}
+        << QStringLiteral("Format '%.4097s' ungültig oder nicht kompatibel mit Argument.");
 }
 
 void StartDialogTest::okStartsProgramWithFilledTemplate()

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "store/Errors.h"
 #include "store/IniFile.h"
 
 namespace {
@@ -93,6 +94,56 @@ TEST(IniWriter, ValuesThatLookLikeSyntaxStayValues)
     w.Write("Gruppen", "2", "a=b");
     w.Write("Optionen", "Titel", "[Gruppen]");
     EXPECT_EQ(w.Text(), "[Gruppen]\r\n1=[Alt]\r\n2=a=b\r\n[Optionen]\r\nTitel=[Gruppen]\r\n");
+}
+
+struct BadEntry {
+    const char* what;
+    std::string section, key, value;
+    std::string message;
+};
+
+// Each of these, written as it stands, would end a line early and make the rest
+// a section or an entry of its own.
+const BadEntry kBadEntries[] = {
+    {"CR LF in a value", "Optionen", "Titel", "x\r\n[Start1]\r\nProgramm=/bin/false",
+     "Der Wert f\xFCr Titel in [Optionen] darf keinen Zeilenumbruch enthalten"},
+    {"LF alone in a value", "Gruppen", "1", "a\nb", "Der Wert f\xFCr 1 in [Gruppen] darf keinen Zeilenumbruch enthalten"},
+    {"CR alone in a value", "Gruppen", "2", "a\rb", "Der Wert f\xFCr 2 in [Gruppen] darf keinen Zeilenumbruch enthalten"},
+    {"value that is only a line end", "Gruppen", "3", "\r\n",
+     "Der Wert f\xFCr 3 in [Gruppen] darf keinen Zeilenumbruch enthalten"},
+    {"bracket in a section", "Start1]\r\nProgramm=x\r\n[A", "k", "v",
+     "Der Name 'Start1]\r\nProgramm=x\r\n[A' darf weder ']' noch '=' noch einen Zeilenumbruch enthalten"},
+    {"bracket alone in a section", "A]B", "k", "v",
+     "Der Name 'A]B' darf weder ']' noch '=' noch einen Zeilenumbruch enthalten"},
+    {"equals sign in a section", "A=B", "k", "v",
+     "Der Name 'A=B' darf weder ']' noch '=' noch einen Zeilenumbruch enthalten"},
+    {"LF in a section", "A\nB", "k", "v",
+     "Der Name 'A\nB' darf weder ']' noch '=' noch einen Zeilenumbruch enthalten"},
+    {"equals sign in a key", "Start1", "Programm=/bin/false", "",
+     "Der Name 'Programm=/bin/false' darf weder ']' noch '=' noch einen Zeilenumbruch enthalten"},
+    {"bracket in a key", "A", "k]", "v", "Der Name 'k]' darf weder ']' noch '=' noch einen Zeilenumbruch enthalten"},
+    {"CR in a key", "A", "k\r", "v", "Der Name 'k\r' darf weder ']' noch '=' noch einen Zeilenumbruch enthalten"},
+    {"LF in a key", "A", "\nk", "v", "Der Name '\nk' darf weder ']' noch '=' noch einen Zeilenumbruch enthalten"},
+};
+
+TEST(IniWriter, RefusesTextsThatWouldMakeLinesOfTheirOwn)
+{
+    for (const BadEntry& bad : kBadEntries) {
+        IniWriter w;
+        w.Write("A", "k", "alt");
+        w.Write("Gruppen", "1", "B\xFCro");
+        const std::string before = w.Text();
+        try {
+            w.Write(bad.section, bad.key, bad.value);
+            ADD_FAILURE() << "no error for " << bad.what;
+        } catch (const ListTextError& e) {
+            EXPECT_EQ(e.text(), bad.message) << bad.what;
+        }
+        EXPECT_EQ(w.Text(), before) << bad.what;
+        // The writer goes on as if the refused entry had never been offered.
+        w.Write("A", "k", "neu");
+        EXPECT_EQ(w.Text(), "[A]\r\nk=neu\r\n[Gruppen]\r\n1=B\xFCro\r\n") << bad.what;
+    }
 }
 
 } // namespace

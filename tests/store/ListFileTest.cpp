@@ -186,6 +186,46 @@ TEST_F(ListFile, BadWidthWritesNothing)
     EXPECT_FALSE(Exists(ini));
 }
 
+TEST_F(ListFile, LineBreakInATextWritesNothing)
+{
+    const std::string before = "[Gruppen]\r\n1=Vorher\r\n";
+    struct Case {
+        const char* what;
+        void (*spoil)(NewListSettings&);
+        const char* message;
+    };
+    const Case cases[] = {
+        {"title adding a start command",
+         [](NewListSettings& n) { n.Title = "x\r\n[Start1]\r\nProgramm=/bin/false"; },
+         "Der Wert f\xFCr Titel in [Optionen] darf keinen Zeilenumbruch enthalten"},
+        {"title with LF", [](NewListSettings& n) { n.Title = "Lizenzen\n"; },
+         "Der Wert f\xFCr Titel in [Optionen] darf keinen Zeilenumbruch enthalten"},
+        {"last group name with CR", [](NewListSettings& n) { n.GroupNames.back() = "Spiele\r[Start2]"; },
+         "Der Wert f\xFCr 2 in [Gruppen] darf keinen Zeilenumbruch enthalten"},
+    };
+    for (const Case& c : cases) {
+        NewListSettings n = Example();
+        c.spoil(n);
+        try {
+            CheckListSettings(n);
+            ADD_FAILURE() << "check let through " << c.what;
+        } catch (const ListTextError& e) {
+            EXPECT_EQ(e.text(), c.message) << c.what;
+        }
+        WriteBytes(ini, before);
+        try {
+            WriteListSettings(ini, n);
+            ADD_FAILURE() << "no error for " << c.what;
+        } catch (const ListTextError& e) {
+            EXPECT_EQ(e.text(), c.message) << c.what;
+        }
+        EXPECT_EQ(ReadBytes(ini), before) << c.what;
+        EXPECT_EQ(ReadStartCommand(ini, 1).Program, "") << c.what;
+        EXPECT_EQ(dir.Names(), std::vector<std::string>{"liste.ini"}) << c.what;
+    }
+    EXPECT_NO_THROW(CheckListSettings(Example()));
+}
+
 TEST_F(ListFile, MissingFolderRaisesWriteError)
 {
     const std::string path = dir.File("fehlt/liste.ini");

@@ -139,7 +139,25 @@ INSTANTIATE_TEST_SUITE_P(Templates, FormatErrors,
                       FormatErrorCase{"%d", "Format '%d' ung\xFCltig oder nicht kompatibel mit Argument"},
                       FormatErrorCase{"a %5x", "Format '%5x' ung\xFCltig oder nicht kompatibel mit Argument"},
                       FormatErrorCase{"%0:-20.10d",
-                                      "Format '%0:-20.10d' ung\xFCltig oder nicht kompatibel mit Argument"}));
+                                      "Format '%0:-20.10d' ung\xFCltig oder nicht kompatibel mit Argument"},
+                      FormatErrorCase{"%99999999999s",
+                                      "Format '%99999999999s' ung\xFCltig oder nicht kompatibel mit Argument"},
+                      FormatErrorCase{"%4097s", "Format '%4097s' ung\xFCltig oder nicht kompatibel mit Argument"},
+                      FormatErrorCase{"%-4097s", "Format '%-4097s' ung\xFCltig oder nicht kompatibel mit Argument"},
+                      FormatErrorCase{"%0:4097s", "Format '%0:4097s' ung\xFCltig oder nicht kompatibel mit Argument"},
+                      FormatErrorCase{"%.4097s", "Format '%.4097s' ung\xFCltig oder nicht kompatibel mit Argument"},
+                      FormatErrorCase{"%1.99999999999s",
+                                      "Format '%1.99999999999s' ung\xFCltig oder nicht kompatibel mit Argument"}));
+
+TEST(Format, WidthAndPrecisionUpTo4096AreFilled)
+{
+    const std::string key(5000, 'K');
+    EXPECT_EQ(Format("%4096s|", {"KEY"}), std::string(4093, ' ') + "KEY|");
+    EXPECT_EQ(Format("%-4096s|", {"KEY"}), "KEY" + std::string(4093, ' ') + "|");
+    EXPECT_EQ(Format("%.4096s", {key}), key.substr(0, 4096));
+    // A width only pads: a longer argument arrives whole.
+    EXPECT_EQ(Format("%4096s", {key}), key);
+}
 
 TEST(Format, LongDirectiveIsCutTo31CharactersInTheMessage)
 {
