@@ -184,6 +184,8 @@ struct Scratch {
     std::vector<uint32_t> initial; // F before the first step
     std::vector<Step> steps;
     std::vector<uint32_t> final;   // F after the last step
+    std::vector<uint8_t> taken;    // places of final already given to an appended line
+    std::vector<uint32_t> left;    // places of final still free, in order
     Fenwick present;
 };
 
@@ -229,6 +231,7 @@ void RecordSteps(const Layout& l, std::span<const uint32_t> members, uint32_t en
 void ReplaySteps(Scratch& s, size_t m)
 {
     s.final.assign(m, 0);
+    s.taken.assign(m, 0);
     s.present.ResetFull(m);
     uint32_t size = static_cast<uint32_t>(m);
     uint32_t start = 0; // rank among the present places where F begins
@@ -241,13 +244,19 @@ void ReplaySteps(Scratch& s, size_t m)
         const uint32_t last = start == 0 ? size - 1 : start - 1;
         const size_t place = s.present.FindKth(last);
         s.final[place] = it->value;
+        s.taken[place] = 1;
         s.present.Add(place, -1);
         --size;
         if (last < start)
             --start;
     }
+    // The places left, in order, from the start on: one scan, not a search each.
+    s.left.clear();
+    for (size_t place = 0; place < m; ++place)
+        if (s.taken[place] == 0)
+            s.left.push_back(static_cast<uint32_t>(place));
     for (uint32_t i = 0; i < size; ++i)
-        s.final[s.present.FindKth((start + i) % size)] = s.initial[i];
+        s.final[s.left[(start + i) % size]] = s.initial[i];
 }
 
 // Puts one class's lines into its slots M1..M2-1 of order.
