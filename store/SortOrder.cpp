@@ -30,19 +30,27 @@
 
 namespace {
 
-// Field k of a record line (0 the id, 1 the group, ...): up to the next
-// separator or the end of the line; empty when the line has fewer fields.
-std::string_view FieldOf(std::string_view line, char sep, int k)
+// The sort key of a record line: its manufacturer and program fields (the
+// third and the fourth), each up to the next separator or the line's end,
+// found in one scan; a field that the line lacks is empty.
+struct SortKey {
+    std::string_view manufacturer, program;
+};
+
+SortKey SortKeyOf(std::string_view line, char sep)
 {
     size_t start = 0;
-    for (int i = 0; i < k; ++i) {
-        size_t p = line.find(sep, start);
+    for (int skip = 0; skip < 2; ++skip) {
+        const size_t p = line.find(sep, start);
         if (p == std::string_view::npos)
             return {};
         start = p + 1;
     }
-    size_t end = line.find(sep, start);
-    return line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    const size_t manufacturerEnd = line.find(sep, start);
+    if (manufacturerEnd == std::string_view::npos)
+        return {line.substr(start), {}};
+    const size_t programEnd = line.find(sep, manufacturerEnd + 1);
+    return {line.substr(start, manufacturerEnd - start), line.substr(manufacturerEnd + 1, programEnd - (manufacturerEnd + 1))};
 }
 
 // Ranks 0..classes-1 that compare as the lines' keys do; equal keys share one.
@@ -58,16 +66,16 @@ DenseRanks RankSortKeys(const std::vector<std::string_view>& lines, char sep)
 {
     const size_t n = lines.size();
     struct Key {
-        std::string_view manufacturer, program;
+        SortKey key;
         uint32_t line;
     };
     std::vector<Key> keys(n);
     for (size_t i = 0; i < n; ++i)
-        keys[i] = Key{FieldOf(lines[i], sep, 2), FieldOf(lines[i], sep, 3), static_cast<uint32_t>(i)};
+        keys[i] = Key{SortKeyOf(lines[i], sep), static_cast<uint32_t>(i)};
     // One three-way comparison per pair: the manufacturer decides unless equal.
     auto order = [](const Key& a, const Key& b) {
-        int c = a.manufacturer.compare(b.manufacturer);
-        return c != 0 ? c : a.program.compare(b.program);
+        int c = a.key.manufacturer.compare(b.key.manufacturer);
+        return c != 0 ? c : a.key.program.compare(b.key.program);
     };
     std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) { return order(a, b) < 0; });
     DenseRanks r;
@@ -157,8 +165,9 @@ Layout MakeLayout(const std::vector<uint32_t>& rank, uint32_t classes)
     for (size_t q = 0; q < n; ++q)
         l.members[next[rank[q]]++] = static_cast<uint32_t>(q);
 
-    // One sweep over the positions with counts by rank answers both questions:
-    // the class ending at slot M2 is read off once the first M2 lines are in.
+    // One sweep in position order with counts by rank gives every line the
+    // number of earlier lines whose key is not greater, and every class the
+    // number of greater keys among the first M2 lines once those are counted.
     l.notGreaterBefore.resize(n);
     l.greaterWithin.assign(classes, 0);
     Fenwick seen;
@@ -225,9 +234,11 @@ void RecordSteps(const Layout& l, std::span<const uint32_t> members, uint32_t en
     rotate(stepCount - done);
 }
 
-// F after its steps. Run backwards over F's final places: undoing an append
-// frees the last place of the current start, undoing a rotation moves the
-// start; what is left at the end holds the initial lines.
+// F after its steps, without carrying out the rotations: the steps are undone
+// from the last one over F's final places. Undoing an append gives F's last
+// place (the one just before its start) to the appended line, undoing a
+// rotation moves the start back; the places left at the end hold the initial
+// lines from the start on.
 void ReplaySteps(Scratch& s, size_t m)
 {
     s.final.assign(m, 0);
