@@ -148,6 +148,9 @@ void Reference_StableSortAndWrite(benchmark::State& st)
         std::string_view manufacturer, program, line;
     };
     for (auto _ : st) {
+        st.PauseTiming();
+        Put(file.path, file.text); // as the sort's own run does, so both meet the same unwritten pages
+        st.ResumeTiming();
         std::vector<Keyed> keyed;
         keyed.reserve(lines.size());
         for (std::string_view l : lines)
