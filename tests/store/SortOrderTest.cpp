@@ -169,10 +169,9 @@ TEST(ExchangeOrder, RandomTablesOfEveryShape)
 TEST(ExchangeOrder, LongLists)
 {
     std::mt19937 rng(4711);
-    const char* shapes[] = {"few classes", "many classes", "organ pipe", "one big class among singles"};
+    const std::string wanted[] = {"few classes", "many classes", "organ pipe", "one big class among singles"};
     for (const NamedShape& shape : Shapes()) {
-        if (std::find_if(std::begin(shapes), std::end(shapes), [&](const char* s) { return shape.name == std::string(s); }) ==
-            std::end(shapes))
+        if (std::find(std::begin(wanted), std::end(wanted), shape.name) == std::end(wanted))
             continue;
         const std::vector<uint32_t> keys = shape.make(rng, 20000);
         EXPECT_EQ(ExchangeOrderOfRanks(keys), ExchangeLoop(keys)) << shape.name;
