@@ -14,7 +14,8 @@
 //  - A pass moves a K-line only as a link of its chain of swaps: either the
 //    line sits at p while a key > k lies left of it, or it is the first line
 //    with key >= k and the incoming key is < k. Either way it jumps to the first
-//    position g that holds a key > k.
+//    position g that holds a key > k (in the second case to p when there is
+//    none left of p).
 //  - The K-lines left of g, in position order, form a list F. The first case
 //    appends a line to F, the second moves F's first line to its end.
 //  - g advances exactly at the passes whose original key is <= k, from the
@@ -22,9 +23,9 @@
 //    first M2 positions (M2 = number of keys <= k). So when each K-line joins
 //    F is known from counts alone, and every other step rotates F by one.
 //  - Once no key > k is left among the first M2 positions, the remaining
-//    passes drop F's lines into the class's slots M1..M2-1: the slots whose
-//    original key is >= k take F's tail left to right, the others take F's
-//    head from the right.
+//    passes drop F's lines into the class's slots M1..M2-1 (M1 = number of
+//    keys < k): the slots whose original key is >= k take F's tail left to
+//    right, the others take F's head from the right.
 // The rotations only count modulo |F|, and |F| changes only at the class's own
 // joins, so a class of m lines costs O(m log m).
 
