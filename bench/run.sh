@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in Release and runs every benchmark executable under
 # <build>/bench, printing each timing beside its multiple of the reference
-# benchmark of the same executable (the one whose name starts with "Reference").
+# benchmark of the same executable (the one whose name starts with "Reference";
+# with arguments, the reference with the same arguments where there is one).
 #
 #   bench/run.sh [build-dir]      (default: build-bench in the source folder;
 #                                  BUILD_DIR in the environment works as well)
@@ -42,10 +43,17 @@ import json, sys
 scale = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
 data = json.load(open(sys.argv[1]))
 runs = [b for b in data["benchmarks"] if b.get("run_type", "iteration") == "iteration"]
-ref = next((b for b in runs if b["name"].startswith("Reference")), None)
-ref_ns = ref["real_time"] * scale[ref["time_unit"]] if ref else None
+refs = [b for b in runs if b["name"].startswith("Reference")]
+# A timing with arguments ("/100000") is set against the reference with the
+# same arguments where there is one, else against the first reference.
+def reference_of(b):
+    args = b["name"].partition("/")[2]
+    same = [r for r in refs if args and r["name"].partition("/")[2] == args]
+    return same[0] if same else (refs[0] if refs else None)
 width = max((len(b["name"]) for b in runs), default=10)
 for b in runs:
+    ref = reference_of(b)
+    ref_ns = ref["real_time"] * scale[ref["time_unit"]] if ref else None
     ns = b["real_time"] * scale[b["time_unit"]]
     ratio = "%10.4gx" % (ns / ref_ns) if ref_ns else "         -"
     tag = "  (reference)" if b is ref else ""
