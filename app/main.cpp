@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <cstring>
 
+#include "FirstPaintExit.h"
 #include "forms/Ausgabe.h"
 #include "forms/Main.h"
 #include "Mtools/ToolkitTexts.h"
@@ -41,6 +42,7 @@ int main(int argc, char* argv[])
     QStringList args = QApplication::arguments();
     args.removeFirst();
     TFmain window(args);
+    ExitAfterFirstPaintIfAsked(window);
     window.show();
     const int result = QApplication::exec();
     // The output window belongs to the application, not to the main window.
