@@ -5,6 +5,6 @@
 class TFmain;
 
 // When the variable KEYHOARDS_EXIT_AFTER_PAINT is set, the first paint of the
-// window's table prints the caption, the tab captions and the number of table
-// rows (never a cell) to standard output and ends the program with 0.
+// window's table prints the caption, the tab captions and the number of records
+// shown (never a cell) to standard output and ends the program with 0.
 void ExitAfterFirstPaintIfAsked(TFmain& window);

@@ -5,25 +5,26 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSize>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
 
-struct Run {
+struct Outcome {
     int exitCode = -1;
     QString out;
 };
 
 // Runs a program directly (no shell), bounded by a timeout.
-Run run(const QString& program, const QStringList& args, const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
+Outcome run(const QString& program, const QStringList& args, const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
 {
     QProcess p;
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(program, args);
-    Run r;
+    Outcome r;
     if (!p.waitForStarted(10000))
         return r;
     if (!p.waitForFinished(60000)) {
@@ -115,7 +116,7 @@ TEST_F(Unpacked, HoldsEveryFileInItsPlace)
 
 TEST_F(Unpacked, DependsOnTheLibrariesTheProgramsLink)
 {
-    const Run r = run(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), deb, QStringLiteral("Depends")});
+    const Outcome r = run(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), deb, QStringLiteral("Depends")});
     ASSERT_EQ(r.exitCode, 0) << qPrintable(r.out);
     // From the programs themselves, and the platform plugins they load at run time.
     for (const char* dependency : {"libc6", "libqt6widgets6", "libqt6gui6", "libqt6core6", "qt6-qpa-plugins"})
@@ -134,7 +135,7 @@ TEST_F(Unpacked, MenuEntriesPassTheValidatorAndNameWhatIsInstalled)
     };
     for (const Case& c : cases) {
         const QString entry = in(QStringLiteral("usr/share/applications/") + QString::fromUtf8(c.entry));
-        const Run r = run(QStringLiteral("desktop-file-validate"), {entry});
+        const Outcome r = run(QStringLiteral("desktop-file-validate"), {entry});
         EXPECT_EQ(r.exitCode, 0) << c.entry << ": " << qPrintable(r.out);
         EXPECT_TRUE(r.out.trimmed().isEmpty()) << c.entry << ": " << qPrintable(r.out);
 
@@ -161,7 +162,7 @@ TEST_F(Unpacked, MenuEntriesPassTheValidatorAndNameWhatIsInstalled)
 
 TEST_F(Unpacked, MetainfoPassesTheValidator)
 {
-    const Run r = run(QStringLiteral("appstreamcli"),
+    const Outcome r = run(QStringLiteral("appstreamcli"),
                       {QStringLiteral("validate"), QStringLiteral("--no-net"),
                        in(QStringLiteral("usr/share/metainfo/de.keyhoards.keyhoards.metainfo.xml"))});
     EXPECT_EQ(r.exitCode, 0) << qPrintable(r.out);
@@ -191,19 +192,20 @@ TEST_F(Unpacked, StartsOffscreenOnTheSampleList)
         env.remove(QStringLiteral("XDG_DATA_HOME"));
         env.insert(QStringLiteral("XDG_DATA_DIRS"), home.filePath(QStringLiteral("no-such-folder")));
         const QStringList args = c.listOnCommandLine ? QStringList{sample} : QStringList{};
-        const Run r = run(in(QStringLiteral("usr/bin/keyhoards")), args, env);
+        const Outcome r = run(in(QStringLiteral("usr/bin/keyhoards")), args, env);
         EXPECT_EQ(r.exitCode, 0) << c.name << ": " << qPrintable(r.out);
         EXPECT_TRUE(r.out.contains(QStringLiteral("title: Serien-Nummern (Meine Lizenzen)\n"))) << c.name << ": " << qPrintable(r.out);
         EXPECT_TRUE(r.out.contains(QStringLiteral("tabs: Alle|Büro|Grafik & Foto|Spiele\n"))) << c.name << ": " << qPrintable(r.out);
-        // The header row and the records of the first group, "Büro".
+        // The records of the first group, "Büro", below the header.
         int firstGroup = 0;
         for (const QByteArray& line : readAll(in(QStringLiteral("usr/share/keyhoards/keylist.txt"))).split('\n'))
             firstGroup += line.split(';').value(1) == "1";
-        EXPECT_TRUE(r.out.contains(QStringLiteral("rows: %1\n").arg(1 + firstGroup))) << c.name << ": " << qPrintable(r.out);
+        EXPECT_TRUE(r.out.contains(QStringLiteral("rows: %1\n").arg(firstGroup))) << c.name << ": " << qPrintable(r.out);
 
         const QString copied = home.filePath(QStringLiteral(".local/share/keyhoards/keyhoard.ini"));
         EXPECT_EQ(QFileInfo::exists(copied), c.copiedToDataFolder) << c.name;
-        if (c.copiedToDataFolder)
+        if (c.copiedToDataFolder) {
             EXPECT_EQ(readAll(copied), readAll(sample)) << c.name;
+        }
     }
 }

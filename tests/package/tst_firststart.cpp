@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QTabBar>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
 
