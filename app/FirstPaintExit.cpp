@@ -32,7 +32,7 @@ private:
     {
         QStringList tabs;
         for (int i = 0; i < window_.tabs()->count(); ++i)
-            tabs << window_.tabs()->tabText(i);
+            tabs << window_.tabs()->tabText(i).replace(QLatin1String("&&"), QLatin1String("&"));
         const QByteArray text = QStringLiteral("title: %1\ntabs: %2\nrows: %3\n")
                                     .arg(window_.windowTitle(), tabs.join(QLatin1Char('|')))
                                     .arg(window_.grid()->model()->rowCount())
