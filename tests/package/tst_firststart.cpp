@@ -35,6 +35,17 @@ class FirstStartTest : public QObject {
     QString path(const QString& relative) const { return root_->filePath(relative); }
     QString dataFolder() const { return path(QStringLiteral("data/keyhoards")); }
 
+    // Starts without a list on the command line. Were no list found, the open
+    // dialog would come up: it is refused, and the caller sees it asked.
+    std::unique_ptr<TFmain> startWithoutList(bool& askedForList)
+    {
+        askedForList = false;
+        WhenFileDialog([&](QFileDialog* d) { askedForList = true; d->reject(); }, 300);
+        auto window = std::make_unique<TFmain>(QStringList());
+        QTest::qWait(400);   // the refusing watch has ended before the test goes on
+        return window;
+    }
+
 private slots:
     // An installed tree: the program in bin/, its data in share/keyhoards; the
     // user's data folder and the data search path point into the test's tree.
@@ -59,12 +70,10 @@ private slots:
 
     void firstStartCopiesTheSampleAndOpensIt()
     {
-        // Were no list found, the open dialog would come up: refuse it.
         bool askedForList = false;
-        WhenFileDialog([&](QFileDialog* d) { askedForList = true; d->reject(); }, 500);
-        TFmain window{QStringList()};
-        QTest::qWait(600);
+        const auto started = startWithoutList(askedForList);
         QVERIFY(!askedForList);
+        const TFmain& window = *started;
 
         const QString list = QDir(dataFolder()).filePath(QStringLiteral("keyhoard.ini"));
         QCOMPARE(QString::fromStdString(window.state().ListFileName), list);
@@ -99,8 +108,10 @@ private slots:
 
     void entryDialogOffersTheInstalledSuggestions()
     {
-        TFmain window{QStringList()};
-        TFadd dialog(&window);
+        bool askedForList = false;
+        const auto window = startWithoutList(askedForList);
+        QVERIFY(!askedForList);
+        TFadd dialog(window.get());
         QVERIFY(dialog.ed1 && dialog.ed2);
         // The installed files hold one suggestion a line.
         const auto lines = [](const QString& file) {
@@ -113,13 +124,15 @@ private slots:
 
     void openChooserStartsInTheFolderOfTheOpenList()
     {
-        TFmain window{QStringList()};
+        bool askedForList = false;
+        const auto window = startWithoutList(askedForList);
+        QVERIFY(!askedForList);
         QString shown;
         WhenFileDialog([&](QFileDialog* d) {
             shown = d->directory().absolutePath();
             d->reject();
         });
-        window.btopenClick();
+        window->btopenClick();
         QVERIFY(ModalSeen());
         QCOMPARE(shown, dataFolder());
     }
