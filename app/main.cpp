@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstring>
 
+#include "FirstPaintExit.h"
 #include "forms/Ausgabe.h"
 #include "forms/Main.h"
 #include "Mtools/Cp1252.h"
@@ -47,6 +48,7 @@ int main(int argc, char* argv[])
     // QApplication::arguments() turns a name that is no valid UTF-8 into
     // replacement characters, and then no file of that name is found.
     TFmain window(ArgumentsAsPaths(argc, argv));
+    ExitAfterFirstPaintIfAsked(window);
     window.show();
     const int result = QApplication::exec();
     // The output window belongs to the application, not to the main window.

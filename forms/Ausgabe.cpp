@@ -10,6 +10,7 @@
 #include <QToolButton>
 
 #include "Main.h"
+#include "Mtools/SecretClipboard.h"
 
 QPointer<TFausgabe> Fausgabe;
 
@@ -150,9 +151,9 @@ void TFausgabe::copyBlock(int n)
 {
     if (n < 1 || n > kBlocks)
         return;
-    // The box's own copy: an empty box leaves the clipboard as it was.
+    // Marked as a secret; an empty box leaves the clipboard as it was.
     Edit[n - 1]->selectAll();
-    Edit[n - 1]->copy();
+    CopySecretText(Edit[n - 1]->text());
 }
 
 void TFausgabe::Schliessen1Click()

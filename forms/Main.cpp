@@ -31,8 +31,10 @@
 #include "addkey.h"
 #include "Mtools/About.h"
 #include "Mtools/Cp1252.h"
+#include "Mtools/DataPaths.h"
 #include "Mtools/Messages.h"
 #include "store/FileIO.h"
+#include "Mtools/SecretClipboard.h"
 #include "store/Format.h"
 #include "store/KeyFile.h"
 #include "store/ListSettings.h"
@@ -343,7 +345,7 @@ void TFmain::FormCreate(const QStringList& args)
     if (args.size() == 1 && khio::FileExists(ToPath(args.first())))
         listFile = args.first();
     if (listFile.isEmpty())
-        listFile = ProgramFolder() + QStringLiteral("/keyhoard.ini");
+        listFile = ListFileAtStart(ProgramFolder(), DataEnvironment::FromProcess());
     state_.ListFileName = ToPath(listFile);
 
     if (khio::FileExists(state_.ListFileName))
@@ -492,6 +494,7 @@ void TFmain::btopenClick()
         Open.setNameFilter(QStringLiteral("Ini-Datei (*.ini);;alle Dateien (*)"));
         // The list of file types shows the names alone, without their patterns.
         Open.setOption(QFileDialog::HideNameFilterDetails);
+        Open.setDirectory(ChooserFolder(FromPath(state_.ListFileName), DataEnvironment::FromProcess()));
         if (Open.exec() != QDialog::Accepted || Open.selectedFiles().isEmpty())
             return;
         state_.ListFileName = ToPath(Open.selectedFiles().first());
@@ -554,10 +557,9 @@ void TFmain::btsortClick()
 void TFmain::btclipboardClick()
 {
     RunCommand(this, [this] {
-        // Through the edit box's own copy: an empty text leaves the clipboard alone.
+        // Marked as a secret; an empty text leaves the clipboard alone.
         transfer->setText(cellText(state_.KeyColumn, selectedRow()));
-        transfer->selectAll();
-        transfer->copy();
+        CopySecretText(transfer->text());
     });
 }
 

@@ -20,6 +20,7 @@
 
 #include "Main.h"
 #include "Mtools/Cp1252.h"
+#include "Mtools/DataPaths.h"
 #include "Mtools/Messages.h"
 #include "Mtools/TabOrder.h"
 #include "store/FileIO.h"
@@ -213,6 +214,7 @@ void TFNeu::btgetfilenameClick()
     Save.setDefaultSuffix(QStringLiteral("ini"));
     // The list of file types shows the names alone, without their patterns.
     Save.setOption(QFileDialog::HideNameFilterDetails);
+    Save.setDirectory(ChooserFolder(Fmain ? FromPath(Fmain->state().ListFileName) : QString(), DataEnvironment::FromProcess()));
     if (Save.exec() != QDialog::Accepted || Save.selectedFiles().isEmpty())
         return;
     Dateiname->setText(QDir::toNativeSeparators(Save.selectedFiles().first()));

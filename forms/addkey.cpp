@@ -14,6 +14,7 @@
 
 #include "Main.h"
 #include "Mtools/Cp1252.h"
+#include "Mtools/DataPaths.h"
 #include "Mtools/Messages.h"
 #include "Mtools/TabOrder.h"
 #include "start.h"
@@ -56,9 +57,9 @@ QStringList readSuggestions(const QString& path)
     return lines;
 }
 
-// An editable combo box that offers the suggestions of a file in the program
-// folder. Completion is done by the dialog, not by a QCompleter, which would
-// give the typed part the case of the suggestion.
+// An editable combo box that offers the suggestions of a file found where the
+// program keeps its files. Completion is done by the dialog, not by a
+// QCompleter, which would give the typed part the case of the suggestion.
 QComboBox* suggestionBox(QWidget* parent, const QString& fileName, const QRect& place)
 {
     auto* box = new QComboBox(parent);
@@ -66,7 +67,7 @@ QComboBox* suggestionBox(QWidget* parent, const QString& fileName, const QRect& 
     box->setInsertPolicy(QComboBox::NoInsert);
     box->setCompleter(nullptr);
     box->setGeometry(place);
-    box->addItems(readSuggestions(QDir(TFmain::ProgramFolder()).filePath(fileName)));
+    box->addItems(readSuggestions(FindDataFile(TFmain::ProgramFolder(), fileName, DataEnvironment::FromProcess())));
     box->setValidator(new Cp1252Validator(box));
     box->setEditText(QString());
     return box;

@@ -4,7 +4,8 @@ set -eu
 cd "$(dirname "$0")/.."
 
 need=""
-for pkg in cmake g++ make qt6-base-dev libgl-dev libgtest-dev libbenchmark-dev qt6-translations-l10n fonts-dejavu-core; do
+for pkg in cmake g++ make qt6-base-dev libgl-dev libgtest-dev libbenchmark-dev qt6-translations-l10n fonts-dejavu-core \
+           dpkg-dev file appstream desktop-file-utils; do
   dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || need="$need $pkg"
 done
 if [ -n "$need" ]; then

@@ -27,6 +27,7 @@
 #include <memory>
 
 #include "Mtools/Cp1252.h"
+#include "Mtools/DataPaths.h"
 #include "forms/Ausgabe.h"
 #include "forms/Import.h"
 #include "forms/Main.h"
@@ -273,7 +274,9 @@ private slots:
         QCOMPARE(w->table().RowCount(), 5);
         QCOMPARE(w->grid()->model()->rowCount(), 4);   // the header row is the grid's header
         QVERIFY(w->state().KeyFileName.empty());
-        QCOMPARE(FromPath(w->state().ListFileName), path(QStringLiteral("keyhoard.ini")));
+        // Nothing beside the program: the list tried last is the one in the user's data folder.
+        QCOMPARE(FromPath(w->state().ListFileName),
+                 QDir(UserDataFolder(DataEnvironment::FromProcess())).filePath(QStringLiteral("keyhoard.ini")));
 
         // Nothing open: the copy command copies nothing, the close deletes nothing.
         clickButton(*w, "btclipboard");

@@ -1,0 +1,56 @@
+#include "FirstPaintExit.h"
+
+#include <QAbstractItemModel>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QTabBar>
+#include <QTableView>
+#include <QTimer>
+#include <cstdio>
+
+#include "forms/Main.h"
+
+namespace {
+
+class PaintWatch final : public QObject {
+public:
+    PaintWatch(TFmain& window, QObject* parent) : QObject(parent), window_(window) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !seen_) {
+            seen_ = true;
+            // After the paint has finished: the report tells of a drawn table.
+            QTimer::singleShot(0, this, &PaintWatch::report);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void report()
+    {
+        QStringList tabs;
+        for (int i = 0; i < window_.tabs()->count(); ++i)
+            tabs << window_.tabs()->tabText(i).replace(QLatin1String("&&"), QLatin1String("&"));
+        const QByteArray text = QStringLiteral("title: %1\ntabs: %2\nrows: %3\n")
+                                    .arg(window_.windowTitle(), tabs.join(QLatin1Char('|')))
+                                    .arg(window_.grid()->model()->rowCount())
+                                    .toUtf8();
+        std::fwrite(text.constData(), 1, static_cast<size_t>(text.size()), stdout);
+        std::fflush(stdout);
+        QCoreApplication::exit(0);
+    }
+
+    TFmain& window_;
+    bool seen_ = false;
+};
+
+} // namespace
+
+void ExitAfterFirstPaintIfAsked(TFmain& window)
+{
+    if (qEnvironmentVariableIsEmpty("KEYHOARDS_EXIT_AFTER_PAINT"))
+        return;
+    window.grid()->viewport()->installEventFilter(new PaintWatch(window, &window));
+}
