@@ -15,7 +15,8 @@ class TFausgabe final : public QMainWindow {
 public:
     // Creates the window (no owner, so it stays up while the main window is
     // minimised) and places it 20 pixels from the screen's top and right edges.
-    TFausgabe();
+    // `restoreOnClose`, when given, is shown normal again when this one closes.
+    explicit TFausgabe(QWidget* restoreOnClose = nullptr);
     ~TFausgabe() override;
 
     // Fills the five boxes with the blocks of key and copies block 1.
@@ -40,14 +41,12 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;   // FormClose
-    void showEvent(QShowEvent* event) override;
 
 private:
+    void buildBlocks(QWidget* client);
+    void buildMenu();
     void FormCreate();
-    // Puts the window 20 pixels from the screen's right and top edges.
-    void place();
-    int placedOuterWidth_ = 0;
-    bool shownOnce_ = false;
+    QPointer<QWidget> restoreOnClose_;
 };
 
 // The blocks of a key: split at dashes, each trimmed, at most five.

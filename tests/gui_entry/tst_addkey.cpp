@@ -138,7 +138,7 @@ void EntryDialogTest::openList(bool withGroups, const QByteArray& keyFile)
 
 TFadd* EntryDialogTest::openDialog()
 {
-    dialog_ = std::make_unique<TFadd>(main_.get());
+    dialog_ = std::make_unique<TFadd>(main_.get(), main_->list(), dir_.path());
     dialog_->show();
     dialog_->activateWindow();
     if (!QTest::qWaitForWindowActive(dialog_.get()))
@@ -189,8 +189,7 @@ void EntryDialogTest::controlsAndCaptions()
     QVERIFY(d->Button1->isDefault());
     QCOMPARE(d->Button2->text(), QStringLiteral("Schließen"));
     QCOMPARE(d->btstart->text(), QStringLiteral("Ausführen"));
-    QVERIFY(!d->id->isVisible());
-    QVERIFY(!d->EditMode);
+    QVERIFY(!d->editMode());
     QVERIFY(focusIn(d->ed1));
     // Centred over the main window.
     QVERIFY((d->frameGeometry().center() - main_->frameGeometry().center()).manhattanLength() <= 2);
@@ -404,15 +403,10 @@ void EntryDialogTest::addWithoutKeyFileWritesNothing()
 void EntryDialogTest::editModeReplacesAndCloses()
 {
     TFadd* d = openDialog();
-    d->setWindowTitle(QStringLiteral("Eintrag bearbeiten"));
-    d->Button1->setText(QStringLiteral("Speichern"));
-    d->ed1->setCurrentText(QStringLiteral("Microsoft"));
-    d->ed2->setCurrentText(QStringLiteral("Office"));
-    d->ed3->setText(QStringLiteral("abc"));
-    d->ed4->setText(QStringLiteral("n"));
-    d->id->setText(QStringLiteral("3"));
-    d->selectGroup(2);
-    d->EditMode = true;
+    d->EditRecord(3, KeyRecord{2, "Microsoft", "Office", "abc", "n"});
+    QCOMPARE(d->windowTitle(), QStringLiteral("Eintrag bearbeiten"));
+    QCOMPARE(d->Button1->text(), QStringLiteral("Speichern"));
+    QCOMPARE(d->gruppe->currentIndex(), 1);
 
     clickInto(d->ed4);
     QTest::keyClick(d->ed4, Qt::Key_End);
@@ -428,8 +422,7 @@ void EntryDialogTest::editModeReplacesAndCloses()
 void EntryDialogTest::emptyIdKeepsDialogOpen()
 {
     TFadd* d = openDialog();
-    d->EditMode = true;
-    d->id->setText(QString());
+    d->EditRecord(std::nullopt, KeyRecord{});
     clickInto(d->ed1);
     QTest::keyClicks(d->ed1->lineEdit(), QStringLiteral("Corel"));
     clickInto(d->ed3);
@@ -629,7 +622,7 @@ void EntryDialogTest::closingReturnsCancel_data()
 void EntryDialogTest::closingReturnsCancel()
 {
     QFETCH(QString, how);
-    dialog_ = std::make_unique<TFadd>(main_.get());
+    dialog_ = std::make_unique<TFadd>(main_.get(), main_->list(), dir_.path());
     TFadd* d = dialog_.get();
     int result = -1;
     WhenModal([&](QWidget* w) {
@@ -691,7 +684,7 @@ void EntryDialogTest::mainWindowEditCommand()
         title = d->windowTitle();
         button = d->Button1->text();
         key = d->ed3->text();
-        id = d->id->text();
+        id = d->editedId() ? QString::number(*d->editedId()) : QString();
         msBeforeLeaving = d->MSLizenz->isChecked();
         QVERIFY(QTest::qWaitForWindowActive(d));
         d->ed3->setFocus();   // leaving "Microsoft" ticks MS-Lizenz

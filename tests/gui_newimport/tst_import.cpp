@@ -90,7 +90,7 @@ void TestImport::cleanup()
 TFimport* TestImport::openDialog(const QByteArray& listBytes)
 {
     list_ = std::make_unique<ListFixture>(listBytes, kKeysTo10);
-    auto* dlg = new TFimport(list_->main());
+    auto* dlg = new TFimport(list_->main(), list_->main()->list());
     dlg->show();
     return dlg;
 }
@@ -100,7 +100,7 @@ void TestImport::startsWithGroupsFromTheListFile()
     list_ = std::make_unique<ListFixture>(kListAB, kKeysTo10);
     // Edited since the list was opened: the dialog reads the file, not the tabs.
     WriteBytes(list_->listPath(), QByteArray(kListAB).replace("2=B\r\n", "2=B\r\n3=C\xE4\r\n"));
-    QPointer<TFimport> dlg = new TFimport(list_->main());
+    QPointer<TFimport> dlg = new TFimport(list_->main(), list_->main()->list());
     dlg->show();
 
     QCOMPARE(dlg->windowTitle(), QStringLiteral("Datei-Import"));

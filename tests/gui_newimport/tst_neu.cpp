@@ -134,7 +134,7 @@ void TestNeu::cleanup()
 
 TFNeu* TestNeu::openDialog()
 {
-    auto* dlg = new TFNeu(list_->main());
+    auto* dlg = list_->newListDialog();
     dlg->show();
     return dlg;
 }
