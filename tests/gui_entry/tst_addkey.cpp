@@ -588,10 +588,7 @@ void EntryDialogTest::startDialogGetsNormalisedKey()
 
     QString key, program, parameter;
     QPointer<QWidget> start;
-    WhenModal([&](QWidget* w) {
-        auto* s = qobject_cast<TFStart*>(w);
-        if (!s)
-            return;
+    WhenModalOf<TFStart>([&](TFStart* s) {
         start = s;
         key = s->key->text();
         program = s->programm->currentText();
@@ -648,10 +645,7 @@ void EntryDialogTest::mainWindowAddCommand()
 {
     main_->tabs()->setCurrentIndex(2);
     QString group;
-    WhenModal([&](QWidget* w) {
-        auto* d = qobject_cast<TFadd*>(w);
-        if (!d)
-            return;
+    WhenModalOf<TFadd>([&](TFadd* d) {
         group = d->gruppe->currentText();
         QTest::keyClicks(d->ed1->lineEdit(), QStringLiteral("Corel"));
         d->ed3->setFocus();
@@ -677,10 +671,7 @@ void EntryDialogTest::mainWindowEditCommand()
     QString title, button, key, id;
     bool msBeforeLeaving = true;
     bool stillShown = true;
-    WhenModal([&](QWidget* w) {
-        auto* d = qobject_cast<TFadd*>(w);
-        if (!d)
-            return;
+    WhenModalOf<TFadd>([&](TFadd* d) {
         title = d->windowTitle();
         button = d->Button1->text();
         key = d->ed3->text();

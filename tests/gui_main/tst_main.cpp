@@ -121,20 +121,11 @@ QAction* findAction(QObject* owner, const char* name)
     return owner->findChild<QAction*>(QString::fromLatin1(name));
 }
 
-// WhenModal that never leaves the modal open: a failed check inside the
-// handler returns from it early, and the test must still go on.
+// Any modal widget, never left open: a failed check inside the handler
+// returns from it early, and the test must still go on.
 void Answer(std::function<void(QWidget*)> handler, int timeoutMs = 5000)
 {
-    WhenModal([handler](QWidget* modal) {
-        QPointer<QWidget> guard(modal);
-        handler(modal);
-        if (guard && guard->isVisible()) {
-            if (auto* dialog = qobject_cast<QDialog*>(guard.data()))
-                dialog->reject();
-            else
-                guard->close();
-        }
-    }, timeoutMs);
+    WhenModalOf<QWidget>(std::move(handler), timeoutMs);
 }
 
 QString clipboardText()

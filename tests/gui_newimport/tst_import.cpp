@@ -244,12 +244,7 @@ void TestImport::blankLineUsesUpAnIdAndTheRowsAreReloaded()
 
     UnexpectedBoxes boxes;
     bool dialogSeen = false;
-    WhenModal([&](QWidget* w) {
-        auto* dlg = qobject_cast<TFimport*>(w);
-        if (!dlg) {
-            w->close();
-            return;
-        }
+    WhenModalOf<TFimport>([&](TFimport* dlg) {
         dialogSeen = true;
         boxes.arm();
         typeLine(dlg->dateiname, importPath);
@@ -289,12 +284,7 @@ void TestImport::closingWithoutImportStillReloads()
 
     UnexpectedBoxes boxes;
     bool dialogSeen = false;
-    WhenModal([&](QWidget* w) {
-        auto* dlg = qobject_cast<TFimport*>(w);
-        if (!dlg) {
-            w->close();
-            return;
-        }
+    WhenModalOf<TFimport>([&](TFimport* dlg) {
         dialogSeen = true;
         boxes.arm();
         typeLine(dlg->ed1, QStringLiteral("H"));
