@@ -4,6 +4,7 @@
 // the way to the start-program dialog.
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -77,6 +78,10 @@ private slots:
     void closingReturnsCancel();
     void mainWindowAddCommand();
     void mainWindowEditCommand();
+    void separatorInAFieldIsRefused_data();
+    void separatorInAFieldIsRefused();
+    void editKeepsWhatTheTableCuts();
+    void storeErrorKeepsInput();
 
 private:
     // Writes the list and key file afresh and opens the list in the main window.
@@ -694,6 +699,106 @@ void EntryDialogTest::mainWindowEditCommand()
     QVERIFY(!stillShown);
     QCOMPARE(keyFile(), kHeader + "3;1;Microsoft;Office;FEDCB-A9876---;n;\r\n7;2;Adobe;Reader;XYZ;;\r\n");
     QCOMPARE(main_->cellText(3, 1), QStringLiteral("FEDCB-A9876---"));
+}
+
+// The key file has no escape for its separator: a field holding ";" is
+// refused with a hint, whether typed or pasted, and nothing is written.
+void EntryDialogTest::separatorInAFieldIsRefused_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<bool>("pasted");
+    for (int field = 1; field <= 4; ++field) {
+        QTest::addRow("field %d typed", field) << field << false;
+        QTest::addRow("field %d pasted", field) << field << true;
+    }
+}
+
+void EntryDialogTest::separatorInAFieldIsRefused()
+{
+    QFETCH(int, field);
+    QFETCH(bool, pasted);
+    TFadd* d = openDialog();
+    d->capslock->setChecked(false);
+    QLineEdit* const edits[] = {d->ed1->lineEdit(), d->ed2->lineEdit(), d->ed3, d->ed4};
+    for (QLineEdit* edit : edits)
+        edit->setText(QStringLiteral("ok"));
+    QLineEdit* edit = edits[field - 1];
+    edit->setFocus();
+    edit->selectAll();
+    if (pasted) {
+        QGuiApplication::clipboard()->setText(QStringLiteral("a;b"));
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        QTest::keyClicks(edit, QStringLiteral("a;b"));
+    }
+    QCOMPARE(edit->text(), QStringLiteral("a;b"));
+
+    QString text;
+    WhenModal([&](QWidget* box) {
+        text = MessageBoxText(box);
+        PressMessageBoxButton(box, QStringLiteral("OK"));
+    });
+    QTest::mouseClick(d->Button1, Qt::LeftButton);
+    QVERIFY(ModalSeen());
+    QCOMPARE(text, QStringLiteral("Das Zeichen ; ist in den Feldern nicht erlaubt"));
+    QCOMPARE(keyFile(), kHeader + kRecords);
+    QVERIFY(d->isVisible());
+    QCOMPARE(edit->text(), QStringLiteral("a;b"));
+    QCOMPARE(d->lastkey->text(), QString());
+}
+
+// The grid shows only the first 255 characters after the id; editing one
+// field of a longer record keeps the rest of the line as the file holds it.
+void EntryDialogTest::editKeepsWhatTheTableCuts()
+{
+    const QByteArray remark(300, 'r');
+    const QByteArray rest = "7;2;Adobe;Reader;XYZ;;\r\n";
+    openList(true, kHeader + "3;1;Microsoft;Office;abc;" + remark + ";\r\n" + rest);
+    main_->tabs()->setCurrentIndex(0);
+    main_->selectRow(1);
+    QVERIFY(main_->cellText(4, 1).size() < remark.size());   // the table does cut it
+
+    WhenModalOf<TFadd>([&](TFadd* d) {
+        QCOMPARE(d->ed4->text(), QString::fromLatin1(remark));
+        d->ed1->lineEdit()->setFocus();
+        d->ed1->lineEdit()->selectAll();
+        QTest::keyClicks(d->ed1->lineEdit(), QStringLiteral("Corel"));
+        QTest::mouseClick(d->Button1, Qt::LeftButton);
+    });
+    main_->bteditClick();
+    QVERIFY(ModalSeen());
+    QCOMPARE(keyFile(), kHeader + "3;1;Corel;Office;abc;" + remark + ";\r\n" + rest);
+    main_->tabs()->setCurrentIndex(0);
+}
+
+// A save the store refuses shows its error; the dialog stays with its input.
+void EntryDialogTest::storeErrorKeepsInput()
+{
+    const QByteArray full = kHeader + "2147483647;1;A;B;C;;\r\n";
+    openList(true, full);
+    TFadd* d = openDialog();
+    d->del->setChecked(true);
+    clickInto(d->ed1);
+    QTest::keyClicks(d->ed1->lineEdit(), QStringLiteral("Corel"));
+    clickInto(d->ed3);
+    QTest::keyClicks(d->ed3, QStringLiteral("k1"));
+    clickInto(d->ed4);
+    QTest::keyClicks(d->ed4, QStringLiteral("notiz"));
+
+    QString text;
+    WhenModal([&](QWidget* box) {
+        text = MessageBoxText(box);
+        PressMessageBoxButton(box, QStringLiteral("OK"));
+    });
+    QTest::mouseClick(d->Button1, Qt::LeftButton);
+    QVERIFY(ModalSeen());
+    QCOMPARE(text, QStringLiteral("'2147483648' ist kein gültiger Integerwert."));
+    QCOMPARE(keyFile(), full);
+    QVERIFY(d->isVisible());
+    QCOMPARE(d->ed1->currentText(), QStringLiteral("Corel"));
+    QCOMPARE(d->ed3->text(), QStringLiteral("K1"));
+    QCOMPARE(d->ed4->text(), QStringLiteral("notiz"));
+    QCOMPARE(d->lastkey->text(), QString());
 }
 
 QTEST_MAIN(EntryDialogTest)
