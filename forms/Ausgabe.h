@@ -22,15 +22,10 @@ public:
     // Fills the five boxes with the blocks of key and copies block 1.
     void ShowKeyBlocks(const QString& key);
 
-    // Copies the text of box n (1..5) to the clipboard; an empty box copies nothing.
+    // Copies the text of box n (1..5) to the clipboard; an empty box copies
+    // nothing. Buttons sp1..sp5 and the items "Spalte 1".."Spalte &5" call it.
     void copyBlock(int n);
 
-    // Click handlers of sp1..sp5 and of the menu items "Spalte 1".."Spalte &5".
-    void sp1Click() { copyBlock(1); }
-    void sp2Click() { copyBlock(2); }
-    void sp3Click() { copyBlock(3); }
-    void sp4Click() { copyBlock(4); }
-    void sp5Click() { copyBlock(5); }
     // "&Schliessen": closes the window.
     void Schliessen1Click();
 
