@@ -2,15 +2,14 @@
 
 #include <QButtonGroup>
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QScreen>
 #include <QToolButton>
 
-#include "Main.h"
 #include "Mtools/SecretClipboard.h"
+#include "Mtools/WindowPlace.h"
+#include "Pictures.h"
 
 QPointer<TFausgabe> Fausgabe;
 
@@ -55,18 +54,29 @@ QStringList KeyBlocks(const QString& key)
     return blocks;
 }
 
-TFausgabe::TFausgabe() : QMainWindow(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint)
+TFausgabe::TFausgabe(QWidget* restoreOnClose)
+    : QMainWindow(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint), restoreOnClose_(restoreOnClose)
 {
-    InitPictures();
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("Fausgabe"));
     setWindowTitle(QStringLiteral("Ausgabe"));
 
     auto* client = new QWidget(this);
     client->setFixedSize(409, 66);
+    buildBlocks(client);
+    setCentralWidget(client);
+    buildMenu();
+
+    // Fixed size: the client area plus the menu bar above it.
+    setFixedSize(409, 66 + menuBar()->sizeHint().height());
+    FormCreate();
+}
+
+void TFausgabe::buildBlocks(QWidget* client)
+{
     spGroup = new QButtonGroup(this);
     spGroup->setExclusive(true);
-    const QIcon copyPicture(QStringLiteral(":/icons/0.png"));
+    const QIcon copyPicture = Picture("copy");
     for (int i = 0; i < kBlocks; ++i) {
         Edit[i] = new QLineEdit(client);
         Edit[i]->setObjectName(QStringLiteral("Edit%1").arg(i + 1));
@@ -85,8 +95,10 @@ TFausgabe::TFausgabe() : QMainWindow(nullptr, Qt::Tool | Qt::WindowStaysOnTopHin
         connect(sp[i], &QToolButton::clicked, this, [this, i] { copyBlock(i + 1); });
     }
     sp[0]->setChecked(true);
-    setCentralWidget(client);
+}
 
+void TFausgabe::buildMenu()
+{
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
     QMenu* einfuegen = bar->addMenu(QStringLiteral("&Einfügen"));
@@ -102,10 +114,6 @@ TFausgabe::TFausgabe() : QMainWindow(nullptr, Qt::Tool | Qt::WindowStaysOnTopHin
     QAction* schliessen = bar->addAction(QStringLiteral("&Schliessen"));
     schliessen->setObjectName(QStringLiteral("Schliessen1"));
     connect(schliessen, &QAction::triggered, this, &TFausgabe::Schliessen1Click);
-
-    // Fixed size: the client area plus the menu bar above it.
-    setFixedSize(409, 66 + bar->sizeHint().height());
-    FormCreate();
 }
 
 TFausgabe::~TFausgabe() = default;
@@ -115,28 +123,7 @@ void TFausgabe::FormCreate()
     // The native window first, so that the frame (the outer size) is known
     // where the platform tells it before the window is shown.
     create();
-    place();
-}
-
-void TFausgabe::place()
-{
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    placedOuterWidth_ = frameGeometry().width();
-    move(screen->geometry().width() - placedOuterWidth_ - 20, 20);
-}
-
-void TFausgabe::showEvent(QShowEvent* event)
-{
-    QMainWindow::showEvent(event);
-    // Some window systems give the frame only once the window is up: the
-    // first showing corrects the place for it, later ones leave it alone.
-    if (!shownOnce_) {
-        shownOnce_ = true;
-        if (frameGeometry().width() != placedOuterWidth_)
-            place();
-    }
+    PlaceWindow(this, {QSize(), true, Placement::At(Qt::TopRightCorner, QPoint(20, 20))});
 }
 
 void TFausgabe::ShowKeyBlocks(const QString& key)
@@ -166,6 +153,6 @@ void TFausgabe::closeEvent(QCloseEvent* event)
     event->accept();
     if (Fausgabe == this)
         Fausgabe = nullptr;
-    if (Fmain)
-        Fmain->showNormal();
+    if (restoreOnClose_)
+        restoreOnClose_->showNormal();
 }

@@ -15,21 +15,17 @@ class TFausgabe final : public QMainWindow {
 public:
     // Creates the window (no owner, so it stays up while the main window is
     // minimised) and places it 20 pixels from the screen's top and right edges.
-    TFausgabe();
+    // `restoreOnClose`, when given, is shown normal again when this one closes.
+    explicit TFausgabe(QWidget* restoreOnClose = nullptr);
     ~TFausgabe() override;
 
     // Fills the five boxes with the blocks of key and copies block 1.
     void ShowKeyBlocks(const QString& key);
 
-    // Copies the text of box n (1..5) to the clipboard; an empty box copies nothing.
+    // Copies the text of box n (1..5) to the clipboard; an empty box copies
+    // nothing. Buttons sp1..sp5 and the items "Spalte 1".."Spalte &5" call it.
     void copyBlock(int n);
 
-    // Click handlers of sp1..sp5 and of the menu items "Spalte 1".."Spalte &5".
-    void sp1Click() { copyBlock(1); }
-    void sp2Click() { copyBlock(2); }
-    void sp3Click() { copyBlock(3); }
-    void sp4Click() { copyBlock(4); }
-    void sp5Click() { copyBlock(5); }
     // "&Schliessen": closes the window.
     void Schliessen1Click();
 
@@ -40,14 +36,12 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;   // FormClose
-    void showEvent(QShowEvent* event) override;
 
 private:
+    void buildBlocks(QWidget* client);
+    void buildMenu();
     void FormCreate();
-    // Puts the window 20 pixels from the screen's right and top edges.
-    void place();
-    int placedOuterWidth_ = 0;
-    bool shownOnce_ = false;
+    QPointer<QWidget> restoreOnClose_;
 };
 
 // The blocks of a key: split at dashes, each trimmed, at most five.

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+class KeyList;
 class QLineEdit;
 class QComboBox;
 class QCheckBox;
@@ -13,12 +14,14 @@ class QToolButton;
 class TFimport final : public QDialog {
     Q_OBJECT
 public:
-    // Creates the dialog (it frees itself when it closes) with the open list's groups.
-    explicit TFimport(QWidget* owner);
+    // Creates the dialog (it frees itself when it closes) with the groups of
+    // `list`, into which it imports.
+    TFimport(QWidget* owner, KeyList& list);
 
     // Shows the file chooser; a picked path replaces the file name.
     void SpeedButton1Click();
-    // OK: runs the import with the values as entered; the dialog closes.
+    // OK: runs the import with the values as entered; the dialog closes. A
+    // field holding ";" or an import that fails keeps it open with its input.
     void Button1Click();
 
     QLineEdit* dateiname = nullptr;
@@ -34,5 +37,8 @@ public:
 
 private:
     void buildControls();
+    void buildSharedValues();
     void FormCreate();
+
+    KeyList& list_;
 };

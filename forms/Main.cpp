@@ -3,49 +3,40 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QIcon>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPointer>
-#include <QPushButton>
-#include <QScreen>
 #include <QTabBar>
 #include <QTableView>
 #include <QToolBar>
-#include <QToolButton>
 #include <QVBoxLayout>
-#include <QWindow>
 
 #include "Ausgabe.h"
 #include "Import.h"
 #include "KeyTableModel.h"
 #include "Neu.h"
 #include "addkey.h"
+#include "Pictures.h"
 #include "Mtools/About.h"
 #include "Mtools/Cp1252.h"
 #include "Mtools/DataPaths.h"
+#include "Mtools/FileChooser.h"
 #include "Mtools/Messages.h"
-#include "store/FileIO.h"
 #include "Mtools/SecretClipboard.h"
+#include "Mtools/WindowPlace.h"
+#include "store/Errors.h"
+#include "store/FileIO.h"
 #include "store/Format.h"
 #include "store/KeyFile.h"
-#include "store/ListSettings.h"
+#include "store/Text.h"
 
 TFmain* Fmain = nullptr;
-
-// The pictures live in this static library; the resource must be pulled in by hand.
-void InitPictures()
-{
-    Q_INIT_RESOURCE(icons);
-}
 
 std::function<void()> TerminateProgram = [] { QCoreApplication::exit(0); };
 
@@ -59,16 +50,63 @@ constexpr int kDesignedRows = 5;
 
 QString g_programFolder;   // test seam, empty: the real folder
 
-QIcon picture(int index)
-{
-    return QIcon(QStringLiteral(":/icons/%1.png").arg(index));
-}
-
 // Clears a flag when the scope ends, also when an error leaves it.
 struct FlagGuard {
     bool& flag;
     explicit FlagGuard(bool& f) : flag(f) { flag = true; }
     ~FlagGuard() { flag = false; }
+};
+
+// Where a command shows; a command that shows in several places has a row for each.
+enum class Where { Bar1, Bar2, Datei, Bearbeiten, Extras, Popup };
+
+// One command in one place; a row without a name is a separator.
+struct CommandSpec {
+    Where where;
+    const char* name;
+    const char* caption;
+    const char* hint;      // toolbar buttons only; empty shows none
+    const char* picture;   // see Picture()
+    QKeyCombination shortcut;
+    void (TFmain::*handler)();
+};
+
+constexpr QKeyCombination kNoKey{};
+
+// Every command of the window, in the order the toolbar rows, menus and popup show them.
+const CommandSpec kCommands[] = {
+    {Where::Bar1, "btneu", "Neu", "", "new", kNoKey, &TFmain::btneuClick},
+    {Where::Bar1, "btopen", "Öffnen", "", "open", kNoKey, &TFmain::btopenClick},
+    {Where::Bar1, nullptr, nullptr, nullptr, nullptr, kNoKey, nullptr},
+    {Where::Bar1, "btinsert", "Hinzufügen", "hinzufügen", "add", kNoKey, &TFmain::Eintraghinzufgen1Click},
+    {Where::Bar1, nullptr, nullptr, nullptr, nullptr, kNoKey, nullptr},
+    {Where::Bar1, "btedit", "Bearbeiten", "bearbeiten", "edit", kNoKey, &TFmain::bteditClick},
+    {Where::Bar1, nullptr, nullptr, nullptr, nullptr, kNoKey, nullptr},
+    {Where::Bar2, "btsort", "Sortieren", "sortieren", "sort", kNoKey, &TFmain::btsortClick},
+    {Where::Bar2, nullptr, nullptr, nullptr, nullptr, kNoKey, nullptr},
+    {Where::Bar2, "btclipboard", "Zwischenablage", "Schlüssel in die Zwischenablage kopieren", "copy", kNoKey,
+     &TFmain::btclipboardClick},
+    {Where::Bar2, "btausgabe", "Ausgabe in Fenster", "Schlüssel in Kopierfenster ausgeben", "window", kNoKey,
+     &TFmain::btausgabeClick},
+    {Where::Bar2, nullptr, nullptr, nullptr, nullptr, kNoKey, nullptr},
+    {Where::Bar2, "btimport", "Importieren", "Daten importieren", "import", kNoKey, &TFmain::btimportClick},
+    {Where::Datei, "Neu1", "&Neu", "", "", Qt::CTRL | Qt::Key_N, &TFmain::btneuClick},
+    {Where::Datei, "ffnen1", "Ö&ffnen", "", "open", Qt::CTRL | Qt::Key_O, &TFmain::btopenClick},
+    {Where::Datei, "Importieren1", "&Importieren", "", "", Qt::CTRL | Qt::Key_I, &TFmain::btimportClick},
+    {Where::Datei, nullptr, nullptr, nullptr, nullptr, kNoKey, nullptr},
+    {Where::Datei, "Beenden1", "&Beenden", "", "", Qt::ALT | Qt::Key_F4, &TFmain::Beenden1Click},
+    {Where::Bearbeiten, "SchlsselinZwischenablage1", "&Schlüssel in Zwischenablage", "", "copy", kNoKey,
+     &TFmain::btclipboardClick},
+    {Where::Bearbeiten, "Eintraghinzufgen1", "Eintrag hinzufügen", "", "add", Qt::CTRL | Qt::Key_A,
+     &TFmain::Eintraghinzufgen1Click},
+    {Where::Bearbeiten, nullptr, nullptr, nullptr, nullptr, kNoKey, nullptr},
+    {Where::Bearbeiten, "Datensortieren1", "Daten &sortieren", "", "", Qt::CTRL | Qt::Key_S, &TFmain::btsortClick},
+    {Where::Extras, "ProgrammUpdate1", "Programm-Update", "", "", kNoKey, &TFmain::ProgrammUpdate1Click},
+    {Where::Extras, nullptr, nullptr, nullptr, nullptr, kNoKey, nullptr},
+    {Where::Extras, "Info1", "&Info über Keyhoard", "", "", kNoKey, &TFmain::Info1Click},
+    {Where::Popup, "Schlsselkopieren1", "&Schlüssel kopieren", "", "", kNoKey, &TFmain::btclipboardClick},
+    {Where::Popup, "Eintraghinzufgen2", "&Eintrag hinzufügen", "", "", kNoKey, &TFmain::Eintraghinzufgen1Click},
+    {Where::Popup, "Eintragbearbeiten1", "&Eintrag bearbeiten", "", "", kNoKey, &TFmain::bteditClick},
 };
 
 } // namespace
@@ -86,53 +124,27 @@ void TFmain::SetProgramFolder(const QString& folder)
 TFmain::TFmain(const QStringList& args, QWidget* parent) : QMainWindow(parent)
 {
     Fmain = this;
-    InitPictures();
     setWindowTitle(kAppTitle);
     // No toolbar toggling menu on a right click: the toolbar is fixed.
     setContextMenuPolicy(Qt::NoContextMenu);
 
     // The window as designed, before any list is open.
-    table_.SetRowCount(kDesignedRows);
-    table_.SetFixedRows(1);
+    list_.Table().SetRowCount(kDesignedRows);
+    list_.Table().SetFixedRows(1);
 
     buildGrid();
-    buildToolbarAndMenus();
+    buildCommands();
 
-    // The frame is known once the window is up; until then the client area
-    // takes the whole designed size (see showEvent).
-    placeDesigned();
+    // No native window before the first showing (the open dialog of the start
+    // may come before it): the frame is added once it is known.
+    PlaceWindow(this, {kOuterSize, false, Placement::Centred()});
 
     FormCreate(args);
 }
 
-void TFmain::placeDesigned()
-{
-    // The designed size is the outer one: the frame comes off the client area.
-    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    resize(kOuterSize - QSize(frame.left() + frame.right(), frame.top() + frame.bottom()));
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        // A top-level window's position is that of its frame.
-        const QRect area = screen->availableGeometry();
-        move(area.center() - QPoint(kOuterSize.width() / 2, kOuterSize.height() / 2));
-    }
-}
-
-void TFmain::showEvent(QShowEvent* event)
-{
-    QMainWindow::showEvent(event);
-    // The native window is made only when it is first shown (the open dialog
-    // of the start may come before it): the first showing corrects size and
-    // place for the frame, later ones leave them.
-    if (!shownOnce_) {
-        shownOnce_ = true;
-        if (frameGeometry().size() != kOuterSize && !isMaximized() && !isMinimized())
-            placeDesigned();
-    }
-}
-
 TFmain::~TFmain()
 {
-    // The model reads table_, which goes before the base class hides the grid.
+    // The model reads the list's table, which goes before the base class hides the grid.
     Gitter->setModel(nullptr);
     delete model_;
     model_ = nullptr;
@@ -156,7 +168,7 @@ void TFmain::buildGrid()
     connect(Control, &QTabBar::currentChanged, this, &TFmain::onTabChanged);
     layout->addWidget(Control);
 
-    model_ = new KeyTableModel(table_, this);
+    model_ = new KeyTableModel(list_.Table(), this);
     Gitter = new QTableView(central);
     Gitter->setObjectName(QStringLiteral("Gitter"));
     Gitter->setModel(model_);
@@ -167,24 +179,8 @@ void TFmain::buildGrid()
     Gitter->setWordWrap(false);
     Gitter->setTabKeyNavigation(false);
     Gitter->setCornerButtonEnabled(false);
-    Gitter->verticalHeader()->hide();
-    Gitter->verticalHeader()->setMinimumSectionSize(1);
-    Gitter->verticalHeader()->setDefaultSectionSize(kDefaultRowHeight);
-    Gitter->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    QHeaderView* header = Gitter->horizontalHeader();
-    // A list may give its id column a width of 1 to hide it.
-    header->setMinimumSectionSize(1);
-    header->setDefaultSectionSize(kDefaultColumnWidth);
-    header->setSectionResizeMode(QHeaderView::Interactive);
-    header->setSectionsClickable(false);
-    header->setHighlightSections(false);
-    header->setStretchLastSection(false);
-    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     Gitter->setContextMenuPolicy(Qt::CustomContextMenu);
-    // The right button must not move the selection, and a double click acts
-    // also on the header row and below the rows: both go through the filter.
-    Gitter->viewport()->installEventFilter(this);
-    header->viewport()->installEventFilter(this);
+    setUpHeaders();
     layout->addWidget(Gitter, 1);
 
     transfer = new QLineEdit(central);
@@ -197,116 +193,86 @@ void TFmain::buildGrid()
                                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
-void TFmain::buildToolbarAndMenus()
+void TFmain::setUpHeaders()
 {
-    // Each command is one handler; toolbar, menu and popup items only call it.
-    auto command = [this](QObject* owner, const QString& name, const QString& caption, int pic,
-                          void (TFmain::*handler)()) {
-        auto* action = new QAction(caption, owner);
-        action->setObjectName(name);
-        if (pic >= 0)
-            action->setIcon(picture(pic));
-        connect(action, &QAction::triggered, this, handler);
-        return action;
-    };
+    QHeaderView* rows = Gitter->verticalHeader();
+    rows->hide();
+    rows->setMinimumSectionSize(1);
+    rows->setDefaultSectionSize(kDefaultRowHeight);
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    QHeaderView* header = Gitter->horizontalHeader();
+    // A list may give its id column a width of 1 to hide it.
+    header->setMinimumSectionSize(1);
+    header->setDefaultSectionSize(kDefaultColumnWidth);
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setSectionsClickable(false);
+    header->setHighlightSections(false);
+    header->setStretchLastSection(false);
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // The right button must not move the selection, and a double click acts
+    // also on the header row and below the rows: both go through the filter.
+    Gitter->viewport()->installEventFilter(this);
+    header->viewport()->installEventFilter(this);
+}
 
-    auto toolbar = [this](const QString& name) {
-        auto* bar = new QToolBar(this);
-        bar->setObjectName(name);
-        bar->setMovable(false);
-        bar->setFloatable(false);
-        bar->setIconSize(QSize(16, 16));
-        bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        bar->setContextMenuPolicy(Qt::PreventContextMenu);
-        return bar;
-    };
-    auto button = [&](QToolBar* bar, const QString& name, const QString& caption, const QString& hint,
-                      int pic, void (TFmain::*handler)()) {
-        QAction* action = command(bar, name, caption, pic, handler);
-        action->setToolTip(hint);
-        bar->addAction(action);
-        QWidget* widget = bar->widgetForAction(action);
-        widget->setObjectName(name);
-        // Buttons without a hint show none (an action falls back to its caption).
-        widget->setToolTip(hint);
-        return action;
-    };
+QToolBar* TFmain::addCommandBar(const QString& name)
+{
+    auto* bar = new QToolBar(this);
+    bar->setObjectName(name);
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    bar->setIconSize(QSize(16, 16));
+    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    bar->setContextMenuPolicy(Qt::PreventContextMenu);
+    return bar;
+}
 
-    ToolBar1 = toolbar(QStringLiteral("ToolBar1"));
-    button(ToolBar1, QStringLiteral("btneu"), QStringLiteral("Neu"), QString(), 7, &TFmain::btneuClick);
-    button(ToolBar1, QStringLiteral("btopen"), QStringLiteral("Öffnen"), QString(), 6, &TFmain::btopenClick);
-    ToolBar1->addSeparator();
-    button(ToolBar1, QStringLiteral("btinsert"), QStringLiteral("Hinzufügen"), QStringLiteral("hinzufügen"), 1,
-           &TFmain::Eintraghinzufgen1Click);
-    ToolBar1->addSeparator();
-    button(ToolBar1, QStringLiteral("btedit"), QStringLiteral("Bearbeiten"), QStringLiteral("bearbeiten"), 4,
-           &TFmain::bteditClick);
-    ToolBar1->addSeparator();
-    addToolBar(Qt::TopToolBarArea, ToolBar1);
+void TFmain::buildCommands()
+{
+    QToolBar* bar1 = addCommandBar(QStringLiteral("ToolBar1"));
+    addToolBar(Qt::TopToolBarArea, bar1);
     addToolBarBreak(Qt::TopToolBarArea);
+    QToolBar* bar2 = addCommandBar(QStringLiteral("ToolBar2"));
+    addToolBar(Qt::TopToolBarArea, bar2);
 
-    ToolBar2 = toolbar(QStringLiteral("ToolBar2"));
-    button(ToolBar2, QStringLiteral("btsort"), QStringLiteral("Sortieren"), QStringLiteral("sortieren"), 2,
-           &TFmain::btsortClick);
-    ToolBar2->addSeparator();
-    button(ToolBar2, QStringLiteral("btclipboard"), QStringLiteral("Zwischenablage"),
-           QStringLiteral("Schlüssel in die Zwischenablage kopieren"), 0, &TFmain::btclipboardClick);
-    button(ToolBar2, QStringLiteral("btausgabe"), QStringLiteral("Ausgabe in Fenster"),
-           QStringLiteral("Schlüssel in Kopierfenster ausgeben"), 3, &TFmain::btausgabeClick);
-    ToolBar2->addSeparator();
-    button(ToolBar2, QStringLiteral("btimport"), QStringLiteral("Importieren"), QStringLiteral("Daten importieren"),
-           5, &TFmain::btimportClick);
-    addToolBar(Qt::TopToolBarArea, ToolBar2);
-
-    QMenuBar* bar = menuBar();
-    bar->setObjectName(QStringLiteral("MainMenu1"));
-    QMenu* datei = bar->addMenu(QStringLiteral("&Datei"));
-    datei->setObjectName(QStringLiteral("Datei1"));
-    QAction* a = command(datei, QStringLiteral("Neu1"), QStringLiteral("&Neu"), -1, &TFmain::btneuClick);
-    a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    datei->addAction(a);
-    a = command(datei, QStringLiteral("ffnen1"), QStringLiteral("Ö&ffnen"), 6, &TFmain::btopenClick);
-    a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    datei->addAction(a);
-    a = command(datei, QStringLiteral("Importieren1"), QStringLiteral("&Importieren"), -1, &TFmain::btimportClick);
-    a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
-    datei->addAction(a);
-    datei->addSeparator();
-    a = command(datei, QStringLiteral("Beenden1"), QStringLiteral("&Beenden"), -1, &TFmain::Beenden1Click);
-    a->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
-    datei->addAction(a);
-
-    QMenu* bearbeiten = bar->addMenu(QStringLiteral("&Bearbeiten"));
-    bearbeiten->setObjectName(QStringLiteral("Bearbeiten1"));
-    a = command(bearbeiten, QStringLiteral("SchlsselinZwischenablage1"), QStringLiteral("&Schlüssel in Zwischenablage"),
-                0, &TFmain::btclipboardClick);
-    bearbeiten->addAction(a);
-    a = command(bearbeiten, QStringLiteral("Eintraghinzufgen1"), QStringLiteral("Eintrag hinzufügen"), 1,
-                &TFmain::Eintraghinzufgen1Click);
-    a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
-    bearbeiten->addAction(a);
-    bearbeiten->addSeparator();
-    a = command(bearbeiten, QStringLiteral("Datensortieren1"), QStringLiteral("Daten &sortieren"), -1,
-                &TFmain::btsortClick);
-    a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    bearbeiten->addAction(a);
-
-    QMenu* extras = bar->addMenu(QStringLiteral("E&xtras"));
-    extras->setObjectName(QStringLiteral("Extras1"));
-    extras->addAction(command(extras, QStringLiteral("ProgrammUpdate1"), QStringLiteral("Programm-Update"), -1,
-                              &TFmain::ProgrammUpdate1Click));
-    extras->addSeparator();
-    extras->addAction(command(extras, QStringLiteral("Info1"), QStringLiteral("&Info über Keyhoard"), -1,
-                              &TFmain::Info1Click));
-
+    QMenuBar* menus = menuBar();
+    menus->setObjectName(QStringLiteral("MainMenu1"));
+    const auto menu = [menus](const QString& caption, const QString& name) {
+        QMenu* m = menus->addMenu(caption);
+        m->setObjectName(name);
+        return m;
+    };
+    QMenu* datei = menu(QStringLiteral("&Datei"), QStringLiteral("Datei1"));
+    QMenu* bearbeiten = menu(QStringLiteral("&Bearbeiten"), QStringLiteral("Bearbeiten1"));
+    QMenu* extras = menu(QStringLiteral("E&xtras"), QStringLiteral("Extras1"));
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    PopupMenu1->addAction(command(PopupMenu1, QStringLiteral("Schlsselkopieren1"), QStringLiteral("&Schlüssel kopieren"),
-                                  -1, &TFmain::btclipboardClick));
-    PopupMenu1->addAction(command(PopupMenu1, QStringLiteral("Eintraghinzufgen2"),
-                                  QStringLiteral("&Eintrag hinzufügen"), -1, &TFmain::Eintraghinzufgen1Click));
-    PopupMenu1->addAction(command(PopupMenu1, QStringLiteral("Eintragbearbeiten1"),
-                                  QStringLiteral("&Eintrag bearbeiten"), -1, &TFmain::bteditClick));
+    QWidget* const places[] = {bar1, bar2, datei, bearbeiten, extras, PopupMenu1};
+
+    // Each command is one handler; toolbar buttons and menu items only call it.
+    for (const CommandSpec& spec : kCommands) {
+        QWidget* place = places[static_cast<int>(spec.where)];
+        auto* bar = qobject_cast<QToolBar*>(place);
+        if (!spec.name) {
+            bar ? bar->addSeparator() : static_cast<QMenu*>(place)->addSeparator();
+            continue;
+        }
+        auto* action = new QAction(QString::fromUtf8(spec.caption), place);
+        action->setObjectName(QString::fromLatin1(spec.name));
+        action->setIcon(Picture(spec.picture));
+        if (spec.shortcut.toCombined() != 0)
+            action->setShortcut(QKeySequence(spec.shortcut));
+        connect(action, &QAction::triggered, this, spec.handler);
+        place->addAction(action);
+        if (bar) {
+            // Buttons without a hint show none (an action falls back to its caption).
+            const QString hint = QString::fromUtf8(spec.hint);
+            action->setToolTip(hint);
+            QWidget* button = bar->widgetForAction(action);
+            button->setObjectName(action->objectName());
+            button->setToolTip(hint);
+        }
+    }
     connect(Gitter, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { PopupMenu1->popup(Gitter->viewport()->mapToGlobal(pos)); });
 }
@@ -346,10 +312,10 @@ void TFmain::FormCreate(const QStringList& args)
         listFile = args.first();
     if (listFile.isEmpty())
         listFile = ListFileAtStart(ProgramFolder(), DataEnvironment::FromProcess());
-    state_.ListFileName = ToPath(listFile);
+    list_.SetListFileName(ToPath(listFile));
 
-    if (khio::FileExists(state_.ListFileName))
-        RunCommand(this, [&] { OpenList(state_.ListFileName); });
+    if (khio::FileExists(ToPath(listFile)))
+        RunCommand(this, [&] { OpenList(ToPath(listFile)); });
     else
         btopenClick();
 }
@@ -373,7 +339,7 @@ void TFmain::reload(int filter)
     };
     {
         ResetGuard guard(model_);
-        LoadRows(state_, table_, filter);
+        list_.Load(filter);
     }
     if (model_->rowCount() > 0) {
         const QModelIndex first = model_->index(0, 0);
@@ -386,30 +352,24 @@ void TFmain::reload(int filter)
 void TFmain::OpenList(const std::string& path)
 {
     FlagGuard opening(openingList_);
-    state_.ListFileName = path;
     while (Control->count() > 0)
         Control->removeTab(0);
     Control->addTab(QStringLiteral("Alle"));
 
-    const ListSettings settings = ReadListSettings(path);
-    state_.KeyColumn = settings.KeyColumn;
-    state_.DoubleClickAction = settings.DoubleClickAction;
-    state_.KeyFileName = settings.KeyFileName;
-
+    const ListSettings& settings = list_.Open(path);
     // A group name is shown as written: "&" is no mnemonic here.
     for (const std::string& name : settings.GroupNames)
         Control->addTab(FromCp1252(name).replace(QLatin1Char('&'), QLatin1String("&&")));
 
     setColumns(static_cast<int>(settings.ColumnWidths.size()), settings.ColumnWidths);
     setWindowTitle(FromCp1252(Format("Serien-Nummern (%s)", {settings.Title})));
-    state_.Separator = ';';
 
     // A list without groups has no tab 1: it shows "Alle" with every record
     // instead of the records of a group that cannot exist.
-    const bool hasGroups = !settings.GroupNames.empty();
-    reload(hasGroups ? 1 : 0);
-    if (hasGroups)
-        Control->setCurrentIndex(1);
+    const int first = list_.FirstFilter();
+    reload(first);
+    if (first > 0)
+        Control->setCurrentIndex(first);
 }
 
 void TFmain::onTabChanged(int)
@@ -427,7 +387,7 @@ QString TFmain::cellText(int col, int row) const
 {
     if (col < 0 || row < 0)
         return QString();
-    return FromCp1252(table_.Cell(col, row));
+    return FromCp1252(list_.Table().Cell(col, row));
 }
 
 int TFmain::currentTab() const
@@ -453,6 +413,14 @@ int TFmain::columnWidth(int col) const
     return Gitter->columnWidth(col);
 }
 
+std::vector<int> TFmain::columnWidths() const
+{
+    std::vector<int> widths;
+    for (int col = 0; col < model_->columns(); ++col)
+        widths.push_back(Gitter->columnWidth(col));
+    return widths;
+}
+
 int TFmain::selectedRow() const
 {
     const QModelIndex current = Gitter->currentIndex();
@@ -475,7 +443,8 @@ void TFmain::selectRow(int row)
 void TFmain::btneuClick()
 {
     RunCommand(this, [this] {
-        QPointer<TFNeu> dialog = new TFNeu(this);
+        QPointer<TFNeu> dialog =
+            new TFNeu(this, list_, columnWidths(), [this](const std::string& path) { OpenList(path); });
         dialog->exec();
         // It frees itself on close; one that did not is freed here.
         delete dialog.data();
@@ -485,20 +454,16 @@ void TFmain::btneuClick()
 void TFmain::btopenClick()
 {
     RunCommand(this, [this] {
-        QFileDialog Open(this);
-        Open.setObjectName(QStringLiteral("Open"));
-        Open.setOption(QFileDialog::DontUseNativeDialog);
-        Open.setAcceptMode(QFileDialog::AcceptOpen);
+        ChooserSpec spec;
+        spec.objectName = QStringLiteral("Open");
         // A typed name of a missing file is accepted: the list then takes defaults.
-        Open.setFileMode(QFileDialog::AnyFile);
-        Open.setNameFilter(QStringLiteral("Ini-Datei (*.ini);;alle Dateien (*)"));
-        // The list of file types shows the names alone, without their patterns.
-        Open.setOption(QFileDialog::HideNameFilterDetails);
-        Open.setDirectory(ChooserFolder(FromPath(state_.ListFileName), DataEnvironment::FromProcess()));
-        if (Open.exec() != QDialog::Accepted || Open.selectedFiles().isEmpty())
+        spec.types = kOpenListTypes;
+        spec.folder = ChooserFolder(FromPath(state().ListFileName), DataEnvironment::FromProcess());
+        const QString chosen = ChooseFile(this, spec);
+        if (chosen.isEmpty())
             return;
-        state_.ListFileName = ToPath(Open.selectedFiles().first());
-        OpenList(state_.ListFileName);
+        list_.SetListFileName(ToPath(chosen));
+        OpenList(ToPath(chosen));
     });
 }
 
@@ -506,7 +471,7 @@ void TFmain::Eintraghinzufgen1Click()
 {
     RunCommand(this, [this] {
         {
-            TFadd dialog(this);
+            TFadd dialog(this, list_, ProgramFolder());
             if (currentTab() > 0)
                 dialog.selectGroup(currentTab());
             dialog.exec();
@@ -515,29 +480,38 @@ void TFmain::Eintraghinzufgen1Click()
     });
 }
 
+KeyRecord TFmain::recordToEdit(int row, std::optional<int32_t> id) const
+{
+    // The grid shows only the start of a long line; the key file has every
+    // field whole, and a save must not cut what the user did not touch.
+    if (id) {
+        try {
+            if (std::optional<KeyRecord> whole = list_.Record(*id))
+                return *whole;
+        } catch (const AppError&) {
+            // The save reports a key file that cannot be read.
+        }
+    }
+    KeyRecord shown;
+    shown.Manufacturer = list_.Table().Cell(1, row);
+    shown.Program = list_.Table().Cell(2, row);
+    shown.Key = list_.Table().Cell(3, row);
+    shown.Remark = list_.Table().Cell(4, row);
+    return shown;
+}
+
 void TFmain::bteditClick()
 {
     RunCommand(this, [this] {
         {
-            TFadd dialog(this);
-            dialog.setWindowTitle(QStringLiteral("Eintrag bearbeiten"));
-            if (dialog.Button1)
-                dialog.Button1->setText(QStringLiteral("Speichern"));
+            TFadd dialog(this, list_, ProgramFolder());
             const int row = selectedRow();
-            if (dialog.ed1)
-                dialog.ed1->setCurrentText(cellText(1, row));
-            if (dialog.ed2)
-                dialog.ed2->setCurrentText(cellText(2, row));
-            if (dialog.ed3)
-                dialog.ed3->setText(cellText(3, row));
-            if (dialog.ed4)
-                dialog.ed4->setText(cellText(4, row));
-            if (dialog.id)
-                dialog.id->setText(cellText(0, row));
+            const std::optional<int32_t> id = TryStrToInt(list_.Table().Cell(0, row));
+            KeyRecord record = recordToEdit(row, id);
             // On "Alle" the record keeps its own group unless the user picks
             // another; saving must not move it to the first group.
-            dialog.selectGroup(currentTab() > 0 ? currentTab() : table_.RowGroup(row));
-            dialog.EditMode = true;
+            record.Group = currentTab() > 0 ? currentTab() : list_.Table().RowGroup(row);
+            dialog.EditRecord(id, record);
             dialog.exec();
         }
         ControlChange();
@@ -547,8 +521,7 @@ void TFmain::bteditClick()
 void TFmain::btsortClick()
 {
     RunCommand(this, [this] {
-        const bool sorted =
-            SortKeyFile(state_, [this] { return ConfirmOkCancel(this, FromCp1252(kSortQuestion)); });
+        const bool sorted = list_.Sort([this] { return ConfirmOkCancel(this, FromCp1252(kSortQuestion)); });
         if (sorted)
             ControlChange();
     });
@@ -558,7 +531,7 @@ void TFmain::btclipboardClick()
 {
     RunCommand(this, [this] {
         // Marked as a secret; an empty text leaves the clipboard alone.
-        transfer->setText(cellText(state_.KeyColumn, selectedRow()));
+        transfer->setText(cellText(state().KeyColumn, selectedRow()));
         CopySecretText(transfer->text());
     });
 }
@@ -567,11 +540,11 @@ void TFmain::btausgabeClick()
 {
     RunCommand(this, [this] {
         if (!Fausgabe)
-            Fausgabe = new TFausgabe();
+            Fausgabe = new TFausgabe(this);
         showMinimized();
         Fausgabe->show();
         Fausgabe->activateWindow();
-        Fausgabe->ShowKeyBlocks(cellText(state_.KeyColumn, selectedRow()));
+        Fausgabe->ShowKeyBlocks(cellText(state().KeyColumn, selectedRow()));
     });
 }
 
@@ -579,7 +552,7 @@ void TFmain::btimportClick()
 {
     RunCommand(this, [this] {
         {
-            QPointer<TFimport> dialog = new TFimport(this);
+            QPointer<TFimport> dialog = new TFimport(this, list_);
             dialog->exec();
             // It frees itself on close; one that did not is freed here.
             delete dialog.data();
@@ -590,7 +563,7 @@ void TFmain::btimportClick()
 
 void TFmain::GitterDblClick()
 {
-    switch (state_.DoubleClickAction) {
+    switch (state().DoubleClickAction) {
     case 1:
         btausgabeClick();
         break;
@@ -619,7 +592,7 @@ void TFmain::Beenden1Click()
 
 void TFmain::FormClose()
 {
-    RemoveReplaceBackup(state_.KeyFileName);
+    RemoveReplaceBackup(state().KeyFileName);
 }
 
 void TFmain::closeEvent(QCloseEvent* event)

@@ -5,16 +5,15 @@
 #include <QMainWindow>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "store/KeyTable.h"
-#include "store/ListState.h"
+#include "store/KeyList.h"
 
 class QTabBar;
 class QTableView;
 class QLineEdit;
-class QFileDialog;
 class KeyTableModel;
 class QMenu;
 class QToolBar;
@@ -29,11 +28,13 @@ public:
     explicit TFmain(const QStringList& args, QWidget* parent = nullptr);
     ~TFmain() override;
 
-    // The open list's state; dialogs read and raise it through Fmain.
-    ListState& state() { return state_; }
-    const ListState& state() const { return state_; }
+    // The open list, which the window hands to its dialogs.
+    KeyList& list() { return list_; }
+    // The open list's state.
+    ListState& state() { return list_.State(); }
+    const ListState& state() const { return list_.State(); }
     // The table of the current tab.
-    const KeyTable& table() const { return table_; }
+    const KeyTable& table() const { return list_.Table(); }
     // Text of a table cell as the grid shows it.
     QString cellText(int col, int row) const;
     // Index of the selected tab: 0 "Alle", n group n.
@@ -43,6 +44,8 @@ public:
     // Number of columns the grid shows and their current widths in pixels.
     int columnCount() const;
     int columnWidth(int col) const;
+    // The widths of every column the grid shows, the id column first.
+    std::vector<int> columnWidths() const;
     // The selected row (the current row of the grid), a table row from 1 on
     // while the header row is fixed.
     int selectedRow() const;
@@ -91,15 +94,17 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;   // FormClose
-    void showEvent(QShowEvent* event) override;
 
 private:
-    // Gives the window its designed outer size, centred on the screen.
-    void placeDesigned();
     void FormCreate(const QStringList& args);
     void FormClose();
     void buildGrid();
-    void buildToolbarAndMenus();
+    void setUpHeaders();
+    void buildCommands();
+    QToolBar* addCommandBar(const QString& name);
+    // The record the edit command starts from: the key file's record `id`
+    // with every field whole, else the cells the grid shows for `row`.
+    KeyRecord recordToEdit(int row, std::optional<int32_t> id) const;
     void onTabChanged(int index);
     bool eventFilter(QObject* watched, QEvent* event) override;
     // LoadRows with `filter` inside a model reset; leaves the first record row
@@ -108,23 +113,16 @@ private:
     // Gives the grid `count` columns of the default width, then `widths` as far as given.
     void setColumns(int count, const std::vector<int32_t>& widths);
 
-    ListState state_;
-    KeyTable table_;
+    KeyList list_;
     KeyTableModel* model_ = nullptr;
     QTabBar* Control = nullptr;
     QTableView* Gitter = nullptr;
     QLineEdit* transfer = nullptr;
-    QToolBar* ToolBar1 = nullptr;
-    QToolBar* ToolBar2 = nullptr;   // the toolbar's second row
     QMenu* PopupMenu1 = nullptr;
     bool openingList_ = false;   // tab changes made by OpenList do not reload
-    bool shownOnce_ = false;
 };
 
-// Registers the toolbar pictures (":/icons/0.png".."7.png") of this library.
-void InitPictures();
-
-// The single main window instance; the dialogs reach the open list through it.
+// The single main window instance, while it exists.
 extern TFmain* Fmain;
 
 // Ends the program at once without the main window's close handling (so the

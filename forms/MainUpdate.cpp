@@ -4,11 +4,11 @@
 #include "Main.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QStandardPaths>
 
 #include "Mtools/Cp1252.h"
+#include "Mtools/FileChooser.h"
 #include "Mtools/Messages.h"
 #include "Mtools/ProgramFile.h"
 #include "Mtools/ShellOpen.h"
@@ -16,23 +16,10 @@
 
 QString TFmain::ChooseUpdateFolder()
 {
-    QFileDialog dialog(this, QStringLiteral("Updateverzeichnis"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setOption(QFileDialog::ShowDirsOnly);
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setWindowModality(Qt::ApplicationModal);
-    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Updateverzeichnis"));
-    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("OK"));
-    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Abbrechen"));
     const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-    dialog.setDirectory(QFileInfo(desktop).isDir() ? desktop : QDir::homePath());
-    if (dialog.exec() != QDialog::Accepted)
-        return {};
-    const QStringList chosen = dialog.selectedFiles();
-    if (chosen.isEmpty() || chosen.first().isEmpty())
-        return {};
-    QString folder = QDir::toNativeSeparators(chosen.first());
-    if (!folder.endsWith(QDir::separator()))
+    QString folder = ChooseFolder(this, QStringLiteral("Updateverzeichnis"),
+                                  QFileInfo(desktop).isDir() ? desktop : QDir::homePath());
+    if (!folder.isEmpty() && !folder.endsWith(QDir::separator()))
         folder += QDir::separator();
     return folder;
 }

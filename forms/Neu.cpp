@@ -2,23 +2,21 @@
 
 #include <QButtonGroup>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QStatusBar>
-#include <QStyle>
 #include <QTextCursor>
 #include <QToolButton>
-#include <QWindow>
 
-#include "Main.h"
+#include "Mtools/Controls.h"
+#include "Mtools/FileChooser.h"
+#include "Mtools/WindowPlace.h"
+#include "store/KeyList.h"
 #include "Mtools/Cp1252.h"
 #include "Mtools/DataPaths.h"
 #include "Mtools/Messages.h"
@@ -90,7 +88,8 @@ std::vector<std::string> toCp1252(const QStringList& lines)
 
 } // namespace
 
-TFNeu::TFNeu(QWidget* owner) : QDialog(owner)
+TFNeu::TFNeu(QWidget* owner, const KeyList& list, const std::vector<int>& columnWidths, ListOpener openList)
+    : QDialog(owner), list_(list), openList_(std::move(openList))
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Neue Liste erstellen"));
@@ -98,45 +97,50 @@ TFNeu::TFNeu(QWidget* owner) : QDialog(owner)
                    | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(kClientWidth, kClientHeight);
     buildControls();
-    FormCreate();
+    FormCreate(columnWidths);
 
     // The native window first, so that the frame is known where the platform
     // tells it: the window is centred as a whole, frame included.
     create();
-    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    const QSize outer(kClientWidth + frame.left() + frame.right(), kClientHeight + frame.top() + frame.bottom());
-    const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
-    if (screen)
-        move(screen->availableGeometry().center() - QPoint(outer.width() / 2, outer.height() / 2));
+    PlaceWindow(this, {QSize(), true, Placement::Centred()});
 }
 
-void TFNeu::buildControls()
+void TFNeu::buildFileAndTitle()
 {
     auto* fileBox = new QGroupBox(QStringLiteral("Dateiname"), this);
     fileBox->setGeometry(8, 8, 350, 49);
-    Dateiname = new QLineEdit(fileBox);
-    Dateiname->setGeometry(8, 20, 306, 21);
-    Dateiname->setValidator(new Cp1252Validator(Dateiname));
-    btgetfilename = new QToolButton(fileBox);
-    btgetfilename->setGeometry(319, 19, 23, 23);
-    btgetfilename->setAutoRaise(true);
-    btgetfilename->setFocusPolicy(Qt::NoFocus);
-    btgetfilename->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    Dateiname = EditAt(fileBox, {8, 20, 306, 21});
+    btgetfilename = BrowseButton(fileBox, {319, 19, 23, 23});
     connect(btgetfilename, &QToolButton::clicked, this, &TFNeu::btgetfilenameClick);
 
     auto* titleBox = new QGroupBox(QStringLiteral("Titel"), this);
     titleBox->setGeometry(8, 62, 350, 49);
-    Titel = new QLineEdit(titleBox);
-    Titel->setGeometry(8, 20, 334, 21);
-    Titel->setValidator(new Cp1252Validator(Titel));
+    Titel = EditAt(titleBox, {8, 20, 334, 21});
 
-    Button1 = new QPushButton(QStringLiteral("OK"), this);
-    Button1->setGeometry(370, 14, 80, 25);
-    Button1->setDefault(true);
+    const OkCancel buttons = OkCancelPair(this, {370, 14, 80, 25}, 32);
+    Button1 = buttons.ok;
+    Button2 = buttons.cancel;
     connect(Button1, &QPushButton::clicked, this, &TFNeu::Button1Click);
-    Button2 = new QPushButton(QStringLiteral("Abbruch"), this);
-    Button2->setGeometry(370, 46, 80, 25);
-    connect(Button2, &QPushButton::clicked, this, &TFNeu::reject);
+}
+
+void TFNeu::buildColumnBoxes()
+{
+    auto* columnBox = new QGroupBox(QStringLiteral("Spalten"), this);
+    columnBox->setGeometry(192, 118, 175, 106);
+    Spalten = new QPlainTextEdit(columnBox);
+    Spalten->setGeometry(6, 18, 163, 62);
+    maxColumnsLabel(columnBox);
+
+    auto* widthBox = new QGroupBox(QStringLiteral("Spalten-Breiten"), this);
+    widthBox->setGeometry(192, 230, 175, 106);
+    Breiten = new QPlainTextEdit(widthBox);
+    Breiten->setGeometry(6, 18, 163, 62);
+    maxColumnsLabel(widthBox);
+}
+
+void TFNeu::buildControls()
+{
+    buildFileAndTitle();
 
     auto* groupBox = new QGroupBox(QStringLiteral("Gruppen"), this);
     groupBox->setGeometry(8, 118, 175, 156);
@@ -154,18 +158,7 @@ void TFNeu::buildControls()
     Doppelklick->addButton(Bearbeiten, 2);
     Ausgabefenster->setChecked(true);
 
-    auto* columnBox = new QGroupBox(QStringLiteral("Spalten"), this);
-    columnBox->setGeometry(192, 118, 175, 106);
-    Spalten = new QPlainTextEdit(columnBox);
-    Spalten->setGeometry(6, 18, 163, 62);
-    maxColumnsLabel(columnBox);
-
-    auto* widthBox = new QGroupBox(QStringLiteral("Spalten-Breiten"), this);
-    widthBox->setGeometry(192, 230, 175, 106);
-    Breiten = new QPlainTextEdit(widthBox);
-    Breiten->setGeometry(6, 18, 163, 62);
-    maxColumnsLabel(widthBox);
-
+    buildColumnBoxes();
     for (QPlainTextEdit* edit : {Gruppen, Spalten, Breiten}) {
         edit->setTabChangesFocus(true);
         edit->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -180,16 +173,17 @@ void TFNeu::buildControls()
     Dateiname->setFocus();
 }
 
-void TFNeu::FormCreate()
+void TFNeu::FormCreate(const std::vector<int>& columnWidths)
 {
-    if (!Fmain)
-        return;
-    Gruppen->setPlainText(Fmain->groupTabCaptions().join(QLatin1Char('\n')));
+    QStringList groups;
+    for (const std::string& name : list_.Settings().GroupNames)
+        groups << FromCp1252(name);
+    Gruppen->setPlainText(groups.join(QLatin1Char('\n')));
     QStringList captions;
     QStringList widths;
-    for (int col = 1; col < Fmain->columnCount(); ++col) {
-        captions << Fmain->cellText(col, 0);
-        widths << QString::number(Fmain->columnWidth(col));
+    for (size_t col = 1; col < columnWidths.size(); ++col) {
+        captions << FromCp1252(list_.Caption(static_cast<int>(col)));
+        widths << QString::number(columnWidths[col]);
     }
     Spalten->setPlainText(captions.join(QLatin1Char('\n')));
     Breiten->setPlainText(widths.join(QLatin1Char('\n')));
@@ -205,19 +199,14 @@ QStringList TFNeu::EditLines(const QPlainTextEdit* edit)
 
 void TFNeu::btgetfilenameClick()
 {
-    QFileDialog Save(this);
-    Save.setOption(QFileDialog::DontUseNativeDialog);
-    Save.setOption(QFileDialog::DontConfirmOverwrite);
-    Save.setAcceptMode(QFileDialog::AcceptSave);
-    Save.setFileMode(QFileDialog::AnyFile);
-    Save.setNameFilters({QStringLiteral("Ini-Dateien (*.ini)"), QStringLiteral("alle Dateien (*)")});
-    Save.setDefaultSuffix(QStringLiteral("ini"));
-    // The list of file types shows the names alone, without their patterns.
-    Save.setOption(QFileDialog::HideNameFilterDetails);
-    Save.setDirectory(ChooserFolder(Fmain ? FromPath(Fmain->state().ListFileName) : QString(), DataEnvironment::FromProcess()));
-    if (Save.exec() != QDialog::Accepted || Save.selectedFiles().isEmpty())
-        return;
-    Dateiname->setText(QDir::toNativeSeparators(Save.selectedFiles().first()));
+    ChooserSpec spec;
+    spec.save = true;
+    spec.types = kNewListTypes;
+    spec.defaultSuffix = QStringLiteral("ini");
+    spec.folder = ChooserFolder(FromPath(list_.State().ListFileName), DataEnvironment::FromProcess());
+    const QString chosen = ChooseFile(this, spec);
+    if (!chosen.isEmpty())
+        Dateiname->setText(chosen);
 }
 
 QString TFNeu::listFilePath() const
@@ -227,9 +216,22 @@ QString TFNeu::listFilePath() const
         return typed;
     // A bare name would otherwise land in whatever folder the process happens
     // to be in; beside the open list is where the user is working.
-    const std::string openList = Fmain ? Fmain->state().ListFileName : std::string();
+    const std::string& openList = list_.State().ListFileName;
     const QString folder = openList.empty() ? QDir::homePath() : QFileInfo(FromPath(openList)).absolutePath();
     return QDir(folder).filePath(typed);
+}
+
+bool TFNeu::readSettings(NewListSettings& settings, qsizetype columns)
+{
+    const QStringList widthLines = EditLines(Breiten);
+    for (qsizetype i = 0; i < columns; ++i)
+        settings.WidthTexts.push_back(i < widthLines.size() ? ToCp1252(widthLines[i]) : std::string());
+    settings.GroupNames = toCp1252(EditLines(Gruppen));
+    settings.DoubleClickAction = Doppelklick->checkedId() == 2 ? 2 : 1;
+    settings.Title = ToCp1252(Titel->text());
+    // Every width and text is checked before a question is asked or a file
+    // touched: a typo must not leave a fresh key file beside a half-written list file.
+    return RunCommand(this, [&] { CheckListSettings(settings); });
 }
 
 void TFNeu::Button1Click()
@@ -247,15 +249,7 @@ void TFNeu::Button1Click()
 
     NewListSettings settings;
     const QStringList columns = EditLines(Spalten);
-    const QStringList widthLines = EditLines(Breiten);
-    for (qsizetype i = 0; i < columns.size(); ++i)
-        settings.WidthTexts.push_back(i < widthLines.size() ? ToCp1252(widthLines[i]) : std::string());
-    settings.GroupNames = toCp1252(EditLines(Gruppen));
-    settings.DoubleClickAction = Doppelklick->checkedId() == 2 ? 2 : 1;
-    settings.Title = ToCp1252(Titel->text());
-    // Every width and text is checked before a question is asked or a file
-    // touched: a typo must not leave a fresh key file beside a half-written list file.
-    if (!RunCommand(this, [&] { CheckListSettings(settings); }))
+    if (!readSettings(settings, columns.size()))
         return;
 
     const QString listPath = listFilePath();
@@ -268,8 +262,8 @@ void TFNeu::Button1Click()
     RunCommand(this, [&] {
         CreateKeyFile(ToPath(keyPath), toCp1252(columns));
         WriteListSettings(ToPath(listPath), settings);
-        if (Fmain)
-            Fmain->OpenList(ToPath(listPath));
+        if (openList_)
+            openList_(ToPath(listPath));
     });
     accept();
 }

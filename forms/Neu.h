@@ -4,7 +4,11 @@
 #include <QDialog>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <string>
+#include <vector>
 
+class KeyList;
 class QLineEdit;
 class QPlainTextEdit;
 class QRadioButton;
@@ -12,13 +16,18 @@ class QPushButton;
 class QToolButton;
 class QButtonGroup;
 class QStatusBar;
+struct NewListSettings;
 
 class TFNeu final : public QDialog {
     Q_OBJECT
 public:
-    // Creates the dialog (it frees itself when it closes), filled from the open
-    // list's groups, column captions and current widths.
-    explicit TFNeu(QWidget* owner);
+    // Opens the list file a successful OK has written.
+    using ListOpener = std::function<void(const std::string& path)>;
+
+    // Creates the dialog (it frees itself when it closes), filled from the
+    // groups and column captions of `list` and the widths the grid shows now
+    // (`columnWidths`, the id column first); a written list goes to `openList`.
+    TFNeu(QWidget* owner, const KeyList& list, const std::vector<int>& columnWidths, ListOpener openList);
 
     // Shows the file chooser; a picked path replaces the file name.
     void btgetfilenameClick();
@@ -44,8 +53,15 @@ public:
 
 private:
     void buildControls();
-    void FormCreate();
+    void buildFileAndTitle();
+    void buildColumnBoxes();
+    void FormCreate(const std::vector<int>& columnWidths);
+    // The widths read from the dialog, or false after showing the error.
+    bool readSettings(NewListSettings& settings, qsizetype columns);
     // The list file path the OK action writes: the typed name, or for a bare
     // file name that name in the open list's folder.
     QString listFilePath() const;
+
+    const KeyList& list_;
+    ListOpener openList_;
 };

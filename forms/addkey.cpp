@@ -12,14 +12,15 @@
 #include <QPushButton>
 #include <algorithm>
 
-#include "Main.h"
+#include "FieldCheck.h"
+#include "Mtools/Controls.h"
 #include "Mtools/Cp1252.h"
 #include "Mtools/DataPaths.h"
 #include "Mtools/Messages.h"
 #include "Mtools/TabOrder.h"
 #include "start.h"
-#include "store/KeyFile.h"
-#include "store/ListSettings.h"
+#include "store/Errors.h"
+#include "store/KeyList.h"
 #include "store/Text.h"
 
 namespace {
@@ -58,16 +59,17 @@ QStringList readSuggestions(const QString& path)
 }
 
 // An editable combo box that offers the suggestions of a file found where the
-// program keeps its files. Completion is done by the dialog, not by a
-// QCompleter, which would give the typed part the case of the suggestion.
-QComboBox* suggestionBox(QWidget* parent, const QString& fileName, const QRect& place)
+// program keeps its files (its folder first). Completion is done by the
+// dialog, not by a QCompleter, which would give the typed part the case of
+// the suggestion.
+QComboBox* suggestionBox(QWidget* parent, const QString& folder, const QString& fileName, const QRect& place)
 {
     auto* box = new QComboBox(parent);
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
     box->setCompleter(nullptr);
     box->setGeometry(place);
-    box->addItems(readSuggestions(FindDataFile(TFmain::ProgramFolder(), fileName, DataEnvironment::FromProcess())));
+    box->addItems(readSuggestions(FindDataFile(folder, fileName, DataEnvironment::FromProcess())));
     box->setValidator(new Cp1252Validator(box));
     box->setEditText(QString());
     return box;
@@ -95,18 +97,9 @@ void completeInline(QComboBox* box, const QString& text, qsizetype lengthBefore)
     }
 }
 
-QLabel* addLabel(QWidget* parent, const QString& text, int left, int top)
-{
-    auto* label = new QLabel(text, parent);
-    label->move(left, top);
-    return label;
-}
-
 QPushButton* addButton(QWidget* parent, const QString& text, int top)
 {
-    auto* button = new QPushButton(text, parent);
-    button->setGeometry(325, top, 75, 25);
-    return button;
+    return ButtonAt(parent, text, {325, top, 75, 25});
 }
 
 QCheckBox* addCheckBox(QWidget* parent, const QString& text, const QRect& place, const QString& hint = {})
@@ -115,14 +108,6 @@ QCheckBox* addCheckBox(QWidget* parent, const QString& text, const QRect& place,
     box->setGeometry(place);
     box->setToolTip(hint);
     return box;
-}
-
-QLineEdit* addEdit(QWidget* parent, const QRect& place)
-{
-    auto* edit = new QLineEdit(parent);
-    edit->setGeometry(place);
-    edit->setValidator(new Cp1252Validator(edit));
-    return edit;
 }
 
 // Leaving a field means the focus went to another control of the dialog; a
@@ -138,34 +123,47 @@ bool leavesField(const QEvent* event)
 
 } // namespace
 
-TFadd::TFadd(QWidget* owner) : QDialog(owner)
+TFadd::TFadd(QWidget* owner, KeyList& list, const QString& suggestionFolder) : QDialog(owner), list_(list)
 {
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Seriennummer hinzufügen"));
     setFixedSize(412, 180);
 
-    const auto header = [](int col, const char* fallback) {
-        return Fmain ? Fmain->cellText(col, 0) : QString::fromUtf8(fallback);
-    };
-    Label1 = addLabel(this, header(1, "Hersteller"), 0, 8);
-    Label2 = addLabel(this, header(2, "Programm"), 0, 30);
-    Label3 = addLabel(this, header(3, "Schlüssel"), 0, 52);
-    Label4 = addLabel(this, header(4, "Bemerkung"), 0, 74);
-    Label5 = addLabel(this, QStringLiteral("Gruppe"), 0, 96);
+    buildFields(suggestionFolder);
+    buildOptionsAndButtons();
+    SetTabChain({ed1, ed2, ed3, ed4, gruppe, capslock, del, Button1, Button2, btstart, MSLizenz});
 
-    ed1 = suggestionBox(this, QStringLiteral("Hersteller.txt"), {60, 5, 251, 21});
-    ed2 = suggestionBox(this, QStringLiteral("Programm.txt"), {60, 27, 251, 21});
-    ed3 = addEdit(this, {60, 49, 250, 21});
-    ed4 = addEdit(this, {60, 71, 250, 21});
+    connect(Button1, &QPushButton::clicked, this, &TFadd::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btstart, &QPushButton::clicked, this, &TFadd::btstartClick);
+    connectCompletion();
+    ed3->installEventFilter(this);
+    ed1->setFocus();
+}
+
+void TFadd::buildFields(const QString& suggestionFolder)
+{
+    const auto caption = [this](int col) { return FromCp1252(list_.Caption(col)); };
+    Label1 = LabelAt(this, caption(1), {0, 8});
+    Label2 = LabelAt(this, caption(2), {0, 30});
+    Label3 = LabelAt(this, caption(3), {0, 52});
+    Label4 = LabelAt(this, caption(4), {0, 74});
+    Label5 = LabelAt(this, QStringLiteral("Gruppe"), {0, 96});
+
+    ed1 = suggestionBox(this, suggestionFolder, QStringLiteral("Hersteller.txt"), {60, 5, 251, 21});
+    ed2 = suggestionBox(this, suggestionFolder, QStringLiteral("Programm.txt"), {60, 27, 251, 21});
+    ed3 = EditAt(this, {60, 49, 250, 21});
+    ed4 = EditAt(this, {60, 71, 250, 21});
 
     gruppe = new QComboBox(this);
     gruppe->setGeometry(60, 93, 145, 21);
-    if (Fmain) {
-        for (const std::string& name : ReadGroupNames(Fmain->state().ListFileName))
-            gruppe->addItem(FromCp1252(name));
-    }
+    for (const std::string& name : list_.GroupNames())
+        gruppe->addItem(FromCp1252(name));
     gruppe->setCurrentIndex(gruppe->count() > 0 ? 0 : -1);
+}
 
+void TFadd::buildOptionsAndButtons()
+{
     capslock = addCheckBox(this, QStringLiteral("Seriennummer in GROSSBUCHSTABEN"), {60, 120, 216, 17},
                            QStringLiteral("Nach Verlassen des Feldes Schlüssel werden kleine Buchstaben in "
                                           "GROSSE umgewandelt"));
@@ -174,23 +172,17 @@ TFadd::TFadd(QWidget* owner) : QDialog(owner)
                       QStringLiteral("Eingabe bleibt erhalten"));
     MSLizenz = addCheckBox(this, QStringLiteral("MS-Lizenz"), {195, 140, 97, 17});
 
-    lastkey = addLabel(this, QString(), 60, 160);
+    lastkey = LabelAt(this, QString(), {60, 160});
     lastkey->setMinimumWidth(250);
 
     Button1 = addButton(this, QStringLiteral("Hinzufügen"), 10);
     Button1->setDefault(true);
     Button2 = addButton(this, QStringLiteral("Schließen"), 40);
     btstart = addButton(this, QStringLiteral("Ausführen"), 95);
+}
 
-    id = new QLineEdit(this);
-    id->hide();
-
-    SetTabChain({ed1, ed2, ed3, ed4, gruppe, capslock, del, Button1, Button2, btstart, MSLizenz});
-
-    connect(Button1, &QPushButton::clicked, this, &TFadd::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btstart, &QPushButton::clicked, this, &TFadd::btstartClick);
-
+void TFadd::connectCompletion()
+{
     for (QComboBox* box : {ed1, ed2}) {
         // Key presses reach the box or its edit line, depending on which holds the focus.
         box->installEventFilter(this);
@@ -201,8 +193,30 @@ TFadd::TFadd(QWidget* owner) : QDialog(owner)
             before = -1;
         });
     }
-    ed3->installEventFilter(this);
-    ed1->setFocus();
+}
+
+void TFadd::EditRecord(std::optional<int32_t> id, const KeyRecord& record)
+{
+    editMode_ = true;
+    editId_ = id;
+    setWindowTitle(QStringLiteral("Eintrag bearbeiten"));
+    Button1->setText(QStringLiteral("Speichern"));
+    ed1->setCurrentText(FromCp1252(record.Manufacturer));
+    ed2->setCurrentText(FromCp1252(record.Program));
+    ed3->setText(FromCp1252(record.Key));
+    ed4->setText(FromCp1252(record.Remark));
+    selectGroup(record.Group);
+}
+
+KeyRecord TFadd::entered() const
+{
+    KeyRecord record;
+    record.Group = groupNumber();
+    record.Manufacturer = ToCp1252(ed1->currentText());
+    record.Program = ToCp1252(ed2->currentText());
+    record.Key = ToCp1252(ed3->text());
+    record.Remark = ToCp1252(ed4->text());
+    return record;
 }
 
 qsizetype& TFadd::lengthBeforeKey(QComboBox* box)
@@ -245,24 +259,29 @@ void TFadd::Button1Click()
     // field; normalise here so the record holds the key that `lastkey` shows.
     if (focusWidget() == ed3)
         ed3Exit();
-
-    KeyRecord record;
-    record.Group = groupNumber();
-    record.Manufacturer = ToCp1252(ed1->currentText());
-    record.Program = ToCp1252(ed2->currentText());
-    record.Key = ToCp1252(ed3->text());
-    record.Remark = ToCp1252(ed4->text());
-    const bool saved = RunCommand(this, [&] {
-        if (EditMode)
-            ReplaceRecord(Fmain->state(), ToCp1252(id->text()), record);
-        else
-            AppendRecord(Fmain->state(), record);
-    });
-    if (!saved)
+    if (!FieldsFitKeyFile(this, {ed1->currentText(), ed2->currentText(), ed3->text(), ed4->text()}))
+        return;   // the input stays to be corrected
+    if (!save(entered()))
         return;   // the input stays for another try
-    if (EditMode)
+    if (editMode_)
         reject();   // the caller reloads its table whatever the result
+    clearForNext();
+}
 
+bool TFadd::save(const KeyRecord& record)
+{
+    return RunCommand(this, [&] {
+        if (!editMode_)
+            list_.Append(record);
+        else if (editId_)
+            list_.Replace(*editId_, record);
+        else
+            throw ConvertError::NotAnInteger(std::string());
+    });
+}
+
+void TFadd::clearForNext()
+{
     ed1->setFocus(Qt::OtherFocusReason);
     lastkey->setText(ed3->text());
     ed3->clear();
@@ -302,6 +321,6 @@ void TFadd::ed1Exit()
 void TFadd::btstartClick()
 {
     // The start dialog frees itself when it closes.
-    auto* start = new TFStart(this, ed3->text(), groupNumber());
+    auto* start = new TFStart(this, list_, ed3->text(), groupNumber());
     start->exec();
 }

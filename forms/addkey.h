@@ -3,7 +3,11 @@
 // (edit mode, one save replaces it and closes).
 
 #include <QDialog>
+#include <optional>
 
+#include "store/KeyRecord.h"
+
+class KeyList;
 class QComboBox;
 class QLineEdit;
 class QCheckBox;
@@ -13,13 +17,21 @@ class QPushButton;
 class TFadd final : public QDialog {
     Q_OBJECT
 public:
-    // Creates the dialog in add mode: captions from the main window's header row,
-    // suggestions from the program folder, groups from the open list file, first
-    // group selected.
-    explicit TFadd(QWidget* owner);
+    // Creates the dialog in add mode over `list`: captions from the header row
+    // of its table, suggestions from `suggestionFolder`, groups from its list
+    // file, first group selected. Saving appends to `list`.
+    TFadd(QWidget* owner, KeyList& list, const QString& suggestionFolder);
 
-    // Switches between append (false) and replace (true) on save.
-    bool EditMode = false;
+    // Switches to edit mode for the record `id` (none: the selected row held no
+    // record, and saving reports the missing id): title, button caption, fields
+    // and group from `record`. One save then replaces it and closes the dialog.
+    void EditRecord(std::optional<int32_t> id, const KeyRecord& record);
+    // Whether saving replaces (true) or appends (false).
+    bool editMode() const { return editMode_; }
+    // The id EditRecord was given.
+    std::optional<int32_t> editedId() const { return editId_; }
+    // The record as the fields hold it now.
+    KeyRecord entered() const;
 
     // Selects group number `group` (1-based) in `gruppe`; 0 or a number beyond
     // the list selects nothing.
@@ -55,7 +67,6 @@ public:
     QPushButton* Button1 = nullptr;
     QPushButton* Button2 = nullptr;
     QPushButton* btstart = nullptr;
-    QLineEdit* id = nullptr;
 
 protected:
     // Runs ed1Exit and ed3Exit when the focus leaves those fields for another
@@ -63,6 +74,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void buildFields(const QString& suggestionFolder);
+    void buildOptionsAndButtons();
+    void connectCompletion();
+    // Writes the entered record to the list; false after showing the error.
+    bool save(const KeyRecord& record);
+    // Prepares the fields for the next record after a save in add mode.
+    void clearForNext();
+
+    KeyList& list_;
+    bool editMode_ = false;
+    std::optional<int32_t> editId_;
     // Length of the text of ed1 or ed2 outside its selection before the last
     // key press; -1 when no key press is pending. Completion needs it.
     qsizetype& lengthBeforeKey(QComboBox* box);

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+class KeyList;
 class QLineEdit;
 class QComboBox;
 class QCheckBox;
@@ -13,8 +14,8 @@ class TFStart final : public QDialog {
     Q_OBJECT
 public:
     // Creates the dialog (it frees itself when it closes) with the key, and the
-    // start command of `group` read from the open list file.
-    TFStart(QWidget* owner, const QString& key, int group);
+    // start command of `group` read from the list file of `list`.
+    TFStart(QWidget* owner, const KeyList& list, const QString& key, int group);
 
     // OK: removes dashes if asked, fills the parameter template, starts the program.
     void Button1Click();
@@ -26,11 +27,6 @@ public:
     QPushButton* Button1 = nullptr;
     QPushButton* Button2 = nullptr;
 
-protected:
-    // Centres the dialog on the screen.
-    void showEvent(QShowEvent* event) override;
-
 private:
-    // Gives the dialog its designed outer size once the frame is known.
-    void fitOuterSize();
+    void buildControls();
 };

@@ -89,7 +89,7 @@ struct Fixture {
     // The dialog as the user leaves it before pressing OK.
     TFimport* openDialog()
     {
-        auto* dlg = new TFimport(main.get());
+        auto* dlg = new TFimport(main.get(), main->list());
         dlg->dateiname->setText(importPath);
         dlg->Trennung->setCurrentIndex(1);
         dlg->ed1->setText(QStringLiteral("Hersteller"));

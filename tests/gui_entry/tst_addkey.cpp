@@ -4,6 +4,7 @@
 // the way to the start-program dialog.
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -77,6 +78,10 @@ private slots:
     void closingReturnsCancel();
     void mainWindowAddCommand();
     void mainWindowEditCommand();
+    void separatorInAFieldIsRefused_data();
+    void separatorInAFieldIsRefused();
+    void editKeepsWhatTheTableCuts();
+    void storeErrorKeepsInput();
 
 private:
     // Writes the list and key file afresh and opens the list in the main window.
@@ -138,7 +143,7 @@ void EntryDialogTest::openList(bool withGroups, const QByteArray& keyFile)
 
 TFadd* EntryDialogTest::openDialog()
 {
-    dialog_ = std::make_unique<TFadd>(main_.get());
+    dialog_ = std::make_unique<TFadd>(main_.get(), main_->list(), dir_.path());
     dialog_->show();
     dialog_->activateWindow();
     if (!QTest::qWaitForWindowActive(dialog_.get()))
@@ -189,8 +194,7 @@ void EntryDialogTest::controlsAndCaptions()
     QVERIFY(d->Button1->isDefault());
     QCOMPARE(d->Button2->text(), QStringLiteral("Schließen"));
     QCOMPARE(d->btstart->text(), QStringLiteral("Ausführen"));
-    QVERIFY(!d->id->isVisible());
-    QVERIFY(!d->EditMode);
+    QVERIFY(!d->editMode());
     QVERIFY(focusIn(d->ed1));
     // Centred over the main window.
     QVERIFY((d->frameGeometry().center() - main_->frameGeometry().center()).manhattanLength() <= 2);
@@ -404,15 +408,10 @@ void EntryDialogTest::addWithoutKeyFileWritesNothing()
 void EntryDialogTest::editModeReplacesAndCloses()
 {
     TFadd* d = openDialog();
-    d->setWindowTitle(QStringLiteral("Eintrag bearbeiten"));
-    d->Button1->setText(QStringLiteral("Speichern"));
-    d->ed1->setCurrentText(QStringLiteral("Microsoft"));
-    d->ed2->setCurrentText(QStringLiteral("Office"));
-    d->ed3->setText(QStringLiteral("abc"));
-    d->ed4->setText(QStringLiteral("n"));
-    d->id->setText(QStringLiteral("3"));
-    d->selectGroup(2);
-    d->EditMode = true;
+    d->EditRecord(3, KeyRecord{2, "Microsoft", "Office", "abc", "n"});
+    QCOMPARE(d->windowTitle(), QStringLiteral("Eintrag bearbeiten"));
+    QCOMPARE(d->Button1->text(), QStringLiteral("Speichern"));
+    QCOMPARE(d->gruppe->currentIndex(), 1);
 
     clickInto(d->ed4);
     QTest::keyClick(d->ed4, Qt::Key_End);
@@ -428,8 +427,7 @@ void EntryDialogTest::editModeReplacesAndCloses()
 void EntryDialogTest::emptyIdKeepsDialogOpen()
 {
     TFadd* d = openDialog();
-    d->EditMode = true;
-    d->id->setText(QString());
+    d->EditRecord(std::nullopt, KeyRecord{});
     clickInto(d->ed1);
     QTest::keyClicks(d->ed1->lineEdit(), QStringLiteral("Corel"));
     clickInto(d->ed3);
@@ -595,10 +593,7 @@ void EntryDialogTest::startDialogGetsNormalisedKey()
 
     QString key, program, parameter;
     QPointer<QWidget> start;
-    WhenModal([&](QWidget* w) {
-        auto* s = qobject_cast<TFStart*>(w);
-        if (!s)
-            return;
+    WhenModalOf<TFStart>([&](TFStart* s) {
         start = s;
         key = s->key->text();
         program = s->programm->currentText();
@@ -629,7 +624,7 @@ void EntryDialogTest::closingReturnsCancel_data()
 void EntryDialogTest::closingReturnsCancel()
 {
     QFETCH(QString, how);
-    dialog_ = std::make_unique<TFadd>(main_.get());
+    dialog_ = std::make_unique<TFadd>(main_.get(), main_->list(), dir_.path());
     TFadd* d = dialog_.get();
     int result = -1;
     WhenModal([&](QWidget* w) {
@@ -655,10 +650,7 @@ void EntryDialogTest::mainWindowAddCommand()
 {
     main_->tabs()->setCurrentIndex(2);
     QString group;
-    WhenModal([&](QWidget* w) {
-        auto* d = qobject_cast<TFadd*>(w);
-        if (!d)
-            return;
+    WhenModalOf<TFadd>([&](TFadd* d) {
         group = d->gruppe->currentText();
         QTest::keyClicks(d->ed1->lineEdit(), QStringLiteral("Corel"));
         d->ed3->setFocus();
@@ -684,14 +676,11 @@ void EntryDialogTest::mainWindowEditCommand()
     QString title, button, key, id;
     bool msBeforeLeaving = true;
     bool stillShown = true;
-    WhenModal([&](QWidget* w) {
-        auto* d = qobject_cast<TFadd*>(w);
-        if (!d)
-            return;
+    WhenModalOf<TFadd>([&](TFadd* d) {
         title = d->windowTitle();
         button = d->Button1->text();
         key = d->ed3->text();
-        id = d->id->text();
+        id = d->editedId() ? QString::number(*d->editedId()) : QString();
         msBeforeLeaving = d->MSLizenz->isChecked();
         QVERIFY(QTest::qWaitForWindowActive(d));
         d->ed3->setFocus();   // leaving "Microsoft" ticks MS-Lizenz
@@ -710,6 +699,106 @@ void EntryDialogTest::mainWindowEditCommand()
     QVERIFY(!stillShown);
     QCOMPARE(keyFile(), kHeader + "3;1;Microsoft;Office;FEDCB-A9876---;n;\r\n7;2;Adobe;Reader;XYZ;;\r\n");
     QCOMPARE(main_->cellText(3, 1), QStringLiteral("FEDCB-A9876---"));
+}
+
+// The key file has no escape for its separator: a field holding ";" is
+// refused with a hint, whether typed or pasted, and nothing is written.
+void EntryDialogTest::separatorInAFieldIsRefused_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<bool>("pasted");
+    for (int field = 1; field <= 4; ++field) {
+        QTest::addRow("field %d typed", field) << field << false;
+        QTest::addRow("field %d pasted", field) << field << true;
+    }
+}
+
+void EntryDialogTest::separatorInAFieldIsRefused()
+{
+    QFETCH(int, field);
+    QFETCH(bool, pasted);
+    TFadd* d = openDialog();
+    d->capslock->setChecked(false);
+    QLineEdit* const edits[] = {d->ed1->lineEdit(), d->ed2->lineEdit(), d->ed3, d->ed4};
+    for (QLineEdit* edit : edits)
+        edit->setText(QStringLiteral("ok"));
+    QLineEdit* edit = edits[field - 1];
+    edit->setFocus();
+    edit->selectAll();
+    if (pasted) {
+        QGuiApplication::clipboard()->setText(QStringLiteral("a;b"));
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        QTest::keyClicks(edit, QStringLiteral("a;b"));
+    }
+    QCOMPARE(edit->text(), QStringLiteral("a;b"));
+
+    QString text;
+    WhenModal([&](QWidget* box) {
+        text = MessageBoxText(box);
+        PressMessageBoxButton(box, QStringLiteral("OK"));
+    });
+    QTest::mouseClick(d->Button1, Qt::LeftButton);
+    QVERIFY(ModalSeen());
+    QCOMPARE(text, QStringLiteral("Das Zeichen ; ist in den Feldern nicht erlaubt"));
+    QCOMPARE(keyFile(), kHeader + kRecords);
+    QVERIFY(d->isVisible());
+    QCOMPARE(edit->text(), QStringLiteral("a;b"));
+    QCOMPARE(d->lastkey->text(), QString());
+}
+
+// The grid shows only the first 255 characters after the id; editing one
+// field of a longer record keeps the rest of the line as the file holds it.
+void EntryDialogTest::editKeepsWhatTheTableCuts()
+{
+    const QByteArray remark(300, 'r');
+    const QByteArray rest = "7;2;Adobe;Reader;XYZ;;\r\n";
+    openList(true, kHeader + "3;1;Microsoft;Office;abc;" + remark + ";\r\n" + rest);
+    main_->tabs()->setCurrentIndex(0);
+    main_->selectRow(1);
+    QVERIFY(main_->cellText(4, 1).size() < remark.size());   // the table does cut it
+
+    WhenModalOf<TFadd>([&](TFadd* d) {
+        QCOMPARE(d->ed4->text(), QString::fromLatin1(remark));
+        d->ed1->lineEdit()->setFocus();
+        d->ed1->lineEdit()->selectAll();
+        QTest::keyClicks(d->ed1->lineEdit(), QStringLiteral("Corel"));
+        QTest::mouseClick(d->Button1, Qt::LeftButton);
+    });
+    main_->bteditClick();
+    QVERIFY(ModalSeen());
+    QCOMPARE(keyFile(), kHeader + "3;1;Corel;Office;abc;" + remark + ";\r\n" + rest);
+    main_->tabs()->setCurrentIndex(0);
+}
+
+// A save the store refuses shows its error; the dialog stays with its input.
+void EntryDialogTest::storeErrorKeepsInput()
+{
+    const QByteArray full = kHeader + "2147483647;1;A;B;C;;\r\n";
+    openList(true, full);
+    TFadd* d = openDialog();
+    d->del->setChecked(true);
+    clickInto(d->ed1);
+    QTest::keyClicks(d->ed1->lineEdit(), QStringLiteral("Corel"));
+    clickInto(d->ed3);
+    QTest::keyClicks(d->ed3, QStringLiteral("k1"));
+    clickInto(d->ed4);
+    QTest::keyClicks(d->ed4, QStringLiteral("notiz"));
+
+    QString text;
+    WhenModal([&](QWidget* box) {
+        text = MessageBoxText(box);
+        PressMessageBoxButton(box, QStringLiteral("OK"));
+    });
+    QTest::mouseClick(d->Button1, Qt::LeftButton);
+    QVERIFY(ModalSeen());
+    QCOMPARE(text, QStringLiteral("'2147483648' ist kein gültiger Integerwert."));
+    QCOMPARE(keyFile(), full);
+    QVERIFY(d->isVisible());
+    QCOMPARE(d->ed1->currentText(), QStringLiteral("Corel"));
+    QCOMPARE(d->ed3->text(), QStringLiteral("K1"));
+    QCOMPARE(d->ed4->text(), QStringLiteral("notiz"));
+    QCOMPARE(d->lastkey->text(), QString());
 }
 
 QTEST_MAIN(EntryDialogTest)

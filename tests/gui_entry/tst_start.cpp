@@ -69,7 +69,7 @@ void StartDialogTest::cleanupTestCase()
 
 TFStart* StartDialogTest::open(const QString& key, int group)
 {
-    auto* dialog = new TFStart(main_, key, group);
+    auto* dialog = new TFStart(main_, main_->list(), key, group);
     dialog->show();
     dialog->activateWindow();
     if (!QTest::qWaitForWindowActive(dialog))

@@ -22,7 +22,10 @@ int main(int argc, char* argv[])
 
     TFmain window({QDir(sample).filePath(QStringLiteral("keyhoard.ini"))});
     window.show();
-    QTest::qWaitForWindowExposed(&window);
+    if (!QTest::qWaitForWindowExposed(&window)) {
+        qWarning("the main window was never shown");
+        return 1;
+    }
     window.selectRow(2);
     QTest::qWait(50);
     window.grab().save(QDir(docs).filePath(QStringLiteral("main.png")));

@@ -122,20 +122,11 @@ QAction* findAction(QObject* owner, const char* name)
     return owner->findChild<QAction*>(QString::fromLatin1(name));
 }
 
-// WhenModal that never leaves the modal open: a failed check inside the
-// handler returns from it early, and the test must still go on.
+// Any modal widget, never left open: a failed check inside the handler
+// returns from it early, and the test must still go on.
 void Answer(std::function<void(QWidget*)> handler, int timeoutMs = 5000)
 {
-    WhenModal([handler](QWidget* modal) {
-        QPointer<QWidget> guard(modal);
-        handler(modal);
-        if (guard && guard->isVisible()) {
-            if (auto* dialog = qobject_cast<QDialog*>(guard.data()))
-                dialog->reject();
-            else
-                guard->close();
-        }
-    }, timeoutMs);
+    WhenModalOf<QWidget>(std::move(handler), timeoutMs);
 }
 
 QString clipboardText()
@@ -465,16 +456,16 @@ private slots:
         auto* row2 = w->findChild<QToolBar*>(QStringLiteral("ToolBar2"));
         QVERIFY(row1 && row2);
         QVERIFY(row2->geometry().top() >= row1->geometry().bottom());
-        struct Expect { const char* name; QToolBar* bar; const char* caption; const char* hint; int picture; };
+        struct Expect { const char* name; QToolBar* bar; const char* caption; const char* hint; const char* picture; };
         const Expect expected[] = {
-            {"btneu", row1, "Neu", "", 7},
-            {"btopen", row1, "Öffnen", "", 6},
-            {"btinsert", row1, "Hinzufügen", "hinzufügen", 1},
-            {"btedit", row1, "Bearbeiten", "bearbeiten", 4},
-            {"btsort", row2, "Sortieren", "sortieren", 2},
-            {"btclipboard", row2, "Zwischenablage", "Schlüssel in die Zwischenablage kopieren", 0},
-            {"btausgabe", row2, "Ausgabe in Fenster", "Schlüssel in Kopierfenster ausgeben", 3},
-            {"btimport", row2, "Importieren", "Daten importieren", 5},
+            {"btneu", row1, "Neu", "", "new"},
+            {"btopen", row1, "Öffnen", "", "open"},
+            {"btinsert", row1, "Hinzufügen", "hinzufügen", "add"},
+            {"btedit", row1, "Bearbeiten", "bearbeiten", "edit"},
+            {"btsort", row2, "Sortieren", "sortieren", "sort"},
+            {"btclipboard", row2, "Zwischenablage", "Schlüssel in die Zwischenablage kopieren", "copy"},
+            {"btausgabe", row2, "Ausgabe in Fenster", "Schlüssel in Kopierfenster ausgeben", "window"},
+            {"btimport", row2, "Importieren", "Daten importieren", "import"},
         };
         for (const Expect& e : expected) {
             auto* button = w->findChild<QToolButton*>(QString::fromLatin1(e.name));
@@ -483,7 +474,7 @@ private slots:
             QCOMPARE(button->text(), QString::fromUtf8(e.caption));
             QCOMPARE(button->toolTip(), QString::fromUtf8(e.hint));
             QCOMPARE(button->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
-            const QImage picture(QStringLiteral(":/icons/%1.png").arg(e.picture));
+            const QImage picture(QStringLiteral(":/icons/%1.png").arg(QLatin1String(e.picture)));
             QCOMPARE(picture.size(), QSize(16, 16));
             QCOMPARE(button->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32),
                      picture.convertToFormat(QImage::Format_ARGB32));
@@ -692,7 +683,7 @@ private slots:
         QString editedId;
         Answer([&](QWidget* modal) {
             if (auto* dialog = qobject_cast<TFadd*>(modal))
-                editedId = dialog->id ? dialog->id->text() : QStringLiteral("call path only");
+                editedId = dialog->editedId() ? QString::number(*dialog->editedId()) : QString();
             qobject_cast<QDialog*>(modal)->reject();
         }, action == 2 ? 5000 : 300);
         // A double click: the first click selects the row, then the double-click event.
@@ -709,7 +700,7 @@ private slots:
             break;
         case 2:
             QVERIFY(ModalSeen());
-            QVERIFY(editedId == QStringLiteral("4") || editedId == QStringLiteral("call path only"));
+            QCOMPARE(editedId, QStringLiteral("4"));
             QVERIFY(!Fausgabe);
             break;
         default:
@@ -753,10 +744,10 @@ private slots:
             auto* dialog = qobject_cast<TFadd*>(modal);
             QVERIFY(dialog);
             QCOMPARE(dialog->windowTitle(), QStringLiteral("Eintrag bearbeiten"));
-            QVERIFY(dialog->EditMode);
+            QVERIFY(dialog->editMode());
             if (dialog->gruppe) {
                 QCOMPARE(dialog->Button1->text(), QStringLiteral("Speichern"));
-                QCOMPARE(dialog->id->text(), id);
+                QCOMPARE(dialog->editedId(), std::optional<int32_t>(id.toInt()));
                 QCOMPARE(dialog->ed1->currentText(), w->cellText(1, w->selectedRow()));
                 QCOMPARE(dialog->ed3->text(), w->cellText(3, w->selectedRow()));
                 QCOMPARE(dialog->gruppe->currentIndex(), groupIndex);
@@ -779,7 +770,7 @@ private slots:
         Answer([&](QWidget* modal) {
             auto* dialog = qobject_cast<TFadd*>(modal);
             QVERIFY(dialog);
-            QVERIFY(!dialog->EditMode);
+            QVERIFY(!dialog->editMode());
             groupIndex = dialog->gruppe ? dialog->gruppe->currentIndex() : 2;
             // A record appended behind the dialog's back shows after it closes.
             QFile f(path(QStringLiteral("keylist.txt")));

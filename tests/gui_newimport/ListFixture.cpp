@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "forms/Main.h"
+#include "forms/Neu.h"
 #include "tests/support/GuiTestSupport.h"
 
 const QByteArray kListAB = QByteArrayLiteral(
@@ -32,6 +33,13 @@ ListFixture::ListFixture(const QByteArray& listBytes, const QByteArray& keyBytes
     WriteBytes(keyPath(), keyBytes);
     main_ = std::make_unique<TFmain>(QStringList{listPath()});
     main_->show();
+}
+
+TFNeu* ListFixture::newListDialog() const
+{
+    TFmain* window = main_.get();
+    return new TFNeu(window, window->list(), window->columnWidths(),
+                     [window](const std::string& path) { window->OpenList(path); });
 }
 
 ListFixture::~ListFixture()

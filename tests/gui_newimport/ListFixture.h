@@ -8,6 +8,7 @@
 #include <memory>
 
 class TFmain;
+class TFNeu;
 class QWidget;
 
 // List file of a list with the groups A and B and four columns after the id.
@@ -27,6 +28,8 @@ public:
     QString listPath() const { return path(QStringLiteral("liste.ini")); }
     QString keyPath() const { return path(QStringLiteral("keylist.txt")); }
     TFmain* main() const { return main_.get(); }
+    // A new-list dialog over the main window, made as its "Neu" command makes it.
+    TFNeu* newListDialog() const;
 
 private:
     QTemporaryDir dir_;

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QClipboard>
 #include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
@@ -76,6 +77,9 @@ private slots:
     void closingWithoutImportStillReloads();
     void enterPressesTheFocusedButton_data();
     void enterPressesTheFocusedButton();
+    void separatorInASharedValueIsRefused_data();
+    void separatorInASharedValueIsRefused();
+    void storeErrorKeepsTheDialogOpen();
 
 private:
     TFimport* openDialog(const QByteArray& listBytes = kListAB);
@@ -90,7 +94,7 @@ void TestImport::cleanup()
 TFimport* TestImport::openDialog(const QByteArray& listBytes)
 {
     list_ = std::make_unique<ListFixture>(listBytes, kKeysTo10);
-    auto* dlg = new TFimport(list_->main());
+    auto* dlg = new TFimport(list_->main(), list_->main()->list());
     dlg->show();
     return dlg;
 }
@@ -100,7 +104,7 @@ void TestImport::startsWithGroupsFromTheListFile()
     list_ = std::make_unique<ListFixture>(kListAB, kKeysTo10);
     // Edited since the list was opened: the dialog reads the file, not the tabs.
     WriteBytes(list_->listPath(), QByteArray(kListAB).replace("2=B\r\n", "2=B\r\n3=C\xE4\r\n"));
-    QPointer<TFimport> dlg = new TFimport(list_->main());
+    QPointer<TFimport> dlg = new TFimport(list_->main(), list_->main()->list());
     dlg->show();
 
     QCOMPARE(dlg->windowTitle(), QStringLiteral("Datei-Import"));
@@ -244,12 +248,7 @@ void TestImport::blankLineUsesUpAnIdAndTheRowsAreReloaded()
 
     UnexpectedBoxes boxes;
     bool dialogSeen = false;
-    WhenModal([&](QWidget* w) {
-        auto* dlg = qobject_cast<TFimport*>(w);
-        if (!dlg) {
-            w->close();
-            return;
-        }
+    WhenModalOf<TFimport>([&](TFimport* dlg) {
         dialogSeen = true;
         boxes.arm();
         typeLine(dlg->dateiname, importPath);
@@ -289,12 +288,7 @@ void TestImport::closingWithoutImportStillReloads()
 
     UnexpectedBoxes boxes;
     bool dialogSeen = false;
-    WhenModal([&](QWidget* w) {
-        auto* dlg = qobject_cast<TFimport*>(w);
-        if (!dlg) {
-            w->close();
-            return;
-        }
+    WhenModalOf<TFimport>([&](TFimport* dlg) {
         dialogSeen = true;
         boxes.arm();
         typeLine(dlg->ed1, QStringLiteral("H"));
@@ -351,6 +345,86 @@ void TestImport::enterPressesTheFocusedButton()
     QVERIFY(boxes.texts.isEmpty());
     QVERIFY(dlg.isNull());
     QCOMPARE(ReadBytes(list_->keyPath()), kKeysTo10 + added);
+}
+
+// The values every imported record shares go into fields of the key file,
+// which has no escape for ";": refused with a hint, typed or pasted; the
+// dialog stays open with its input and nothing is written.
+void TestImport::separatorInASharedValueIsRefused_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<bool>("pasted");
+    const char* const names[] = {"Hersteller", "Programm", "Bemerkung"};
+    for (int field = 0; field < 3; ++field) {
+        QTest::addRow("%s typed", names[field]) << field << false;
+        QTest::addRow("%s pasted", names[field]) << field << true;
+    }
+}
+
+void TestImport::separatorInASharedValueIsRefused()
+{
+    QFETCH(int, field);
+    QFETCH(bool, pasted);
+    QPointer<TFimport> dlg = openDialog();
+    const QString importPath = WriteBytes(list_->path("import.txt"), "k1\r\n");
+    typeLine(dlg->dateiname, importPath);
+    QLineEdit* const edits[] = {dlg->ed1, dlg->ed2, dlg->ed4};
+    QLineEdit* edit = edits[field];
+    if (pasted) {
+        QGuiApplication::clipboard()->setText(QStringLiteral("a;b"));
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        typeLine(edit, QStringLiteral("a;b"));
+    }
+    QCOMPARE(edit->text(), QStringLiteral("a;b"));
+
+    QString text;
+    WhenModal([&](QWidget* box) {
+        text = MessageBoxText(box);
+        PressMessageBoxButton(box, QStringLiteral("OK"));
+    });
+    QTest::mouseClick(dlg->Button1, Qt::LeftButton);
+    FlushDeletes();
+    QVERIFY(ModalSeen());
+    QCOMPARE(text, QStringLiteral("Das Zeichen ; ist in den Feldern nicht erlaubt"));
+    QVERIFY(!dlg.isNull());
+    QVERIFY(dlg->isVisible());
+    QCOMPARE(edit->text(), QStringLiteral("a;b"));
+    QCOMPARE(dlg->dateiname->text(), importPath);
+    QCOMPARE(ReadBytes(list_->keyPath()), kKeysTo10);
+    dlg->close();
+    FlushDeletes();
+}
+
+// An import the store refuses shows its error; the dialog stays open with its input.
+void TestImport::storeErrorKeepsTheDialogOpen()
+{
+    QPointer<TFimport> dlg = openDialog();
+    const QByteArray full = kKeysTo10 + "2147483647;1;A;B;C;;\r\n";
+    WriteBytes(list_->keyPath(), full);
+    list_->main()->ControlChange();   // the list now knows the greatest id
+    const QString importPath = WriteBytes(list_->path("import.txt"), "k1\r\n");
+    typeLine(dlg->dateiname, importPath);
+    typeLine(dlg->ed1, QStringLiteral("H"));
+
+    QString text;
+    WhenModal([&](QWidget* box) {
+        text = MessageBoxText(box);
+        PressMessageBoxButton(box, QStringLiteral("OK"));
+    });
+    QTest::mouseClick(dlg->Button1, Qt::LeftButton);
+    FlushDeletes();
+    QVERIFY(ModalSeen());
+    QCOMPARE(text, QStringLiteral("'2147483648' ist kein gültiger Integerwert."));
+    QVERIFY(!dlg.isNull());
+    QVERIFY(dlg->isVisible());
+    QCOMPARE(dlg->dateiname->text(), importPath);
+    QCOMPARE(dlg->ed1->text(), QStringLiteral("H"));
+    QCOMPARE(ReadBytes(list_->keyPath()), full);
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    dlg->close();
+    FlushDeletes();
 }
 
 QTEST_MAIN(TestImport)

@@ -134,7 +134,7 @@ void TestNeu::cleanup()
 
 TFNeu* TestNeu::openDialog()
 {
-    auto* dlg = new TFNeu(list_->main());
+    auto* dlg = list_->newListDialog();
     dlg->show();
     return dlg;
 }
@@ -536,12 +536,7 @@ void TestNeu::neuCommandRunsTheDialogModally()
     const QString listPath = QDir(newFolder()).filePath("modal.ini");
     BoxRecorder boxes;
     bool dialogSeen = false;
-    WhenModal([&](QWidget* w) {
-        auto* dlg = qobject_cast<TFNeu*>(w);
-        if (!dlg) {
-            w->close();
-            return;
-        }
+    WhenModalOf<TFNeu>([&](TFNeu* dlg) {
         dialogSeen = true;
         fillValid(dlg, listPath);
         boxes.answer({QStringLiteral("close")});

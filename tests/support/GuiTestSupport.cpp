@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDialog>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -16,28 +17,68 @@
 namespace {
 bool g_modalSeen = false;
 
-void poll(std::shared_ptr<std::function<void(QWidget*)>> handler, std::shared_ptr<QElapsedTimer> clock,
-          int timeoutMs)
+// What a poll looks for: the handler runs on the first modal widget it accepts;
+// others are handed to `other` and the poll goes on.
+struct ModalWait {
+    std::function<bool(QWidget*)> wanted;
+    std::function<void(QWidget*)> handler;
+    std::function<void(QWidget*)> other;
+    QElapsedTimer clock;
+    int timeoutMs = 0;
+};
+
+void poll(std::shared_ptr<ModalWait> wait)
 {
     QWidget* modal = QApplication::activeModalWidget();
     if (modal && modal->isVisible()) {
-        g_modalSeen = true;
-        (*handler)(modal);
-        return;
+        if (!wait->wanted || wait->wanted(modal)) {
+            g_modalSeen = true;
+            wait->handler(modal);
+            return;
+        }
+        if (wait->other)
+            wait->other(modal);
     }
-    if (clock->elapsed() > timeoutMs)
+    if (wait->clock.elapsed() > wait->timeoutMs)
         return;
-    QTimer::singleShot(10, [=] { poll(handler, clock, timeoutMs); });
+    QTimer::singleShot(10, [wait] { poll(wait); });
 }
+
+void startWait(std::shared_ptr<ModalWait> wait)
+{
+    g_modalSeen = false;
+    wait->clock.start();
+    QTimer::singleShot(0, [wait] { poll(wait); });
 }
+
+} // namespace
 
 void WhenModal(std::function<void(QWidget*)> handler, int timeoutMs)
 {
-    g_modalSeen = false;
-    auto shared = std::make_shared<std::function<void(QWidget*)>>(std::move(handler));
-    auto clock = std::make_shared<QElapsedTimer>();
-    clock->start();
-    QTimer::singleShot(0, [=] { poll(shared, clock, timeoutMs); });
+    auto wait = std::make_shared<ModalWait>();
+    wait->handler = std::move(handler);
+    wait->timeoutMs = timeoutMs;
+    startWait(wait);
+}
+
+void WhenModalOfType(const QMetaObject& type, std::function<void(QWidget*)> handler, int timeoutMs)
+{
+    auto wait = std::make_shared<ModalWait>();
+    wait->wanted = [&type](QWidget* modal) { return modal->metaObject()->inherits(&type); };
+    wait->handler = [handler = std::move(handler)](QWidget* modal) {
+        QPointer<QWidget> guard(modal);
+        handler(modal);
+        // A failed check returns from the handler early; the test goes on.
+        if (guard && guard->isVisible()) {
+            if (auto* dialog = qobject_cast<QDialog*>(guard.data()))
+                dialog->reject();
+            else
+                guard->close();
+        }
+    };
+    wait->other = [](QWidget* modal) { modal->close(); };
+    wait->timeoutMs = timeoutMs;
+    startWait(wait);
 }
 
 void WhenFileDialog(std::function<void(QFileDialog*)> handler, int timeoutMs)

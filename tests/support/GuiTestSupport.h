@@ -2,6 +2,7 @@
 // Helpers for window tests: answer a modal box or dialog that a command opens,
 // and read what a message box says.
 
+#include <QMetaObject>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -14,6 +15,21 @@ class QFileDialog;
 // so a test can drive a dialog that blocks in exec(). If none shows within
 // timeoutMs the handler is not run and ModalSeen() stays false.
 void WhenModal(std::function<void(QWidget*)> handler, int timeoutMs = 5000);
+
+// Runs `handler` on the next modal widget of class `type` (or one derived from
+// it). Any other modal widget that comes up first is closed, so the test cannot
+// hang on it. A handler that returns with the widget still open (a failed check
+// returns early) leaves it rejected. ModalSeen() tells whether one came.
+void WhenModalOfType(const QMetaObject& type, std::function<void(QWidget*)> handler, int timeoutMs = 5000);
+
+// WhenModalOfType for the dialog class T, handing the handler a T.
+template <class T>
+void WhenModalOf(std::function<void(T*)> handler, int timeoutMs = 5000)
+{
+    WhenModalOfType(
+        T::staticMetaObject, [handler = std::move(handler)](QWidget* modal) { handler(static_cast<T*>(modal)); },
+        timeoutMs);
+}
 
 // As WhenModal, for a file chooser: the handler gets the QFileDialog; any other
 // modal widget that comes up instead is closed, so the test cannot hang on it.

@@ -1,0 +1,37 @@
+#pragma once
+// Small builders for the controls the dialogs are made of, placed at their
+// designed pixel positions.
+
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+class QWidget;
+
+// A caption at `at`.
+QLabel* LabelAt(QWidget* parent, const QString& text, QPoint at);
+
+// A one-line edit at `place` that only takes text the list files can store.
+QLineEdit* EditAt(QWidget* parent, const QRect& place);
+
+// A caption at `labelAt` and its edit at `place`: one row of a form.
+QLineEdit* LabelledEdit(QWidget* parent, const QString& caption, QPoint labelAt, const QRect& place);
+
+// A push button at `place`.
+QPushButton* ButtonAt(QWidget* parent, const QString& text, const QRect& place);
+
+// The "OK" and "Abbruch" pair: OK at `first` is the default button and the
+// dialog's accept action goes to whoever connects it; "Abbruch" sits `step`
+// pixels below and rejects the dialog.
+struct OkCancel {
+    QPushButton* ok = nullptr;
+    QPushButton* cancel = nullptr;
+};
+OkCancel OkCancelPair(QWidget* dialog, const QRect& first, int step);
+
+// The small folder button beside a file name box; it takes no focus.
+QToolButton* BrowseButton(QWidget* parent, const QRect& place);

@@ -1,0 +1,76 @@
+#pragma once
+// The open list: its list file's settings, its state and the table of the
+// current tab, with every operation the windows run on it. The windows hold
+// one and hand it on; none of them keeps ids or file names of its own.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "store/Import.h"
+#include "store/KeyRecord.h"
+#include "store/KeyTable.h"
+#include "store/ListSettings.h"
+#include "store/ListState.h"
+
+class KeyList {
+public:
+    // A list before any list file is open: no key file, no groups.
+    KeyList() = default;
+
+    // Remembers `path` as the list file without reading it (the program start
+    // names the default list before the user has chosen one).
+    void SetListFileName(const std::string& path);
+
+    // Reads the list file at `path` and makes it the open list: key column,
+    // double-click action and key file from its settings. The rows are not
+    // loaded; Load does that, so the caller can bracket it. Never fails.
+    const ListSettings& Open(const std::string& path);
+
+    // The group a freshly opened list shows first: 1, or 0 ("Alle") when the
+    // list has no groups.
+    int FirstFilter() const { return settings_.GroupNames.empty() ? 0 : 1; }
+
+    // Loads the header and the records of group `filter` (0: all) into the
+    // table. Raises what LoadRows raises; the rows read so far stay.
+    void Load(int filter);
+    // The filter of the last Load.
+    int Filter() const { return filter_; }
+
+    // Appends a record with the next id. No key file: nothing happens.
+    void Append(const KeyRecord& record);
+    // Replaces every record line of `id`, keeping the previous file as ".tmp".
+    void Replace(int32_t id, const KeyRecord& record);
+    // Sorts the key file after confirm() said yes; false when it said no.
+    bool Sort(const std::function<bool()>& confirm);
+    // Imports the keys of an import file as new records.
+    void Import(const ImportOptions& options);
+
+    // The record with `id` as the key file holds it now, every field whole;
+    // nullopt when no line carries the id. Raises FileError when the key file
+    // cannot be read.
+    std::optional<KeyRecord> Record(int32_t id) const;
+
+    // The group names as the list file says them now (an edit made since the
+    // list was opened counts); none when it cannot be read.
+    std::vector<std::string> GroupNames() const;
+    // Program and parameter template of group `group`'s start command.
+    StartCommand StartCommandOf(int32_t group) const;
+    // The column caption of the key file's header line; empty before a load.
+    std::string Caption(int col) const;
+
+    // The settings of the list file as last opened.
+    const ListSettings& Settings() const { return settings_; }
+    const ListState& State() const { return state_; }
+    ListState& State() { return state_; }
+    const KeyTable& Table() const { return table_; }
+    KeyTable& Table() { return table_; }
+
+private:
+    ListSettings settings_;
+    ListState state_;
+    KeyTable table_;
+    int filter_ = 0;
+};
