@@ -6,18 +6,8 @@
 #include "store/Errors.h"
 #include "store/FileIO.h"
 #include "store/KeyIds.h"
+#include "store/KeyLine.h"
 #include "store/Text.h"
-
-namespace {
-
-constexpr size_t kMaxRest = 255;
-
-std::string_view AfterSeparator(std::string_view text, size_t sep)
-{
-    return text.substr(sep + 1, kMaxRest);
-}
-
-} // namespace
 
 int32_t HighestIdIn(std::string_view text, char separator, int32_t floor)
 {
@@ -33,18 +23,16 @@ int32_t HighestIdIn(std::string_view text, char separator, int32_t floor)
 bool ParseKeyLine(ListState& state, KeyTable& table, std::string_view line, int filter, int row)
 {
     const char sep = state.Separator;
-    bool counts = false;
-    std::string_view idText;
     std::string_view rest = line;
     size_t p = line.find(sep);
     if (p != std::string_view::npos) {
-        idText = line.substr(0, p);
-        rest = AfterSeparator(line, p);
-        const int32_t id = IdValue(idText);
+        rest = keyline::After(line, p);
+        const int32_t id = IdValue(line.substr(0, p));
         if (id > state.HighestId)
             state.HighestId = id;
     }
     int32_t group = 0;
+    bool counts = false;
     p = rest.find(sep);
     if (p != std::string_view::npos) {
         const std::string_view groupText = rest.substr(0, p);
@@ -58,23 +46,11 @@ bool ParseKeyLine(ListState& state, KeyTable& table, std::string_view line, int 
         } else {
             group = IdValue(groupText);
         }
-        rest = AfterSeparator(rest, p);
         counts = true;
     }
-    // Kept between calls so that splitting a line allocates nothing.
-    thread_local std::vector<std::string_view> cells;
-    cells.clear();
-    cells.push_back(idText);
-    for (;;) {
-        p = rest.find(sep);
-        if (p == std::string_view::npos) {
-            cells.push_back(rest);
-            break;
-        }
-        cells.push_back(rest.substr(0, p));
-        rest = AfterSeparator(rest, p);
-    }
-    table.AssignRow(row, group, cells.data(), cells.size());
+    // The table splits the line into its cells (KeyLine.h) when they are asked
+    // for; a load itself never looks at the fields.
+    table.AssignLine(row, group, line, sep);
     return counts;
 }
 
@@ -86,17 +62,17 @@ void LoadRows(ListState& state, KeyTable& table, int filter)
         state.HighestIdComplete = true;
         return;
     }
-    std::string data;
+    std::string_view text;
     try {
-        data = khio::ReadFile(state.KeyFileName);
+        // Into the storage of the previous load: the rows refer to these bytes.
+        text = table.ReadText(state.KeyFileName);
     } catch (const FileError&) {
         state.HighestIdComplete = false;
         throw;
     }
-    // The cells point into the file's bytes, which the table keeps.
-    const std::string_view text = table.AdoptText(std::move(data));
-    // A record line is rarely shorter than 32 bytes; the guess only saves regrowth.
-    table.Reserve(static_cast<int>(text.size() / 32) + 2);
+    // A record line is rarely shorter than 32 bytes; the guess only saves
+    // regrowth, and untouched capacity costs no memory.
+    table.Reserve(static_cast<int>(std::min<size_t>(text.size() / 32 + 2, 1u << 30)));
 
     int row = 0;
     std::string_view current;
