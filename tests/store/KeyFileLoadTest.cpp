@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <thread>
+
 #include "TestFiles.h"
 #include "store/Errors.h"
 #include "store/KeyFile.h"
 #include "store/KeyTable.h"
+#include "store/ReadInto.h"
 
 using namespace testfiles;
 
@@ -238,6 +242,148 @@ TEST_F(Load, ParseKeyLineFilterNeverAppliesToRowZero)
     EXPECT_EQ(state.HighestId, 31);
     EXPECT_FALSE(ParseKeyLine(state, table, "-50;3", 3, 2));
     EXPECT_EQ(state.HighestId, 31);
+}
+
+TEST_F(Load, LineEndsFoundAgainWhenCellsAreAskedFor)
+{
+    // Rows keep only where their line starts; the end found later must be the
+    // one the load saw: a CR is cut only before LF, the last line ends the text.
+    struct Case {
+        std::string bytes;
+        Cells row1;
+    };
+    const Case cases[] = {
+        {"id;G;H\r\n1;1;a\rb;c;\r\n", {"1", "a\rb", "c"}},
+        {"id;G;H\r\n1;1;a;b\r\r\n", {"1", "a", "b\r"}},
+        {"id;G;H\n1;1;a;b;\n\n", {"1", "a", "b"}},
+        {"id;G;H\r\n1;1;a;b\r", {"1", "a", "b\r"}},
+        {"id;G;H\r\n1;1;a;b", {"1", "a", "b"}},
+    };
+    for (const Case& c : cases) {
+        Write(c.bytes);
+        LoadRows(state, table, 0);
+        ASSERT_EQ(table.RowCount(), 2) << c.bytes;
+        EXPECT_EQ(RowCells(1), c.row1) << c.bytes;
+        EXPECT_EQ(RowCells(0), (Cells{"id", "H"})) << c.bytes;
+    }
+}
+
+TEST_F(Load, ReloadOfAShorterFileShowsNothingOfTheLongerOne)
+{
+    // The second file goes into the first one's storage; its last line has no
+    // line end, so only the text's length stops it.
+    std::string longer = kHeader + "\r\n";
+    for (int i = 1; i <= 3000; ++i)
+        longer += std::to_string(i) + ";1;Hersteller " + std::to_string(i) + ";P;S;B;\r\n";
+    Write(longer);
+    LoadRows(state, table, 0);
+    ASSERT_EQ(table.RowCount(), 3001);
+    EXPECT_EQ(table.Cell(1, 3000), "Hersteller 3000");
+
+    Write(kHeader + "\r\n1;1;A;B;C;D");
+    LoadRows(state, table, 0);
+    ASSERT_EQ(table.RowCount(), 2);
+    EXPECT_EQ(RowCells(1), (Cells{"1", "A", "B", "C", "D"}));
+    EXPECT_EQ(table.Cell(0, 2), "");
+    EXPECT_EQ(state.HighestId, 1);
+
+    Write(longer);
+    LoadRows(state, table, 2);
+    EXPECT_EQ(table.RowCount(), 2);
+    EXPECT_EQ(state.HighestId, 3000);
+}
+
+TEST_F(Load, ParseKeyLineKeepsCellsBeyondAShorterLine)
+{
+    // Lines given from outside the file, and lines of the file itself, written
+    // over one another at the same row: the later line's cells win, the earlier
+    // one's further cells stay.
+    const std::string_view text = table.AdoptText("1;1;a;b;c;d;\r\n2;1;x;y\r\n");
+    table.SetRowCount(3);
+    const std::string_view six = text.substr(0, 12);
+    const std::string_view four = text.substr(14, 7);
+    ASSERT_EQ(four, "2;1;x;y");
+    EXPECT_TRUE(ParseKeyLine(state, table, six, 0, 1));
+    EXPECT_TRUE(ParseKeyLine(state, table, four, 0, 1));
+    EXPECT_EQ(RowCells(1), (Cells{"2", "x", "y", "c", "d"}));
+    EXPECT_TRUE(ParseKeyLine(state, table, "3;2;p;q;r;s;t;u", 0, 1));
+    EXPECT_EQ(RowCells(1), (Cells{"3", "p", "q", "r", "s", "t", "u"}));
+    EXPECT_TRUE(ParseKeyLine(state, table, six, 0, 1));
+    EXPECT_EQ(RowCells(1), (Cells{"1", "a", "b", "c", "d", "", "u"}));
+    EXPECT_EQ(table.RowGroup(1), 1);
+    EXPECT_EQ(state.HighestId, 3);
+    // Part of a line is no line of the file: it is taken as it is given.
+    EXPECT_TRUE(ParseKeyLine(state, table, six.substr(0, 7), 0, 2));
+    EXPECT_EQ(RowCells(2), (Cells{"1", "a", "b"}));
+}
+
+class ReadIntoBuffer : public ::testing::Test {
+protected:
+    TempDir dir;
+    khio::ReadBuffer buffer;
+};
+
+TEST_F(ReadIntoBuffer, GivesTheBytesOfFilesOfEverySize)
+{
+    const std::string big(300000, '\xE4');
+    const std::string cases[] = {"", "x", std::string(65535, 'a') + "\r\n", big, "1;1;K\xE4se;\r\n"};
+    for (const std::string& bytes : cases) {
+        WriteBytes(dir.File("f"), bytes);
+        khio::ReadInto(dir.File("f"), buffer);
+        EXPECT_EQ(buffer.View(), bytes) << bytes.size();
+    }
+}
+
+TEST_F(ReadIntoBuffer, ReusesItsStorageForAFileThatFits)
+{
+    WriteBytes(dir.File("a"), std::string(200000, 'a'));
+    WriteBytes(dir.File("b"), std::string(150000, 'b'));
+    WriteBytes(dir.File("c"), std::string(1000, 'c'));
+    khio::ReadInto(dir.File("a"), buffer);
+    const char* storage = buffer.View().data();
+    khio::ReadInto(dir.File("b"), buffer);
+    EXPECT_EQ(buffer.View().data(), storage);
+    EXPECT_EQ(buffer.View(), std::string(150000, 'b'));
+    // Far smaller: the big storage is given back.
+    khio::ReadInto(dir.File("c"), buffer);
+    EXPECT_LT(buffer.Capacity(), 200000u);
+    EXPECT_EQ(buffer.View(), std::string(1000, 'c'));
+}
+
+TEST_F(ReadIntoBuffer, ReadsAPipeWhoseSizeIsUnknown)
+{
+    // No size ahead: the buffer grows as the bytes come.
+    const std::string path = dir.File("pipe");
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    std::string bytes;
+    for (int i = 0; bytes.size() < 200000; ++i)
+        bytes += std::to_string(i) + ";1;\xFC;\r\n";
+    std::thread writer([&] { WriteBytes(path, bytes); });
+    khio::ReadInto(path, buffer);
+    writer.join();
+    EXPECT_EQ(buffer.View(), bytes);
+}
+
+TEST_F(ReadIntoBuffer, ErrorsCarryTheSystemsTextAndLeaveItEmpty)
+{
+    struct Case {
+        std::string path;
+        std::string text;
+    };
+    const Case cases[] = {
+        {dir.File("none"), "Datei nicht gefunden"},
+        {dir.Path(), "E/A-Fehler " + std::to_string(EISDIR)},
+    };
+    for (const Case& c : cases) {
+        buffer.Assign("left from before");
+        try {
+            khio::ReadInto(c.path, buffer);
+            ADD_FAILURE() << "no error for " << c.path;
+        } catch (const FileError& e) {
+            EXPECT_EQ(std::string(e.what()), c.text);
+        }
+        EXPECT_EQ(buffer.View(), "");
+    }
 }
 
 } // namespace
