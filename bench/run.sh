@@ -42,14 +42,28 @@ import json, sys
 scale = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
 data = json.load(open(sys.argv[1]))
 runs = [b for b in data["benchmarks"] if b.get("run_type", "iteration") == "iteration"]
-ref = next((b for b in runs if b["name"].startswith("Reference")), None)
-ref_ns = ref["real_time"] * scale[ref["time_unit"]] if ref else None
+refs = [b for b in runs if b["name"].startswith("Reference")]
 width = max((len(b["name"]) for b in runs), default=10)
+
+def size_arg(name):
+    parts = name.split("/")
+    return parts[1] if len(parts) > 1 and parts[1].isdigit() else None
+
+# A benchmark is compared with the reference of the same size argument when
+# there is one, else with the first reference.
+known = {"real_time", "cpu_time", "iterations", "repetitions", "repetition_index", "threads",
+         "per_family_instance_index", "family_index", "items_per_second", "bytes_per_second"}
 for b in runs:
+    ref = next((r for r in refs if size_arg(r["name"]) and size_arg(r["name"]) == size_arg(b["name"])),
+               refs[0] if refs else None)
+    ref_ns = ref["real_time"] * scale[ref["time_unit"]] if ref else None
     ns = b["real_time"] * scale[b["time_unit"]]
     ratio = "%10.4gx" % (ns / ref_ns) if ref_ns else "         -"
     tag = "  (reference)" if b is ref else ""
-    print("   %-*s %12.3f %-2s %s%s" % (width, b["name"], b["real_time"], b["time_unit"], ratio, tag))
+    counters = "  ".join("%s=%.4g" % (k, v) for k, v in b.items()
+                         if isinstance(v, (int, float)) and not isinstance(v, bool) and k not in known)
+    print("   %-*s %12.3f %-2s %s%s%s" % (width, b["name"], b["real_time"], b["time_unit"], ratio, tag,
+                                         "  " + counters if counters else ""))
 PY
 done < <(find "$build/bench" -type f -perm -u+x -name 'bench_*' -print0 | sort -z)
 exit $status

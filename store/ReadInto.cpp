@@ -1,8 +1,10 @@
 #include "store/ReadInto.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,7 +24,41 @@ struct Descriptor {
     ~Descriptor() { ::close(fd); }
 };
 
+// From this size on, storage is mapped rather than taken from the heap.
+constexpr size_t kHugePage = size_t{2} << 20;
+
 } // namespace
+
+void ReadStorageRelease::operator()(char* p) const
+{
+    if (mapped != 0)
+        ::munmap(p, mapped);
+    else
+        delete[] p;
+}
+
+std::unique_ptr<char[], ReadStorageRelease> ReadBuffer::Allocate(size_t bytes)
+{
+    if (bytes >= kHugePage) {
+        // One huge page more than needed, so that the storage can start on a
+        // huge page's boundary; the rest is given back at once.
+        const size_t length = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+        void* mapped = ::mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapped != MAP_FAILED) {
+            char* begin = static_cast<char*>(mapped);
+            const auto address = reinterpret_cast<uintptr_t>(begin);
+            char* aligned = begin + ((kHugePage - address % kHugePage) % kHugePage);
+            if (aligned != begin)
+                ::munmap(begin, static_cast<size_t>(aligned - begin));
+            const size_t tail = static_cast<size_t>(begin + length + kHugePage - (aligned + length));
+            if (tail != 0)
+                ::munmap(aligned + length, tail);
+            ::madvise(aligned, length, MADV_HUGEPAGE);
+            return std::unique_ptr<char[], ReadStorageRelease>(aligned, ReadStorageRelease{length});
+        }
+    }
+    return std::unique_ptr<char[], ReadStorageRelease>(new char[bytes], ReadStorageRelease{});   // no zero-fill
+}
 
 void ReadBuffer::Fit(size_t bytes, bool keepContent)
 {
@@ -36,7 +72,7 @@ void ReadBuffer::Fit(size_t bytes, bool keepContent)
         capacity_ = 0;
         size_ = 0;
     }
-    std::unique_ptr<char[]> fresh(new char[wanted]);   // not value-initialised: no zero-fill
+    auto fresh = Allocate(wanted);
     if (size_ != 0)
         std::memcpy(fresh.get(), data_.get(), size_);
     data_ = std::move(fresh);

@@ -10,6 +10,12 @@
 
 namespace khio {
 
+// Gives back a ReadBuffer's storage: unmapped, or deleted when it came from new[].
+struct ReadStorageRelease {
+    size_t mapped = 0;   // mapped length, 0 for storage from new[]
+    void operator()(char* p) const;
+};
+
 // A byte buffer whose storage outlives its content; growing it never zero-fills.
 class ReadBuffer {
 public:
@@ -29,7 +35,11 @@ private:
     // needed is given back so a small list does not hold a big one's memory.
     void Fit(size_t bytes, bool keepContent);
 
-    std::unique_ptr<char[]> data_;
+    // Large storage is mapped in huge pages where the system offers them: a
+    // first touch per 4 KiB page is most of the cost of reading a big file.
+    static std::unique_ptr<char[], ReadStorageRelease> Allocate(size_t bytes);
+
+    std::unique_ptr<char[], ReadStorageRelease> data_;
     size_t size_ = 0;
     size_t capacity_ = 0;
 };
