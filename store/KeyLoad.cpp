@@ -1,12 +1,14 @@
 #include "store/KeyFile.h"
 
 #include <algorithm>
+#include <exception>
 #include <utility>
 
 #include "store/Errors.h"
 #include "store/FileIO.h"
 #include "store/KeyIds.h"
 #include "store/KeyLine.h"
+#include "store/ReadPieces.h"
 #include "store/Text.h"
 
 int32_t HighestIdIn(std::string_view text, char separator, int32_t floor)
@@ -62,36 +64,47 @@ void LoadRows(ListState& state, KeyTable& table, int filter)
         state.HighestIdComplete = true;
         return;
     }
-    std::string_view text;
+    // Room for every line, which only a load of all groups fills; a record
+    // line is rarely shorter than 32 bytes. Room not filled costs no memory.
+    const size_t size = khio::RegularFileSize(state.KeyFileName);
+    table.Reserve(static_cast<int>(std::min<size_t>(size / 32 + 2, 1u << 30)), size + 2);
+
+    int row = 0;
+    std::exception_ptr convertError;
     try {
-        // Into the storage of the previous load: the rows refer to these bytes.
-        text = table.ReadText(state.KeyFileName);
+        khio::ReadPieces(state.KeyFileName, table.ReadStorage(), [&](std::string_view lines) {
+            if (convertError) {
+                // The rest of the file is still read for its ids, so that records
+                // written before the next full load cannot reuse one of them.
+                state.HighestId = HighestIdIn(lines, state.Separator, state.HighestId);
+                return;
+            }
+            std::string_view current;
+            try {
+                khio::ForEachLine(lines, [&](std::string_view line) {
+                    current = line;
+                    if (ParseKeyLine(state, table, line, filter, row))
+                        ++row;
+                });
+            } catch (const ConvertError&) {
+                convertError = std::current_exception();
+                const size_t end = lines.find('\n', static_cast<size_t>(current.data() - lines.data()) + current.size());
+                if (end != std::string_view::npos)
+                    state.HighestId = HighestIdIn(lines.substr(end + 1), state.Separator, state.HighestId);
+            }
+        });
     } catch (const FileError&) {
+        // The rows read up to here stay, without a fixed header row.
+        table.ClearRow(row);
+        table.SetRowCount(row);
         state.HighestIdComplete = false;
         throw;
     }
-    // A record line is rarely shorter than 32 bytes; the guess only saves
-    // regrowth, and untouched capacity costs no memory.
-    table.Reserve(static_cast<int>(std::min<size_t>(text.size() / 32 + 2, 1u << 30)));
-
-    int row = 0;
-    std::string_view current;
-    try {
-        khio::ForEachLine(text, [&](std::string_view line) {
-            current = line;
-            if (ParseKeyLine(state, table, line, filter, row))
-                ++row;
-        });
-    } catch (const ConvertError&) {
-        // The rest of the file is still read for its ids, so that records
-        // written before the next full load cannot reuse one of them.
+    if (convertError) {
         table.ClearRow(row);
         table.SetRowCount(row);
-        const size_t lineEnd = text.find('\n', static_cast<size_t>(current.data() - text.data()) + current.size());
-        const std::string_view rest = lineEnd == std::string_view::npos ? std::string_view() : text.substr(lineEnd + 1);
-        state.HighestId = HighestIdIn(rest, state.Separator, state.HighestId);
         state.HighestIdComplete = true;
-        throw;
+        std::rethrow_exception(convertError);
     }
     if (row < 2) {
         table.ClearRow(1);

@@ -16,23 +16,17 @@ void KeyTable::Clear()
     ++version_;
 }
 
-void KeyTable::Reserve(int rows)
+void KeyTable::Reserve(int rows, size_t textBytes)
 {
     if (rows > 0)
         rows_.reserve(static_cast<size_t>(rows));
+    text_.Reserve(textBytes);
 }
 
 std::string_view KeyTable::AdoptText(std::string&& bytes)
 {
     Clear();
     text_.Assign(bytes);
-    return text_.View();
-}
-
-std::string_view KeyTable::ReadText(const std::string& path)
-{
-    Clear();
-    khio::ReadInto(path, text_);
     return text_.View();
 }
 
@@ -49,7 +43,9 @@ std::string_view KeyTable::LineAt(uint32_t offset) const
 uint32_t KeyTable::LineOffset(std::string_view line) const
 {
     const std::string_view text = text_.View();
-    if (text.empty() || line.data() < text.data() || line.data() + line.size() > text.data() + text.size())
+    if (text.empty() || line.data() + line.size() <= text.data() || line.data() >= text.data() + text.size())
+        return kEmpty;
+    if (line.data() < text.data() || line.data() + line.size() > text.data() + text.size())
         return kCopied;
     const size_t offset = static_cast<size_t>(line.data() - text.data());
     if (offset >= kCopied)
@@ -161,15 +157,27 @@ void KeyTable::AssignLine(int row, int32_t group, std::string_view line, char se
         sep_ = sep;
         sepSet_ = true;
     }
-    const uint32_t offset = sep == sep_ ? LineOffset(line) : kCopied;
+    uint32_t offset = sep == sep_ ? LineOffset(line) : kCopied;
     Row& r = EnsureRow(row);
     if (offset != kCopied && (r.line == kEmpty || CountCells(r, row) <= CountLineCells(line, sep))) {
         // The loader's case: the line covers every cell the row held.
-        if (r.line == kCopied)
-            cellRows_.erase(row);
-        r.line = offset;
-        r.group = group;
-        return;
+        if (offset == kEmpty) {
+            offset = text_.Size() + line.size() + 2 < kCopied ? static_cast<uint32_t>(text_.Size()) : kCopied;
+            if (offset != kCopied && line.find('\n') == std::string_view::npos) {
+                // A line that ends in CR keeps it: only the CR of a CR LF ends a line.
+                text_.Append(line);
+                text_.Append(!line.empty() && line.back() == '\r' ? std::string_view("\r\n") : std::string_view("\n"));
+            } else {
+                offset = kCopied;
+            }
+        }
+        if (offset != kCopied) {
+            if (r.line == kCopied)
+                cellRows_.erase(row);
+            r.line = offset;
+            r.group = group;
+            return;
+        }
     }
     // Copies first: the line may lie in cells that are about to change.
     std::vector<std::string> texts;

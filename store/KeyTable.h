@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "store/ReadInto.h"
+#include "store/ReadPieces.h"
 
 class KeyTable {
 public:
@@ -29,19 +29,20 @@ public:
     // count keep what they held.
     void AssignRow(int row, int32_t group, const std::string_view* texts, size_t count);
     // Writes the cells that a key file line yields (see KeyLine.h) and its group
-    // into a row; cells of the row beyond the line's keep what they held. A line
-    // that lies in Text() is kept as its place there, not as copies (the
-    // loader's path).
+    // into a row; cells of the row beyond the line's keep what they held. The
+    // line is kept once in Text(), or referred to where it already lies there
+    // as a whole line, and split again when its cells are asked for.
     void AssignLine(int row, int32_t group, std::string_view line, char sep);
     // Empties every cell of one row.
     void ClearRow(int row);
-    // Makes room for this many rows ahead of a load.
-    void Reserve(int rows);
+    // Makes room for this many rows, and this many bytes of line text, ahead
+    // of a load; room that a load does not use costs no memory.
+    void Reserve(int rows, size_t textBytes = 0);
     // Empties the table and takes a copy of `bytes` as its text.
     std::string_view AdoptText(std::string&& bytes);
-    // Empties the table and reads the file at path as its text, into the
-    // storage of the previous text where it fits. Raises FileError as ReadInto.
-    std::string_view ReadText(const std::string& path);
+    // Storage that loading reads the key file into, a piece at a time; kept
+    // with the table so the next load reuses it.
+    khio::ReadBuffer& ReadStorage() { return piece_; }
     // The table's text buffer; views into it stay valid until the next change.
     std::string_view Text() const { return text_.View(); }
 
@@ -65,7 +66,7 @@ private:
     // A row is where its line starts in the text: the line ends at the next
     // line end and its cells are split when asked for. This costs 8 bytes a
     // row beside the text instead of a reference per cell. Rows written cell
-    // by cell, and lines outside the text, keep copies in cellRows_.
+    // by cell keep copies in cellRows_.
     struct Row {
         uint32_t line = kEmpty;   // offset in text_, or kEmpty / kCopied
         int32_t group = 0;
@@ -76,15 +77,16 @@ private:
     Row& EnsureRow(int row);
     // The line a row refers to; only for rows that refer to the text.
     std::string_view LineAt(uint32_t offset) const;
-    // Where a view that is a whole line of the text starts, or kCopied when it
-    // is none (outside the text, part of a line, or too far in).
+    // Where a view that is a whole line of the text starts, kCopied when it is
+    // part of a line there, kEmpty when it lies outside the text.
     uint32_t LineOffset(std::string_view line) const;
     // Turns a row into copies of its cells so single cells can change.
     std::vector<std::string>& CopiedCells(int row);
     int CountCells(const Row& r, int row) const;
     static int CountLineCells(std::string_view line, char sep);
 
-    khio::ReadBuffer text_;
+    khio::ReadBuffer text_;    // the lines rows refer to, each ended by LF
+    khio::ReadBuffer piece_;
     char sep_ = ';';          // the separator the referenced lines split at
     bool sepSet_ = false;
     std::vector<Row> rows_;   // may hold more rows than shown

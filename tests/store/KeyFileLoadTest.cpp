@@ -9,7 +9,7 @@
 #include "store/Errors.h"
 #include "store/KeyFile.h"
 #include "store/KeyTable.h"
-#include "store/ReadInto.h"
+#include "store/ReadPieces.h"
 
 using namespace testfiles;
 
@@ -317,54 +317,123 @@ TEST_F(Load, ParseKeyLineKeepsCellsBeyondAShorterLine)
     EXPECT_EQ(RowCells(2), (Cells{"1", "a", "b"}));
 }
 
-class ReadIntoBuffer : public ::testing::Test {
+TEST_F(Load, IdsAfterABadGroupTextCountAcrossManyReads)
+{
+    // The bad line comes early; the greatest id comes after far more bytes
+    // than one read takes.
+    std::string bytes = kHeader + "\r\n1;1;A;B;C;D;\r\n2;x;E;F;G;H;\r\n";
+    for (int id = 3; id < 20000; ++id)
+        bytes += std::to_string(id) + ";1;Hersteller;Programm;AAAAA-BBBBB-CCCCC;Bemerkung;\r\n";
+    bytes += "99999;2;a;b;c;d;\r\n";
+    Write(bytes);
+    EXPECT_THROW(LoadRows(state, table, 1), ConvertError);
+    EXPECT_EQ(state.HighestId, 99999);
+    EXPECT_EQ(table.RowCount(), 2);
+    EXPECT_EQ(table.Cell(0, 1), "1");
+}
+
+TEST_F(Load, ReloadKeepsTheTextsStorage)
+{
+    std::string bytes = kHeader + "\r\n";
+    for (int id = 1; id <= 5000; ++id)
+        bytes += std::to_string(id) + ";" + std::to_string(1 + id % 3) + ";M;P;K;R;\r\n";
+    Write(bytes);
+    LoadRows(state, table, 0);
+    const char* storage = table.Text().data();
+    LoadRows(state, table, 2);
+    EXPECT_EQ(table.Text().data(), storage);
+    LoadRows(state, table, 0);
+    EXPECT_EQ(table.Text().data(), storage);
+    EXPECT_EQ(table.Cell(0, 5000), "5000");
+}
+
+class Pieces : public ::testing::Test {
 protected:
     TempDir dir;
-    khio::ReadBuffer buffer;
+    khio::ReadBuffer piece;
+
+    // The runs of lines ReadPieces hands on, each checked to end a line.
+    std::vector<std::string> Runs(const std::string& path, size_t fileSize)
+    {
+        std::vector<std::string> runs;
+        size_t seen = 0;
+        khio::ReadPieces(path, piece, [&](std::string_view run) {
+            seen += run.size();
+            EXPECT_FALSE(run.empty());
+            if (seen != fileSize) {
+                EXPECT_EQ(run.back(), '\n') << "a run that is not the last ends inside a line";
+            }
+            runs.emplace_back(run);
+        });
+        return runs;
+    }
+    static std::string Joined(const std::vector<std::string>& runs)
+    {
+        std::string all;
+        for (const std::string& run : runs)
+            all += run;
+        return all;
+    }
 };
 
-TEST_F(ReadIntoBuffer, GivesTheBytesOfFilesOfEverySize)
+TEST_F(Pieces, HandOnWholeLinesOfFilesOfEverySize)
 {
-    const std::string big(300000, '\xE4');
-    const std::string cases[] = {"", "x", std::string(65535, 'a') + "\r\n", big, "1;1;K\xE4se;\r\n"};
+    std::string manyLines;
+    while (manyLines.size() < 700000)
+        manyLines += std::to_string(manyLines.size()) + ";1;K\xE4se;\r\n";
+    const std::string cases[] = {
+        "",
+        "x",
+        "a\r\nb",
+        "a\r\nb\r\n",
+        "\n\n",
+        manyLines,
+        manyLines + "ohne Zeilenende",
+        std::string(900000, 'L') + "\r\nkurz\r\n",   // one line longer than a read
+    };
     for (const std::string& bytes : cases) {
         WriteBytes(dir.File("f"), bytes);
-        khio::ReadInto(dir.File("f"), buffer);
-        EXPECT_EQ(buffer.View(), bytes) << bytes.size();
+        const std::vector<std::string> runs = Runs(dir.File("f"), bytes.size());
+        EXPECT_EQ(Joined(runs), bytes) << bytes.size();
     }
 }
 
-TEST_F(ReadIntoBuffer, ReusesItsStorageForAFileThatFits)
+TEST_F(Pieces, ReadAPipeWhoseSizeIsUnknown)
 {
-    WriteBytes(dir.File("a"), std::string(200000, 'a'));
-    WriteBytes(dir.File("b"), std::string(150000, 'b'));
-    WriteBytes(dir.File("c"), std::string(1000, 'c'));
-    khio::ReadInto(dir.File("a"), buffer);
-    const char* storage = buffer.View().data();
-    khio::ReadInto(dir.File("b"), buffer);
-    EXPECT_EQ(buffer.View().data(), storage);
-    EXPECT_EQ(buffer.View(), std::string(150000, 'b'));
-    // Far smaller: the big storage is given back.
-    khio::ReadInto(dir.File("c"), buffer);
-    EXPECT_LT(buffer.Capacity(), 200000u);
-    EXPECT_EQ(buffer.View(), std::string(1000, 'c'));
-}
-
-TEST_F(ReadIntoBuffer, ReadsAPipeWhoseSizeIsUnknown)
-{
-    // No size ahead: the buffer grows as the bytes come.
     const std::string path = dir.File("pipe");
     ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
     std::string bytes;
-    for (int i = 0; bytes.size() < 200000; ++i)
+    for (int i = 0; bytes.size() < 600000; ++i)
         bytes += std::to_string(i) + ";1;\xFC;\r\n";
+    bytes += "letzte";
     std::thread writer([&] { WriteBytes(path, bytes); });
-    khio::ReadInto(path, buffer);
+    const std::vector<std::string> runs = Runs(path, bytes.size());
     writer.join();
-    EXPECT_EQ(buffer.View(), bytes);
+    EXPECT_EQ(Joined(runs), bytes);
 }
 
-TEST_F(ReadIntoBuffer, ErrorsCarryTheSystemsTextAndLeaveItEmpty)
+TEST(ReadBuffer, KeepsItsStorageForWhatFitsAndGivesBackWhatIsFarTooBig)
+{
+    khio::ReadBuffer buffer;
+    buffer.Reserve(200000);
+    buffer.Append(std::string(150000, 'a'));
+    const char* storage = buffer.View().data();
+    buffer.Append(std::string(50000, 'b'));
+    EXPECT_EQ(buffer.View().data(), storage);
+    buffer.Clear();
+    buffer.Reserve(150000);
+    buffer.Append("c");
+    EXPECT_EQ(buffer.View().data(), storage);
+    // Growing keeps the content.
+    buffer.Append(std::string(300000, 'd'));
+    EXPECT_EQ(buffer.View(), "c" + std::string(300000, 'd'));
+    buffer.Clear();
+    buffer.Reserve(1000);
+    EXPECT_LT(buffer.Capacity(), 200000u);
+}
+
+TEST_F(Pieces, ErrorsCarryTheSystemsText)
+
 {
     struct Case {
         std::string path;
@@ -375,14 +444,12 @@ TEST_F(ReadIntoBuffer, ErrorsCarryTheSystemsTextAndLeaveItEmpty)
         {dir.Path(), "E/A-Fehler " + std::to_string(EISDIR)},
     };
     for (const Case& c : cases) {
-        buffer.Assign("left from before");
         try {
-            khio::ReadInto(c.path, buffer);
+            khio::ReadPieces(c.path, piece, [](std::string_view) { ADD_FAILURE() << "bytes from nothing"; });
             ADD_FAILURE() << "no error for " << c.path;
         } catch (const FileError& e) {
             EXPECT_EQ(std::string(e.what()), c.text);
         }
-        EXPECT_EQ(buffer.View(), "");
     }
 }
 

@@ -1,5 +1,6 @@
-#include "store/ReadInto.h"
+#include "store/ReadPieces.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -7,6 +8,7 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 #include "store/Errors.h"
 
@@ -14,9 +16,12 @@ namespace khio {
 
 namespace {
 
-// Below this a file is read into storage of this size anyway: small lists
-// then share one allocation however their sizes differ.
+// Storage smaller than this is not worth giving back.
 constexpr size_t kMinCapacity = size_t{1} << 16;
+
+// Bytes read at a time: small enough to stay in the processor's cache while
+// its lines are handled.
+constexpr size_t kPiece = size_t{256} << 10;
 
 // Closes the descriptor however the read ends.
 struct Descriptor {
@@ -62,15 +67,16 @@ std::unique_ptr<char[], ReadStorageRelease> ReadBuffer::Allocate(size_t bytes)
 
 void ReadBuffer::Fit(size_t bytes, bool keepContent)
 {
-    const size_t wanted = bytes < kMinCapacity ? kMinCapacity : bytes;
-    // Reused while it fits and is no more than twice what is needed.
-    if (capacity_ >= wanted && (capacity_ <= kMinCapacity || capacity_ / 2 <= wanted))
+    if (!keepContent)
+        size_ = 0;
+    const size_t wanted = std::max(bytes, std::max(size_, kMinCapacity));
+    // Reused while it fits; given back when empty and more than twice too big.
+    if (capacity_ >= wanted && (size_ != 0 || capacity_ <= kMinCapacity || capacity_ / 2 <= wanted))
         return;
-    if (!keepContent) {
+    if (size_ == 0) {
         // Freed first, so the old and the new storage are never held together.
         data_.reset();
         capacity_ = 0;
-        size_ = 0;
     }
     auto fresh = Allocate(wanted);
     if (size_ != 0)
@@ -87,49 +93,61 @@ void ReadBuffer::Assign(std::string_view bytes)
     size_ = bytes.size();
 }
 
-void ReadInto(const std::string& path, ReadBuffer& buffer)
+void ReadBuffer::Append(std::string_view bytes)
 {
-    buffer.Clear();
+    if (capacity_ - size_ < bytes.size())
+        Fit(std::max(size_ + bytes.size(), capacity_ * 2), true);
+    if (!bytes.empty())
+        std::memcpy(data_.get() + size_, bytes.data(), bytes.size());
+    size_ += bytes.size();
+}
+
+size_t RegularFileSize(const std::string& path)
+{
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0)
+        return 0;
+    return static_cast<size_t>(st.st_size);
+}
+
+void ReadPieces(const std::string& path, ReadBuffer& piece, const std::function<void(std::string_view)>& onLines)
+{
+    piece.Clear();
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         throw FileError::FromErrno(errno);
     const Descriptor guard{fd};
-    struct stat st;
-    size_t expected = 0;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
-        expected = static_cast<size_t>(st.st_size);
-    buffer.Fit(expected, false);
+    piece.Fit(kPiece, false);
     for (;;) {
-        if (buffer.size_ == buffer.capacity_) {
-            // Full: the file grew or gave no size. A small probe tells the end
-            // from more bytes without growing for nothing.
-            char probe[4096];
-            const ssize_t got = ::read(fd, probe, sizeof probe);
-            if (got == 0)
-                return;
-            if (got < 0) {
-                if (errno == EINTR)
-                    continue;
-                const int code = errno;
-                buffer.Clear();
-                throw FileError::FromErrno(code);
-            }
-            buffer.Fit(buffer.capacity_ * 2, true);
-            std::memcpy(buffer.data_.get() + buffer.size_, probe, static_cast<size_t>(got));
-            buffer.size_ += static_cast<size_t>(got);
-            continue;
-        }
-        const ssize_t got = ::read(fd, buffer.data_.get() + buffer.size_, buffer.capacity_ - buffer.size_);
-        if (got == 0)
-            return;
+        // piece holds the start of a line whose end has not come yet.
+        if (piece.size_ == piece.capacity_)
+            piece.Fit(piece.capacity_ * 2, true);
+        char* data = piece.data_.get();
+        const ssize_t got = ::read(fd, data + piece.size_, piece.capacity_ - piece.size_);
         if (got < 0) {
             if (errno == EINTR)
                 continue;
             const int code = errno;
-            buffer.Clear();
+            piece.Clear();
             throw FileError::FromErrno(code);
         }
-        buffer.size_ += static_cast<size_t>(got);
+        if (got == 0) {
+            const size_t rest = std::exchange(piece.size_, 0);
+            if (rest != 0)
+                onLines(std::string_view(data, rest));
+            return;
+        }
+        const size_t filled = piece.size_ + static_cast<size_t>(got);
+        const void* lf = ::memrchr(data + piece.size_, '\n', static_cast<size_t>(got));
+        if (lf == nullptr) {
+            piece.size_ = filled;
+            continue;
+        }
+        const size_t whole = static_cast<size_t>(static_cast<const char*>(lf) - data) + 1;
+        piece.size_ = 0;   // nothing is kept should onLines raise
+        onLines(std::string_view(data, whole));
+        std::memmove(data, data + whole, filled - whole);
+        piece.size_ = filled - whole;
     }
 }
 
