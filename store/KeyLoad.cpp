@@ -22,7 +22,11 @@ int32_t HighestIdIn(std::string_view text, char separator, int32_t floor)
     return highest;
 }
 
-bool ParseKeyLine(ListState& state, KeyTable& table, std::string_view line, int filter, int row)
+namespace {
+
+// ParseKeyLine's steps; `splitLine` tells that the line came from splitting
+// the file into lines (see KeyTable::AssignLine).
+bool ParseLine(ListState& state, KeyTable& table, std::string_view line, int filter, int row, bool splitLine)
 {
     const char sep = state.Separator;
     std::string_view rest = line;
@@ -52,8 +56,15 @@ bool ParseKeyLine(ListState& state, KeyTable& table, std::string_view line, int 
     }
     // The table splits the line into its cells (KeyLine.h) when they are asked
     // for; a load itself never looks at the fields.
-    table.AssignLine(row, group, line, sep);
+    table.AssignLine(row, group, line, sep, splitLine);
     return counts;
+}
+
+} // namespace
+
+bool ParseKeyLine(ListState& state, KeyTable& table, std::string_view line, int filter, int row)
+{
+    return ParseLine(state, table, line, filter, row, false);
 }
 
 void LoadRows(ListState& state, KeyTable& table, int filter)
@@ -83,7 +94,7 @@ void LoadRows(ListState& state, KeyTable& table, int filter)
             try {
                 khio::ForEachLine(lines, [&](std::string_view line) {
                     current = line;
-                    if (ParseKeyLine(state, table, line, filter, row))
+                    if (ParseLine(state, table, line, filter, row, true))
                         ++row;
                 });
             } catch (const ConvertError&) {

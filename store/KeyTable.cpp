@@ -148,7 +148,7 @@ int KeyTable::RowCells(int row, std::string_view* cells, int max) const
     return count;
 }
 
-void KeyTable::AssignLine(int row, int32_t group, std::string_view line, char sep)
+void KeyTable::AssignLine(int row, int32_t group, std::string_view line, char sep, bool splitLine)
 {
     if (row < 0)
         return;
@@ -157,16 +157,23 @@ void KeyTable::AssignLine(int row, int32_t group, std::string_view line, char se
         sep_ = sep;
         sepSet_ = true;
     }
+    // A line that ends in CR keeps it: only the CR of a CR LF ends a line.
+    const std::string_view tail = !line.empty() && line.back() == '\r' ? std::string_view("\r\n") : std::string_view("\n");
+    if (splitLine && sep == sep_ && static_cast<size_t>(row) == rows_.size() && LineOffset(line) == kEmpty
+        && text_.Size() + line.size() + 2 < kCopied) {
+        // The loader's case: a fresh row from a line of the file, kept once.
+        rows_.push_back(Row{static_cast<uint32_t>(text_.Size()), group});
+        text_.Append(line, tail);
+        return;
+    }
     uint32_t offset = sep == sep_ ? LineOffset(line) : kCopied;
     Row& r = EnsureRow(row);
     if (offset != kCopied && (r.line == kEmpty || CountCells(r, row) <= CountLineCells(line, sep))) {
         // The loader's case: the line covers every cell the row held.
         if (offset == kEmpty) {
             offset = text_.Size() + line.size() + 2 < kCopied ? static_cast<uint32_t>(text_.Size()) : kCopied;
-            if (offset != kCopied && line.find('\n') == std::string_view::npos) {
-                // A line that ends in CR keeps it: only the CR of a CR LF ends a line.
-                text_.Append(line);
-                text_.Append(!line.empty() && line.back() == '\r' ? std::string_view("\r\n") : std::string_view("\n"));
+            if (offset != kCopied && (splitLine || line.find('\n') == std::string_view::npos)) {
+                text_.Append(line, tail);
             } else {
                 offset = kCopied;
             }

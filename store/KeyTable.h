@@ -32,7 +32,9 @@ public:
     // into a row; cells of the row beyond the line's keep what they held. The
     // line is kept once in Text(), or referred to where it already lies there
     // as a whole line, and split again when its cells are asked for.
-    void AssignLine(int row, int32_t group, std::string_view line, char sep);
+    // `splitLine` tells that the line came from splitting a text into lines,
+    // so it holds no LF and need not be searched for one.
+    void AssignLine(int row, int32_t group, std::string_view line, char sep, bool splitLine = false);
     // Empties every cell of one row.
     void ClearRow(int row);
     // Makes room for this many rows, and this many bytes of line text, ahead

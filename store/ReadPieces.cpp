@@ -93,13 +93,9 @@ void ReadBuffer::Assign(std::string_view bytes)
     size_ = bytes.size();
 }
 
-void ReadBuffer::Append(std::string_view bytes)
+void ReadBuffer::Grow(size_t extra)
 {
-    if (capacity_ - size_ < bytes.size())
-        Fit(std::max(size_ + bytes.size(), capacity_ * 2), true);
-    if (!bytes.empty())
-        std::memcpy(data_.get() + size_, bytes.data(), bytes.size());
-    size_ += bytes.size();
+    Fit(std::max(size_ + extra, capacity_ * 2), true);
 }
 
 size_t RegularFileSize(const std::string& path)

@@ -5,6 +5,7 @@
 // processor's cache.
 
 #include <cstddef>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -34,12 +35,25 @@ public:
     void Reserve(size_t bytes) { Fit(bytes, true); }
     // Replaces the content with a copy of bytes.
     void Assign(std::string_view bytes);
-    // Adds a copy of bytes at the end (bytes must not lie in this buffer).
-    void Append(std::string_view bytes);
+    // Adds copies of bytes and then more at the end (neither may lie in this buffer).
+    void Append(std::string_view bytes, std::string_view more = {})
+    {
+        const size_t total = bytes.size() + more.size();
+        if (capacity_ - size_ < total)
+            Grow(total);
+        char* at = data_.get() + size_;
+        if (!bytes.empty())
+            std::memcpy(at, bytes.data(), bytes.size());
+        if (!more.empty())
+            std::memcpy(at + bytes.size(), more.data(), more.size());
+        size_ += total;
+    }
 
 private:
     friend void ReadPieces(const std::string&, ReadBuffer&, const std::function<void(std::string_view)>&);
     void Fit(size_t bytes, bool keepContent);
+    // Room for `extra` bytes more, at least doubling the storage.
+    void Grow(size_t extra);
     // Large storage is mapped in huge pages where the system offers them: a
     // first touch per 4 KiB page is most of the cost of filling a big buffer.
     static std::unique_ptr<char[], ReadStorageRelease> Allocate(size_t bytes);
