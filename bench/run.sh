@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in Release and runs every benchmark executable under
 # <build>/bench, printing each timing beside its multiple of the reference
-# benchmark of the same executable (the one whose name starts with "Reference").
+# benchmark of the same executable (the one whose name starts with "Reference";
+# of several, the one with the same size argument, as in Reference/1000000),
+# followed by the benchmark's counters (sizes, memory peaks).
 #
 #   bench/run.sh [build-dir]      (default: build-bench in the source folder;
 #                                  BUILD_DIR in the environment works as well)
