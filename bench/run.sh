@@ -2,7 +2,8 @@
 # Builds the benchmarks in Release and runs every benchmark executable under
 # <build>/bench, printing each timing beside its multiple of the reference
 # benchmark of the same executable (the one whose name starts with "Reference";
-# with arguments, the reference with the same arguments where there is one).
+# of several, the one with the same size argument, as in Reference/1000000),
+# followed by the benchmark's counters (sizes, memory peaks).
 #
 #   bench/run.sh [build-dir]      (default: build-bench in the source folder;
 #                                  BUILD_DIR in the environment works as well)
@@ -44,20 +45,27 @@ scale = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
 data = json.load(open(sys.argv[1]))
 runs = [b for b in data["benchmarks"] if b.get("run_type", "iteration") == "iteration"]
 refs = [b for b in runs if b["name"].startswith("Reference")]
-# A timing with arguments ("/100000") is set against the reference with the
-# same arguments where there is one, else against the first reference.
-def reference_of(b):
-    args = b["name"].partition("/")[2]
-    same = [r for r in refs if args and r["name"].partition("/")[2] == args]
-    return same[0] if same else (refs[0] if refs else None)
 width = max((len(b["name"]) for b in runs), default=10)
+
+def size_arg(name):
+    parts = name.split("/")
+    return parts[1] if len(parts) > 1 and parts[1].isdigit() else None
+
+# A benchmark is compared with the reference of the same size argument when
+# there is one, else with the first reference.
+known = {"real_time", "cpu_time", "iterations", "repetitions", "repetition_index", "threads",
+         "per_family_instance_index", "family_index", "items_per_second", "bytes_per_second"}
 for b in runs:
-    ref = reference_of(b)
+    ref = next((r for r in refs if size_arg(r["name"]) and size_arg(r["name"]) == size_arg(b["name"])),
+               refs[0] if refs else None)
     ref_ns = ref["real_time"] * scale[ref["time_unit"]] if ref else None
     ns = b["real_time"] * scale[b["time_unit"]]
     ratio = "%10.4gx" % (ns / ref_ns) if ref_ns else "         -"
     tag = "  (reference)" if b is ref else ""
-    print("   %-*s %12.3f %-2s %s%s" % (width, b["name"], b["real_time"], b["time_unit"], ratio, tag))
+    counters = "  ".join("%s=%.4g" % (k, v) for k, v in b.items()
+                         if isinstance(v, (int, float)) and not isinstance(v, bool) and k not in known)
+    print("   %-*s %12.3f %-2s %s%s%s" % (width, b["name"], b["real_time"], b["time_unit"], ratio, tag,
+                                         "  " + counters if counters else ""))
 PY
 done < <(find "$build/bench" -type f -perm -u+x -name 'bench_*' -print0 | sort -z)
 exit $status

@@ -1,5 +1,7 @@
 #include "KeyTableModel.h"
 
+#include <algorithm>
+
 #include "Mtools/Cp1252.h"
 #include "store/KeyTable.h"
 
@@ -45,7 +47,20 @@ QVariant KeyTableModel::data(const QModelIndex& index, int role) const
     if (role != Qt::DisplayRole || !index.isValid())
         return {};
     // Converted per painted cell: only the visible cells ever cost anything.
-    return FromCp1252(table_.Cell(index.column(), tableRow(index.row())));
+    return FromCp1252(cachedCell(index.column(), tableRow(index.row())));
+}
+
+std::string_view KeyTableModel::cachedCell(int col, int tableRow) const
+{
+    if (col >= kCachedCells)
+        return table_.Cell(col, tableRow);
+    // The version tells whether the views still point into the table's text.
+    if (tableRow != cachedRow_ || table_.Version() != cachedVersion_) {
+        cachedCount_ = std::min(table_.RowCells(tableRow, cached_, kCachedCells), kCachedCells);
+        cachedRow_ = tableRow;
+        cachedVersion_ = table_.Version();
+    }
+    return col < cachedCount_ ? cached_[col] : std::string_view();
 }
 
 QVariant KeyTableModel::headerData(int section, Qt::Orientation orientation, int role) const

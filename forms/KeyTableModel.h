@@ -5,6 +5,9 @@
 
 #include <QAbstractTableModel>
 
+#include <cstdint>
+#include <string_view>
+
 class KeyTable;
 
 class KeyTableModel final : public QAbstractTableModel {
@@ -33,6 +36,15 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
+    // The cells of the last row asked for: the grid asks for a row's cells one
+    // after another, and each would otherwise split the row's line again.
+    std::string_view cachedCell(int col, int tableRow) const;
+
     const KeyTable& table_;
     int columns_ = 1;
+    static constexpr int kCachedCells = 16;
+    mutable int cachedRow_ = -1;
+    mutable uint64_t cachedVersion_ = 0;
+    mutable int cachedCount_ = 0;
+    mutable std::string_view cached_[kCachedCells];
 };

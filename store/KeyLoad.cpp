@@ -1,23 +1,15 @@
 #include "store/KeyFile.h"
 
 #include <algorithm>
+#include <exception>
 #include <utility>
 
 #include "store/Errors.h"
 #include "store/FileIO.h"
 #include "store/KeyIds.h"
+#include "store/KeyLine.h"
+#include "store/ReadPieces.h"
 #include "store/Text.h"
-
-namespace {
-
-constexpr size_t kMaxRest = 255;
-
-std::string_view AfterSeparator(std::string_view text, size_t sep)
-{
-    return text.substr(sep + 1, kMaxRest);
-}
-
-} // namespace
 
 int32_t HighestIdIn(std::string_view text, char separator, int32_t floor)
 {
@@ -30,21 +22,23 @@ int32_t HighestIdIn(std::string_view text, char separator, int32_t floor)
     return highest;
 }
 
-bool ParseKeyLine(ListState& state, KeyTable& table, std::string_view line, int filter, int row)
+namespace {
+
+// ParseKeyLine's steps; `splitLine` tells that the line came from splitting
+// the file into lines (see KeyTable::AssignLine).
+bool ParseLine(ListState& state, KeyTable& table, std::string_view line, int filter, int row, bool splitLine)
 {
     const char sep = state.Separator;
-    bool counts = false;
-    std::string_view idText;
     std::string_view rest = line;
     size_t p = line.find(sep);
     if (p != std::string_view::npos) {
-        idText = line.substr(0, p);
-        rest = AfterSeparator(line, p);
-        const int32_t id = IdValue(idText);
+        rest = keyline::After(line, p);
+        const int32_t id = IdValue(line.substr(0, p));
         if (id > state.HighestId)
             state.HighestId = id;
     }
     int32_t group = 0;
+    bool counts = false;
     p = rest.find(sep);
     if (p != std::string_view::npos) {
         const std::string_view groupText = rest.substr(0, p);
@@ -58,24 +52,19 @@ bool ParseKeyLine(ListState& state, KeyTable& table, std::string_view line, int 
         } else {
             group = IdValue(groupText);
         }
-        rest = AfterSeparator(rest, p);
         counts = true;
     }
-    // Kept between calls so that splitting a line allocates nothing.
-    thread_local std::vector<std::string_view> cells;
-    cells.clear();
-    cells.push_back(idText);
-    for (;;) {
-        p = rest.find(sep);
-        if (p == std::string_view::npos) {
-            cells.push_back(rest);
-            break;
-        }
-        cells.push_back(rest.substr(0, p));
-        rest = AfterSeparator(rest, p);
-    }
-    table.AssignRow(row, group, cells.data(), cells.size());
+    // The table splits the line into its cells (KeyLine.h) when they are asked
+    // for; a load itself never looks at the fields.
+    table.AssignLine(row, group, line, sep, splitLine);
     return counts;
+}
+
+} // namespace
+
+bool ParseKeyLine(ListState& state, KeyTable& table, std::string_view line, int filter, int row)
+{
+    return ParseLine(state, table, line, filter, row, false);
 }
 
 void LoadRows(ListState& state, KeyTable& table, int filter)
@@ -86,36 +75,47 @@ void LoadRows(ListState& state, KeyTable& table, int filter)
         state.HighestIdComplete = true;
         return;
     }
-    std::string data;
+    // Room for every line, which only a load of all groups fills; a record
+    // line is rarely shorter than 32 bytes. Room not filled costs no memory.
+    const size_t size = khio::RegularFileSize(state.KeyFileName);
+    table.Reserve(static_cast<int>(std::min<size_t>(size / 32 + 2, 1u << 30)), size + 2);
+
+    int row = 0;
+    std::exception_ptr convertError;
     try {
-        data = khio::ReadFile(state.KeyFileName);
+        khio::ReadPieces(state.KeyFileName, table.ReadStorage(), [&](std::string_view lines) {
+            if (convertError) {
+                // The rest of the file is still read for its ids, so that records
+                // written before the next full load cannot reuse one of them.
+                state.HighestId = HighestIdIn(lines, state.Separator, state.HighestId);
+                return;
+            }
+            std::string_view current;
+            try {
+                khio::ForEachLine(lines, [&](std::string_view line) {
+                    current = line;
+                    if (ParseLine(state, table, line, filter, row, true))
+                        ++row;
+                });
+            } catch (const ConvertError&) {
+                convertError = std::current_exception();
+                const size_t end = lines.find('\n', static_cast<size_t>(current.data() - lines.data()) + current.size());
+                if (end != std::string_view::npos)
+                    state.HighestId = HighestIdIn(lines.substr(end + 1), state.Separator, state.HighestId);
+            }
+        });
     } catch (const FileError&) {
+        // The rows read up to here stay, without a fixed header row.
+        table.ClearRow(row);
+        table.SetRowCount(row);
         state.HighestIdComplete = false;
         throw;
     }
-    // The cells point into the file's bytes, which the table keeps.
-    const std::string_view text = table.AdoptText(std::move(data));
-    // A record line is rarely shorter than 32 bytes; the guess only saves regrowth.
-    table.Reserve(static_cast<int>(text.size() / 32) + 2);
-
-    int row = 0;
-    std::string_view current;
-    try {
-        khio::ForEachLine(text, [&](std::string_view line) {
-            current = line;
-            if (ParseKeyLine(state, table, line, filter, row))
-                ++row;
-        });
-    } catch (const ConvertError&) {
-        // The rest of the file is still read for its ids, so that records
-        // written before the next full load cannot reuse one of them.
+    if (convertError) {
         table.ClearRow(row);
         table.SetRowCount(row);
-        const size_t lineEnd = text.find('\n', static_cast<size_t>(current.data() - text.data()) + current.size());
-        const std::string_view rest = lineEnd == std::string_view::npos ? std::string_view() : text.substr(lineEnd + 1);
-        state.HighestId = HighestIdIn(rest, state.Separator, state.HighestId);
         state.HighestIdComplete = true;
-        throw;
+        std::rethrow_exception(convertError);
     }
     if (row < 2) {
         table.ClearRow(1);

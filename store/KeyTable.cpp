@@ -2,41 +2,56 @@
 
 #include <algorithm>
 
+#include "store/KeyLine.h"
+
 void KeyTable::Clear()
 {
-    // Capacity stays, so a reload reuses the buffers of the previous load.
-    text_.clear();
-    cells_.clear();
+    // The text's storage and the rows' capacity stay, so a reload reuses them.
+    text_.Clear();
     rows_.clear();
+    cellRows_.clear();
+    sepSet_ = false;
     rowCount_ = 0;
     fixedRows_ = 0;
+    ++version_;
 }
 
 void KeyTable::Reserve(int rows, size_t textBytes)
 {
-    if (rows > 0) {
+    if (rows > 0)
         rows_.reserve(static_cast<size_t>(rows));
-        cells_.reserve(static_cast<size_t>(rows) * 6); // a record line yields six cells
-    }
-    text_.reserve(textBytes);
+    text_.Reserve(textBytes);
 }
 
 std::string_view KeyTable::AdoptText(std::string&& bytes)
 {
     Clear();
-    text_ = std::move(bytes);
-    return text_;
+    text_.Assign(bytes);
+    return text_.View();
 }
 
-std::string_view KeyTable::Cell(int col, int row) const
+std::string_view KeyTable::LineAt(uint32_t offset) const
 {
-    if (row < 0 || col < 0 || static_cast<size_t>(row) >= rows_.size())
-        return {};
-    const Row& r = rows_[static_cast<size_t>(row)];
-    if (static_cast<size_t>(col) >= r.cellCount)
-        return {};
-    const CellRef& ref = cells_[r.firstCell + static_cast<size_t>(col)];
-    return std::string_view(text_).substr(ref.offset, ref.length);
+    // The same line end as khio::ForEachLine: LF, or CR LF, or the text's end.
+    const std::string_view rest = text_.View().substr(offset);
+    const size_t nl = rest.find('\n');
+    if (nl == std::string_view::npos)
+        return rest;
+    return rest.substr(0, nl > 0 && rest[nl - 1] == '\r' ? nl - 1 : nl);
+}
+
+uint32_t KeyTable::LineOffset(std::string_view line) const
+{
+    const std::string_view text = text_.View();
+    if (text.empty() || line.data() + line.size() <= text.data() || line.data() >= text.data() + text.size())
+        return kEmpty;
+    if (line.data() < text.data() || line.data() + line.size() > text.data() + text.size())
+        return kCopied;
+    const size_t offset = static_cast<size_t>(line.data() - text.data());
+    if (offset >= kCopied)
+        return kCopied;
+    const auto at = static_cast<uint32_t>(offset);
+    return LineAt(at).size() == line.size() ? at : kCopied;
 }
 
 KeyTable::Row& KeyTable::EnsureRow(int row)
@@ -48,81 +63,184 @@ KeyTable::Row& KeyTable::EnsureRow(int row)
     return rows_[static_cast<size_t>(row)];
 }
 
-void KeyTable::GrowRow(Row& row, size_t cells)
+std::vector<std::string>& KeyTable::CopiedCells(int row)
 {
-    if (row.cellCount == 0) {
-        row.firstCell = cells_.size();
-    } else if (row.firstCell + row.cellCount != cells_.size()) {
-        // Not the last run: copy it to the end, where it can grow.
-        const size_t first = cells_.size();
-        for (size_t i = 0; i < row.cellCount; ++i)
-            cells_.push_back(cells_[row.firstCell + i]);
-        row.firstCell = first;
+    Row& r = EnsureRow(row);
+    std::vector<std::string>& cells = cellRows_[row];
+    if (r.line == kCopied)
+        return cells;
+    cells.clear();
+    if (r.line != kEmpty) {
+        keyline::ForEachCell(LineAt(r.line), sep_, [&](std::string_view text) {
+            cells.emplace_back(text);
+            return true;
+        });
     }
-    cells_.resize(row.firstCell + cells);
-    row.cellCount = cells;
+    r.line = kCopied;
+    return cells;
 }
 
-KeyTable::CellRef KeyTable::AppendText(std::string_view text)
+int KeyTable::CountCells(const Row& r, int row) const
 {
-    // An overwritten text stays in the buffer until the next Clear.
-    const CellRef ref{text_.size(), text.size()};
-    text_.append(text);
-    return ref;
+    if (r.line == kEmpty)
+        return 0;
+    if (r.line == kCopied) {
+        const auto it = cellRows_.find(row);
+        return it == cellRows_.end() ? 0 : static_cast<int>(it->second.size());
+    }
+    int count = 0;
+    keyline::ForEachCell(LineAt(r.line), sep_, [&](std::string_view) {
+        ++count;
+        return true;
+    });
+    return count;
+}
+
+std::string_view KeyTable::Cell(int col, int row) const
+{
+    if (row < 0 || col < 0 || static_cast<size_t>(row) >= rows_.size())
+        return {};
+    const Row& r = rows_[static_cast<size_t>(row)];
+    if (r.line == kEmpty)
+        return {};
+    if (r.line == kCopied) {
+        const auto it = cellRows_.find(row);
+        if (it == cellRows_.end() || static_cast<size_t>(col) >= it->second.size())
+            return {};
+        return it->second[static_cast<size_t>(col)];
+    }
+    std::string_view found;
+    int at = 0;
+    keyline::ForEachCell(LineAt(r.line), sep_, [&](std::string_view text) {
+        if (at++ < col)
+            return true;
+        found = text;
+        return false;
+    });
+    return found;
+}
+
+int KeyTable::RowCells(int row, std::string_view* cells, int max) const
+{
+    if (row < 0 || static_cast<size_t>(row) >= rows_.size())
+        return 0;
+    const Row& r = rows_[static_cast<size_t>(row)];
+    if (r.line == kEmpty)
+        return 0;
+    int count = 0;
+    if (r.line == kCopied) {
+        const auto it = cellRows_.find(row);
+        if (it == cellRows_.end())
+            return 0;
+        for (const std::string& text : it->second) {
+            if (count < max)
+                cells[count] = text;
+            ++count;
+        }
+        return count;
+    }
+    keyline::ForEachCell(LineAt(r.line), sep_, [&](std::string_view text) {
+        if (count < max)
+            cells[count] = text;
+        ++count;
+        return true;
+    });
+    return count;
+}
+
+void KeyTable::AssignLine(int row, int32_t group, std::string_view line, char sep, bool splitLine)
+{
+    if (row < 0)
+        return;
+    ++version_;
+    if (!sepSet_) {
+        sep_ = sep;
+        sepSet_ = true;
+    }
+    // A line that ends in CR keeps it: only the CR of a CR LF ends a line.
+    const std::string_view tail = !line.empty() && line.back() == '\r' ? std::string_view("\r\n") : std::string_view("\n");
+    if (splitLine && sep == sep_ && static_cast<size_t>(row) == rows_.size() && LineOffset(line) == kEmpty
+        && text_.Size() + line.size() + 2 < kCopied) {
+        // The loader's case: a fresh row from a line of the file, kept once.
+        rows_.push_back(Row{static_cast<uint32_t>(text_.Size()), group});
+        text_.Append(line, tail);
+        return;
+    }
+    uint32_t offset = sep == sep_ ? LineOffset(line) : kCopied;
+    Row& r = EnsureRow(row);
+    if (offset != kCopied && (r.line == kEmpty || CountCells(r, row) <= CountLineCells(line, sep))) {
+        // The loader's case: the line covers every cell the row held.
+        if (offset == kEmpty) {
+            offset = text_.Size() + line.size() + 2 < kCopied ? static_cast<uint32_t>(text_.Size()) : kCopied;
+            if (offset != kCopied && (splitLine || line.find('\n') == std::string_view::npos)) {
+                text_.Append(line, tail);
+            } else {
+                offset = kCopied;
+            }
+        }
+        if (offset != kCopied) {
+            if (r.line == kCopied)
+                cellRows_.erase(row);
+            r.line = offset;
+            r.group = group;
+            return;
+        }
+    }
+    // Copies first: the line may lie in cells that are about to change.
+    std::vector<std::string> texts;
+    keyline::ForEachCell(line, sep, [&](std::string_view text) {
+        texts.emplace_back(text);
+        return true;
+    });
+    std::vector<std::string>& cells = CopiedCells(row);
+    if (cells.size() < texts.size())
+        cells.resize(texts.size());
+    std::move(texts.begin(), texts.end(), cells.begin());
+    rows_[static_cast<size_t>(row)].group = group;
+}
+
+int KeyTable::CountLineCells(std::string_view line, char sep)
+{
+    int count = 0;
+    keyline::ForEachCell(line, sep, [&](std::string_view) {
+        ++count;
+        return true;
+    });
+    return count;
 }
 
 void KeyTable::AssignCell(int col, int row, std::string_view text)
 {
     if (row < 0 || col < 0)
         return;
-    const CellRef ref = RefFor(text);
-    Row& r = EnsureRow(row);
-    const size_t c = static_cast<size_t>(col);
-    if (c == r.cellCount && (c == 0 || r.firstCell + c == cells_.size())) {
-        // The loader's common case: the next cell of the last row.
-        if (c == 0)
-            r.firstCell = cells_.size();
-        cells_.push_back(ref);
-        r.cellCount = c + 1;
-        return;
-    }
-    if (c >= r.cellCount)
-        GrowRow(r, c + 1);
-    cells_[r.firstCell + c] = ref;
+    ++version_;
+    std::string copy(text);   // text may lie in the cells about to change
+    std::vector<std::string>& cells = CopiedCells(row);
+    if (cells.size() <= static_cast<size_t>(col))
+        cells.resize(static_cast<size_t>(col) + 1);
+    cells[static_cast<size_t>(col)] = std::move(copy);
 }
 
 void KeyTable::AssignRow(int row, int32_t group, const std::string_view* texts, size_t count)
 {
     if (row < 0)
         return;
-    Row& r = EnsureRow(row);
-    r.group = group;
-    if (r.cellCount != 0 && r.firstCell + r.cellCount != cells_.size()) {
-        for (size_t i = 0; i < count; ++i)
-            AssignCell(static_cast<int>(i), row, texts[i]);
-        return;
-    }
-    // The row is empty or the last run: its cells are rewritten in place, or
-    // appended for a fresh row, the loader's common case.
-    if (r.cellCount == 0) {
-        r.firstCell = cells_.size();
-        r.cellCount = count;
-        for (size_t i = 0; i < count; ++i)
-            cells_.push_back(RefFor(texts[i]));
-        return;
-    }
-    r.cellCount = std::max(r.cellCount, count);
-    cells_.resize(r.firstCell + r.cellCount);
-    for (size_t i = 0; i < count; ++i)
-        cells_[r.firstCell + i] = RefFor(texts[i]);
+    ++version_;
+    std::vector<std::string> copies(texts, texts + count);
+    std::vector<std::string>& cells = CopiedCells(row);
+    if (cells.size() < count)
+        cells.resize(count);
+    std::move(copies.begin(), copies.end(), cells.begin());
+    rows_[static_cast<size_t>(row)].group = group;
 }
 
 void KeyTable::ClearRow(int row)
 {
     if (row < 0 || static_cast<size_t>(row) >= rows_.size())
         return;
-    rows_[static_cast<size_t>(row)].cellCount = 0;
-    rows_[static_cast<size_t>(row)].group = 0;
+    ++version_;
+    rows_[static_cast<size_t>(row)] = Row{};
+    cellRows_.erase(row);
 }
 
 int32_t KeyTable::RowGroup(int row) const
@@ -139,9 +257,9 @@ void KeyTable::SetRowCount(int count)
 
 int KeyTable::CellColumns() const
 {
-    size_t most = 0;
+    int most = 0;
     const size_t shown = std::min(rows_.size(), static_cast<size_t>(rowCount_));
     for (size_t i = 0; i < shown; ++i)
-        most = std::max(most, rows_[i].cellCount);
-    return static_cast<int>(most);
+        most = std::max(most, CountCells(rows_[i], static_cast<int>(i)));
+    return most;
 }

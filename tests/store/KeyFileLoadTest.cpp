@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <thread>
+
 #include "TestFiles.h"
 #include "store/Errors.h"
 #include "store/KeyFile.h"
 #include "store/KeyTable.h"
+#include "store/ReadPieces.h"
 
 using namespace testfiles;
 
@@ -238,6 +242,215 @@ TEST_F(Load, ParseKeyLineFilterNeverAppliesToRowZero)
     EXPECT_EQ(state.HighestId, 31);
     EXPECT_FALSE(ParseKeyLine(state, table, "-50;3", 3, 2));
     EXPECT_EQ(state.HighestId, 31);
+}
+
+TEST_F(Load, LineEndsFoundAgainWhenCellsAreAskedFor)
+{
+    // Rows keep only where their line starts; the end found later must be the
+    // one the load saw: a CR is cut only before LF, the last line ends the text.
+    struct Case {
+        std::string bytes;
+        Cells row1;
+    };
+    const Case cases[] = {
+        {"id;G;H\r\n1;1;a\rb;c;\r\n", {"1", "a\rb", "c"}},
+        {"id;G;H\r\n1;1;a;b\r\r\n", {"1", "a", "b\r"}},
+        {"id;G;H\n1;1;a;b;\n\n", {"1", "a", "b"}},
+        {"id;G;H\r\n1;1;a;b\r", {"1", "a", "b\r"}},
+        {"id;G;H\r\n1;1;a;b", {"1", "a", "b"}},
+    };
+    for (const Case& c : cases) {
+        Write(c.bytes);
+        LoadRows(state, table, 0);
+        ASSERT_EQ(table.RowCount(), 2) << c.bytes;
+        EXPECT_EQ(RowCells(1), c.row1) << c.bytes;
+        EXPECT_EQ(RowCells(0), (Cells{"id", "H"})) << c.bytes;
+    }
+}
+
+TEST_F(Load, ReloadOfAShorterFileShowsNothingOfTheLongerOne)
+{
+    // The second file goes into the first one's storage; its last line has no
+    // line end, so only the text's length stops it.
+    std::string longer = kHeader + "\r\n";
+    for (int i = 1; i <= 3000; ++i)
+        longer += std::to_string(i) + ";1;Hersteller " + std::to_string(i) + ";P;S;B;\r\n";
+    Write(longer);
+    LoadRows(state, table, 0);
+    ASSERT_EQ(table.RowCount(), 3001);
+    EXPECT_EQ(table.Cell(1, 3000), "Hersteller 3000");
+
+    Write(kHeader + "\r\n1;1;A;B;C;D");
+    LoadRows(state, table, 0);
+    ASSERT_EQ(table.RowCount(), 2);
+    EXPECT_EQ(RowCells(1), (Cells{"1", "A", "B", "C", "D"}));
+    EXPECT_EQ(table.Cell(0, 2), "");
+    EXPECT_EQ(state.HighestId, 1);
+
+    Write(longer);
+    LoadRows(state, table, 2);
+    EXPECT_EQ(table.RowCount(), 2);
+    EXPECT_EQ(state.HighestId, 3000);
+}
+
+TEST_F(Load, ParseKeyLineKeepsCellsBeyondAShorterLine)
+{
+    // Lines given from outside the file, and lines of the file itself, written
+    // over one another at the same row: the later line's cells win, the earlier
+    // one's further cells stay.
+    const std::string_view text = table.AdoptText("1;1;a;b;c;d;\r\n2;1;x;y\r\n");
+    table.SetRowCount(3);
+    const std::string_view six = text.substr(0, 12);
+    const std::string_view four = text.substr(14, 7);
+    ASSERT_EQ(four, "2;1;x;y");
+    EXPECT_TRUE(ParseKeyLine(state, table, six, 0, 1));
+    EXPECT_TRUE(ParseKeyLine(state, table, four, 0, 1));
+    EXPECT_EQ(RowCells(1), (Cells{"2", "x", "y", "c", "d"}));
+    EXPECT_TRUE(ParseKeyLine(state, table, "3;2;p;q;r;s;t;u", 0, 1));
+    EXPECT_EQ(RowCells(1), (Cells{"3", "p", "q", "r", "s", "t", "u"}));
+    EXPECT_TRUE(ParseKeyLine(state, table, six, 0, 1));
+    EXPECT_EQ(RowCells(1), (Cells{"1", "a", "b", "c", "d", "", "u"}));
+    EXPECT_EQ(table.RowGroup(1), 1);
+    EXPECT_EQ(state.HighestId, 3);
+    // Part of a line is no line of the file: it is taken as it is given.
+    EXPECT_TRUE(ParseKeyLine(state, table, six.substr(0, 7), 0, 2));
+    EXPECT_EQ(RowCells(2), (Cells{"1", "a", "b"}));
+}
+
+TEST_F(Load, IdsAfterABadGroupTextCountAcrossManyReads)
+{
+    // The bad line comes early; the greatest id comes after far more bytes
+    // than one read takes.
+    std::string bytes = kHeader + "\r\n1;1;A;B;C;D;\r\n2;x;E;F;G;H;\r\n";
+    for (int id = 3; id < 20000; ++id)
+        bytes += std::to_string(id) + ";1;Hersteller;Programm;AAAAA-BBBBB-CCCCC;Bemerkung;\r\n";
+    bytes += "99999;2;a;b;c;d;\r\n";
+    Write(bytes);
+    EXPECT_THROW(LoadRows(state, table, 1), ConvertError);
+    EXPECT_EQ(state.HighestId, 99999);
+    EXPECT_EQ(table.RowCount(), 2);
+    EXPECT_EQ(table.Cell(0, 1), "1");
+}
+
+TEST_F(Load, ReloadKeepsTheTextsStorage)
+{
+    std::string bytes = kHeader + "\r\n";
+    for (int id = 1; id <= 5000; ++id)
+        bytes += std::to_string(id) + ";" + std::to_string(1 + id % 3) + ";M;P;K;R;\r\n";
+    Write(bytes);
+    LoadRows(state, table, 0);
+    const char* storage = table.Text().data();
+    LoadRows(state, table, 2);
+    EXPECT_EQ(table.Text().data(), storage);
+    LoadRows(state, table, 0);
+    EXPECT_EQ(table.Text().data(), storage);
+    EXPECT_EQ(table.Cell(0, 5000), "5000");
+}
+
+class Pieces : public ::testing::Test {
+protected:
+    TempDir dir;
+    khio::ReadBuffer piece;
+
+    // The runs of lines ReadPieces hands on, each checked to end a line.
+    std::vector<std::string> Runs(const std::string& path, size_t fileSize)
+    {
+        std::vector<std::string> runs;
+        size_t seen = 0;
+        khio::ReadPieces(path, piece, [&](std::string_view run) {
+            seen += run.size();
+            EXPECT_FALSE(run.empty());
+            if (seen != fileSize) {
+                EXPECT_EQ(run.back(), '\n') << "a run that is not the last ends inside a line";
+            }
+            runs.emplace_back(run);
+        });
+        return runs;
+    }
+    static std::string Joined(const std::vector<std::string>& runs)
+    {
+        std::string all;
+        for (const std::string& run : runs)
+            all += run;
+        return all;
+    }
+};
+
+TEST_F(Pieces, HandOnWholeLinesOfFilesOfEverySize)
+{
+    std::string manyLines;
+    while (manyLines.size() < 700000)
+        manyLines += std::to_string(manyLines.size()) + ";1;K\xE4se;\r\n";
+    const std::string cases[] = {
+        "",
+        "x",
+        "a\r\nb",
+        "a\r\nb\r\n",
+        "\n\n",
+        manyLines,
+        manyLines + "ohne Zeilenende",
+        std::string(900000, 'L') + "\r\nkurz\r\n",   // one line longer than a read
+    };
+    for (const std::string& bytes : cases) {
+        WriteBytes(dir.File("f"), bytes);
+        const std::vector<std::string> runs = Runs(dir.File("f"), bytes.size());
+        EXPECT_EQ(Joined(runs), bytes) << bytes.size();
+    }
+}
+
+TEST_F(Pieces, ReadAPipeWhoseSizeIsUnknown)
+{
+    const std::string path = dir.File("pipe");
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    std::string bytes;
+    for (int i = 0; bytes.size() < 600000; ++i)
+        bytes += std::to_string(i) + ";1;\xFC;\r\n";
+    bytes += "letzte";
+    std::thread writer([&] { WriteBytes(path, bytes); });
+    const std::vector<std::string> runs = Runs(path, bytes.size());
+    writer.join();
+    EXPECT_EQ(Joined(runs), bytes);
+}
+
+TEST(ReadBuffer, KeepsItsStorageForWhatFitsAndGivesBackWhatIsFarTooBig)
+{
+    khio::ReadBuffer buffer;
+    buffer.Reserve(200000);
+    buffer.Append(std::string(150000, 'a'));
+    const char* storage = buffer.View().data();
+    buffer.Append(std::string(50000, 'b'));
+    EXPECT_EQ(buffer.View().data(), storage);
+    buffer.Clear();
+    buffer.Reserve(150000);
+    buffer.Append("c");
+    EXPECT_EQ(buffer.View().data(), storage);
+    // Growing keeps the content.
+    buffer.Append(std::string(300000, 'd'));
+    EXPECT_EQ(buffer.View(), "c" + std::string(300000, 'd'));
+    buffer.Clear();
+    buffer.Reserve(1000);
+    EXPECT_LT(buffer.Capacity(), 200000u);
+}
+
+TEST_F(Pieces, ErrorsCarryTheSystemsText)
+
+{
+    struct Case {
+        std::string path;
+        std::string text;
+    };
+    const Case cases[] = {
+        {dir.File("none"), "Datei nicht gefunden"},
+        {dir.Path(), "E/A-Fehler " + std::to_string(EISDIR)},
+    };
+    for (const Case& c : cases) {
+        try {
+            khio::ReadPieces(c.path, piece, [](std::string_view) { ADD_FAILURE() << "bytes from nothing"; });
+            ADD_FAILURE() << "no error for " << c.path;
+        } catch (const FileError& e) {
+            EXPECT_EQ(std::string(e.what()), c.text);
+        }
+    }
 }
 
 } // namespace

@@ -1,0 +1,300 @@
+// Program start and peak memory, each measured in a fresh child process (this
+// program started again with "--child"), so that every peak and every start
+// is its own:
+//  - start: from just before the child is started to the end of its first
+//    paint, for the main window on the sample list and on lists of 100,000
+//    and 1,000,000 records, beside a bare Qt window started the same way
+//    ("Reference");
+//  - peak resident memory (VmHWM): LoadRows on "Alle" twice, above a child
+//    that loads nothing; the main window switched to "Alle" and reloaded,
+//    above a bare Qt window. Both as multiples of the key file's size.
+// The timings are the start times; the memory figures are counters.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QWidget>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "Mtools/ToolkitTexts.h"
+#include "bench/load/LoadList.h"
+#include "forms/Ausgabe.h"
+#include "forms/Main.h"
+#include "store/KeyFile.h"
+#include "store/KeyTable.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int64_t MonotonicNs()
+{
+    timespec ts;
+    ::clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+// This process's peak resident memory in KiB.
+long PeakKiB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::strtol(line.c_str() + 6, nullptr, 10);
+    return -1;
+}
+
+// ---- the child side ----
+
+// Prints the monotonic time once the first paint of any widget has finished,
+// then ends the event loop.
+class FirstPaint : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !seen_) {
+            seen_ = true;
+            QTimer::singleShot(0, [] {
+                std::printf("%lld\n", static_cast<long long>(MonotonicNs()));
+                std::fflush(stdout);
+                QCoreApplication::quit();
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool seen_ = false;
+};
+
+void Settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+int RunChild(int argc, char** argv)
+{
+    const std::string mode = argv[2];
+    // Start modes get the parent's start time first (read by the parent only).
+    const int argAt = mode.rfind("start-", 0) == 0 ? 4 : 3;
+    const std::string arg = argc > argAt ? argv[argAt] : std::string();
+    if (mode == "mem-base" || mode == "mem-load") {
+        if (mode == "mem-load") {
+            ListState state;
+            state.KeyFileName = arg;
+            KeyTable table;
+            LoadRows(state, table, 0);
+            LoadRows(state, table, 0);   // a reload, with the first load's rows held
+        }
+        std::printf("%ld\n", PeakKiB());
+        return 0;
+    }
+    QApplication app(argc, argv);
+    if (mode == "mem-qtbare" || mode == "start-bare") {
+        FirstPaint paint;
+        if (mode == "start-bare")
+            app.installEventFilter(&paint);
+        QWidget window;
+        window.resize(760, 560);
+        window.show();
+        if (mode == "start-bare")
+            return QApplication::exec();
+        Settle();
+        std::printf("%ld\n", PeakKiB());
+        return 0;
+    }
+    // As the program's own main does it.
+    QApplication::setApplicationDisplayName(QString());
+    QApplication::setApplicationName(QStringLiteral("Serien-Nummern"));
+    InstallGermanToolkitTexts(app);
+    FirstPaint paint;
+    if (mode == "start-main")
+        app.installEventFilter(&paint);
+    int result = 0;
+    {
+        TFmain window(QStringList{QString::fromStdString(arg)});
+        window.show();
+        if (mode == "start-main") {
+            result = QApplication::exec();
+        } else {
+            Settle();
+            window.tabs()->setCurrentIndex(0);   // "Alle"
+            Settle();
+            window.tabs()->setCurrentIndex(1);
+            Settle();
+            window.tabs()->setCurrentIndex(0);
+            Settle();
+            std::printf("%ld\n", PeakKiB());
+        }
+    }
+    delete Fausgabe.data();
+    return result;
+}
+
+// ---- the parent side ----
+
+// Starts this program with the given child arguments and returns what it printed.
+std::string Child(const std::vector<std::string>& args)
+{
+    int out[2];
+    if (::pipe(out) != 0)
+        return {};
+    std::vector<std::string> all{"/proc/self/exe", "--child"};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : all)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    pid_t pid = 0;
+    const int rc = ::posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    std::string text;
+    char buf[256];
+    for (ssize_t n; rc == 0 && (n = ::read(out[0], buf, sizeof buf)) != 0;) {
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            break;
+        text.append(buf, static_cast<size_t>(n));
+    }
+    ::close(out[0]);
+    int status = 0;
+    if (rc == 0)
+        ::waitpid(pid, &status, 0);
+    return text;
+}
+
+struct Lists {
+    fs::path dir = fs::temp_directory_path() / ("khstartbench-" + std::to_string(::getpid()));
+    std::map<int, std::string> lists;
+    // The list file for `records` generated records; 0 gives the sample list.
+    const std::string& List(int records)
+    {
+        auto it = lists.find(records);
+        if (it != lists.end())
+            return it->second;
+        const fs::path at = dir / std::to_string(records);
+        std::string path;
+        if (records == 0) {
+            fs::create_directories(at);
+            for (const char* name : {"keyhoard.ini", "keylist.txt", "Hersteller.txt", "Programm.txt"})
+                fs::copy_file(fs::path(KEYHOARDS_SOURCE_DIR) / "sample" / name, at / name,
+                              fs::copy_options::overwrite_existing);
+            path = (at / "keyhoard.ini").string();
+        } else {
+            path = loadbench::WriteList(at, records);
+        }
+        return lists.emplace(records, path).first->second;
+    }
+    std::string KeyFile(int records) { return (fs::path(List(records)).parent_path() / "keylist.txt").string(); }
+    ~Lists()
+    {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+};
+
+Lists& Files()
+{
+    static Lists lists;
+    return lists;
+}
+
+void Start(benchmark::State& st, const std::vector<std::string>& args)
+{
+    for (auto _ : st) {
+        std::vector<std::string> withTime{args[0], std::to_string(MonotonicNs())};
+        withTime.insert(withTime.end(), args.begin() + 1, args.end());
+        const int64_t before = std::stoll(withTime[1]);
+        const std::string printed = Child(withTime);
+        const int64_t painted = printed.empty() ? 0 : std::stoll(printed);
+        if (painted <= before) {
+            st.SkipWithError("the child printed no paint time");
+            return;
+        }
+        st.SetIterationTime(static_cast<double>(painted - before) / 1e9);
+    }
+}
+
+void Reference_StartBareWindow(benchmark::State& st) { Start(st, {"start-bare"}); }
+BENCHMARK(Reference_StartBareWindow)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// Arg 0 is the sample list.
+void StartMainWindow(benchmark::State& st) { Start(st, {"start-main", Files().List(static_cast<int>(st.range(0)))}); }
+BENCHMARK(StartMainWindow)->Arg(0)->Arg(100000)->Arg(1000000)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+double FileMiB(int records)
+{
+    return static_cast<double>(fs::file_size(Files().KeyFile(records))) / (1 << 20);
+}
+
+// Peak of `mode` above the peak of `baseMode`, in MiB and as a multiple of the key file.
+void PeakAbove(benchmark::State& st, const std::string& mode, const std::string& baseMode, const std::string& arg)
+{
+    const int records = static_cast<int>(st.range(0));
+    double above = 0;
+    for (auto _ : st) {
+        const long base = std::atol(Child({baseMode, arg}).c_str());
+        const long peak = std::atol(Child({mode, arg}).c_str());
+        if (base <= 0 || peak <= 0) {
+            st.SkipWithError("a child printed no peak");
+            return;
+        }
+        above = static_cast<double>(peak - base) / 1024;
+    }
+    st.counters["file_MiB"] = FileMiB(records);
+    st.counters["above_MiB"] = above;
+    st.counters["x_file"] = above / FileMiB(records);
+}
+
+void PeakLoadRowsAlle(benchmark::State& st)
+{
+    PeakAbove(st, "mem-load", "mem-base", Files().KeyFile(static_cast<int>(st.range(0))));
+}
+BENCHMARK(PeakLoadRowsAlle)->Arg(100000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void PeakWindowAlle(benchmark::State& st)
+{
+    PeakAbove(st, "mem-window", "mem-qtbare", Files().List(static_cast<int>(st.range(0))));
+}
+BENCHMARK(PeakWindowAlle)->Arg(100000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc > 2 && std::strcmp(argv[1], "--child") == 0)
+        return RunChild(argc, argv);
+    // Children inherit it: every window is drawn offscreen unless one is chosen.
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
