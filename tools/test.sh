@@ -15,12 +15,10 @@ if command -v ccache >/dev/null 2>&1; then
 fi
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKEYHOARDS_SANITIZE=ON $launcher >/dev/null
 cmake --build build-asan --parallel "$(nproc)"
-# Any undefined behaviour ends the test that met it. Leak checking is off: the
-# Qt libraries keep allocations for the life of the process that would bury
-# any leak of ours.
+# Any undefined behaviour ends the test that met it; leaks are reported too.
 echo "== the same tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 (cd build-asan &&
-  ASAN_OPTIONS="detect_leaks=0:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1" \
+  ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1" \
   UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
   QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 600 -j "$(nproc)") || status=1
 exit $status
