@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <grp.h>
@@ -18,6 +19,7 @@
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace khtest {
@@ -112,7 +114,16 @@ inline ChildOutcome RunAsUnprivilegedChild(const std::vector<std::string>& folde
         ::dup2(fds[1], STDERR_FILENO);
         ::close(fds[1]);
         detail::BecomeUser(uid, gid);
-        const bool passed = body();
+        // An exception must not unwind into the test framework, which would
+        // go on with the remaining tests in this child.
+        bool passed = false;
+        try {
+            passed = body();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "unexpected exception: %s\n", e.what());
+        } catch (...) {
+            std::fprintf(stderr, "unexpected exception\n");
+        }
         std::fflush(nullptr);
         ::_exit(passed ? 0 : 1);
     }
