@@ -14,7 +14,7 @@ build="${1:-${BUILD_DIR:-$root/build-bench}}"
 jobs="${JOBS:-2}"
 
 # Tests are not needed for timings and are left out of this configuration.
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKEYHOARDS_TESTS=OFF >/dev/null
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKEYHOARDS_TESTS=OFF -DKEYHOARDS_BENCH=ON >/dev/null
 
 # Only the benchmark targets are built; the programs and tests are not needed
 # for the timings.

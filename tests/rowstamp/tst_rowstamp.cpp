@@ -6,6 +6,7 @@
 #include "Convert.h"
 
 #include "tests/support/GuiTestSupport.h"
+#include "tests/support/Unprivileged.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -80,6 +81,24 @@ int FlakyRename(const char* from, const char* to)
         return -1;
     }
     return std::rename(from, to);
+}
+
+// Runs body where file permissions bind: directly for an ordinary user, and
+// under root in a forked child that has become an ordinary user owning
+// `folder`; the child's failures then fail the current test with its output.
+template <class F>
+void WithPermissionsInForce(const QString& folder, F&& body)
+{
+    if (khtest::PermissionsApply()) {
+        body();
+        return;
+    }
+    const khtest::ChildOutcome child = khtest::RunAsUnprivilegedChild({QFile::encodeName(folder).toStdString()}, [&] {
+        body();
+        return !QTest::currentTestFailed();
+    });
+    if (!child.passed)
+        QTest::qFail(("as an ordinary user:\n" + child.output).c_str(), __FILE__, __LINE__);
 }
 
 } // namespace
@@ -466,22 +485,22 @@ private slots:
     void accessDenied()
     {
         QFETCH(bool, lockFolder);
-        if (::geteuid() == 0)
-            QSKIP("file rights do not restrict root");
         const QString key = WriteBytes(Path("keylist.txt"), "Gruppe;\r\n1;A;\r\n");
         WriteBytes(Path("keylist.old"), "older backup\r\n");
         const auto before = Snapshot(dir_->path());
-        if (lockFolder)
-            QVERIFY(QFile::setPermissions(dir_->path(), QFile::ReadOwner | QFile::ExeOwner));
-        else
-            QVERIFY(QFile::setPermissions(key, QFileDevice::Permissions()));
+        WithPermissionsInForce(dir_->path(), [&] {
+            if (lockFolder)
+                QVERIFY(QFile::setPermissions(dir_->path(), QFile::ReadOwner | QFile::ExeOwner));
+            else
+                QVERIFY(QFile::setPermissions(key, QFileDevice::Permissions()));
 
-        const BoxSeen box = ConvertExpectingBox(key);
+            const BoxSeen box = ConvertExpectingBox(key);
 
-        QFile::setPermissions(dir_->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QFile::setPermissions(key, QFile::ReadOwner | QFile::WriteOwner);
-        VerifyErrorBox(box, QStringLiteral("Dateizugriff verweigert."));
-        QCOMPARE(Snapshot(dir_->path()), before);
+            QFile::setPermissions(dir_->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            QFile::setPermissions(key, QFile::ReadOwner | QFile::WriteOwner);
+            VerifyErrorBox(box, QStringLiteral("Dateizugriff verweigert."));
+            QCOMPARE(Snapshot(dir_->path()), before);
+        });
     }
 
     void readErrorShownWithItsNumber()

@@ -184,22 +184,31 @@ TEST_F(Import, RescansIdsWhenTheLastLoadCouldNotRead)
 
 TEST_F(Import, UnreadableImportFileWritesNothing)
 {
-    std::string expected;
-    if (!RunningAsRoot()) {
-        WriteBytes(options.FileName, "X\r\n");
+    WriteBytes(options.FileName, "X\r\n");
+    WithPermissionsInForce(dir.Path(), [&] {
         ASSERT_EQ(::chmod(options.FileName.c_str(), 0), 0);
-        expected = "Dateizugriff verweigert";
-    } else if (Exists("/proc/self/mem")) {
-        options.FileName = "/proc/self/mem";
-        expected = "E/A-Fehler " + std::to_string(EIO);
-    } else {
-        GTEST_SKIP() << "no unreadable file available to root";
-    }
+        try {
+            ImportKeys(state, options);
+            ADD_FAILURE() << "no error";
+        } catch (const FileError& e) {
+            EXPECT_STREQ(e.what(), "Dateizugriff verweigert");
+        }
+        EXPECT_EQ(ReadBytes(state.KeyFileName), kHeader);
+        EXPECT_EQ(state.HighestId, 10);
+    });
+}
+
+TEST_F(Import, ImportFileWithReadErrorWritesNothing)
+{
+    // Opens but fails on the first read, whoever runs the test.
+    if (!Exists("/proc/self/mem"))
+        GTEST_SKIP() << "no /proc/self/mem to read";
+    options.FileName = "/proc/self/mem";
     try {
         ImportKeys(state, options);
         ADD_FAILURE() << "no error";
     } catch (const FileError& e) {
-        EXPECT_EQ(std::string(e.what()), expected);
+        EXPECT_EQ(std::string(e.what()), "E/A-Fehler " + std::to_string(EIO));
     }
     EXPECT_EQ(ReadBytes(state.KeyFileName), kHeader);
     EXPECT_EQ(state.HighestId, 10);

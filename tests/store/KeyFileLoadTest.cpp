@@ -204,24 +204,36 @@ TEST_F(Load, IdsAfterABadGroupTextStillCount)
 
 TEST_F(Load, UnreadableFileRaisesAndMarksHighestIdIncomplete)
 {
-    std::string expected;
-    if (!RunningAsRoot()) {
-        Write(kHeader + "\r\n1;1;A;B;C;D;\r\n");
+    const auto expectLoadFails = [&](const std::string& expected) {
+        state.HighestIdComplete = true;
+        try {
+            LoadRows(state, table, 0);
+            ADD_FAILURE() << "no error";
+        } catch (const FileError& e) {
+            EXPECT_EQ(std::string(e.what()), expected);
+        }
+        EXPECT_FALSE(state.HighestIdComplete);
+        EXPECT_EQ(state.HighestId, 0);
+    };
+    Write(kHeader + "\r\n1;1;A;B;C;D;\r\n");
+    WithPermissionsInForce(dir.Path(), [&] {
         ASSERT_EQ(::chmod(state.KeyFileName.c_str(), 0), 0);
-        expected = "Dateizugriff verweigert";
-    } else if (Exists("/proc/self/mem")) {
-        // Opens but fails on the first read, whoever runs the test.
-        state.KeyFileName = "/proc/self/mem";
-        expected = "E/A-Fehler " + std::to_string(EIO);
-    } else {
-        GTEST_SKIP() << "no unreadable file available to root";
-    }
+        expectLoadFails("Dateizugriff verweigert");
+    });
+}
+
+TEST_F(Load, ReadErrorRaisesAndMarksHighestIdIncomplete)
+{
+    // Opens but fails on the first read, whoever runs the test.
+    if (!Exists("/proc/self/mem"))
+        GTEST_SKIP() << "no /proc/self/mem to read";
+    state.KeyFileName = "/proc/self/mem";
     state.HighestIdComplete = true;
     try {
         LoadRows(state, table, 0);
         ADD_FAILURE() << "no error";
     } catch (const FileError& e) {
-        EXPECT_EQ(std::string(e.what()), expected);
+        EXPECT_EQ(std::string(e.what()), "E/A-Fehler " + std::to_string(EIO));
     }
     EXPECT_FALSE(state.HighestIdComplete);
     EXPECT_EQ(state.HighestId, 0);

@@ -90,15 +90,17 @@ TEST_F(Update, CreateKeyFileInMissingFolderRaises)
 
 TEST_F(Update, CreateKeyFileInProtectedFolderRaises)
 {
-    if (RunningAsRoot())
-        GTEST_SKIP() << "root ignores file permissions";
-    ASSERT_EQ(::chmod(dir.Path().c_str(), 0555), 0);
-    try {
-        CreateKeyFile(state.KeyFileName, {"A"});
-        ADD_FAILURE() << "no error";
-    } catch (const FileError& e) {
-        EXPECT_STREQ(e.what(), "Dateizugriff verweigert");
-    }
+    WithPermissionsInForce(dir.Path(), [&] {
+        ASSERT_EQ(::chmod(dir.Path().c_str(), 0555), 0);
+        try {
+            CreateKeyFile(state.KeyFileName, {"A"});
+            ADD_FAILURE() << "no error";
+        } catch (const FileError& e) {
+            EXPECT_STREQ(e.what(), "Dateizugriff verweigert");
+        }
+        ::chmod(dir.Path().c_str(), 0755);
+        EXPECT_EQ(dir.Names(), std::vector<std::string>{});
+    });
 }
 
 // ---- AppendRecord ---------------------------------------------------------
@@ -194,19 +196,19 @@ TEST_F(Update, AppendRescansIdsWhenTheLastLoadCouldNotRead)
 
 TEST_F(Update, AppendToWriteProtectedFileRaisesAndKeepsHighestId)
 {
-    if (RunningAsRoot())
-        GTEST_SKIP() << "root ignores file permissions";
     Write(kHeader);
-    ASSERT_EQ(::chmod(state.KeyFileName.c_str(), 0444), 0);
-    state.HighestId = 4;
-    try {
-        AppendRecord(state, Rec(1, "a", "b", "c", "d"));
-        ADD_FAILURE() << "no error";
-    } catch (const FileError& e) {
-        EXPECT_STREQ(e.what(), "Dateizugriff verweigert");
-    }
-    EXPECT_EQ(state.HighestId, 4);
-    EXPECT_EQ(Read(), kHeader);
+    WithPermissionsInForce(dir.Path(), [&] {
+        ASSERT_EQ(::chmod(state.KeyFileName.c_str(), 0444), 0);
+        state.HighestId = 4;
+        try {
+            AppendRecord(state, Rec(1, "a", "b", "c", "d"));
+            ADD_FAILURE() << "no error";
+        } catch (const FileError& e) {
+            EXPECT_STREQ(e.what(), "Dateizugriff verweigert");
+        }
+        EXPECT_EQ(state.HighestId, 4);
+        EXPECT_EQ(Read(), kHeader);
+    });
 }
 
 TEST_F(Update, AppendThatCannotBeWrittenRaises)
@@ -304,19 +306,19 @@ TEST_F(Update, FailedReplaceLeavesTheKeyFileWhole)
 
 TEST_F(Update, ReplaceInProtectedFolderLeavesTheKeyFileWhole)
 {
-    if (RunningAsRoot())
-        GTEST_SKIP() << "root ignores file permissions";
     Write(kHeader + "1;1;a;b;c;d;\r\n");
-    ASSERT_EQ(::chmod(dir.Path().c_str(), 0555), 0);
-    try {
-        ReplaceRecord(state, "1", Rec(1, "n", "n", "n", "n"));
-        ADD_FAILURE() << "no error";
-    } catch (const FileError& e) {
-        EXPECT_STREQ(e.what(), "Dateizugriff verweigert");
-    }
-    ::chmod(dir.Path().c_str(), 0755);
-    EXPECT_EQ(Read(), kHeader + "1;1;a;b;c;d;\r\n");
-    EXPECT_EQ(dir.Names(), std::vector<std::string>{"keylist.txt"});
+    WithPermissionsInForce(dir.Path(), [&] {
+        ASSERT_EQ(::chmod(dir.Path().c_str(), 0555), 0);
+        try {
+            ReplaceRecord(state, "1", Rec(1, "n", "n", "n", "n"));
+            ADD_FAILURE() << "no error";
+        } catch (const FileError& e) {
+            EXPECT_STREQ(e.what(), "Dateizugriff verweigert");
+        }
+        ::chmod(dir.Path().c_str(), 0755);
+        EXPECT_EQ(Read(), kHeader + "1;1;a;b;c;d;\r\n");
+        EXPECT_EQ(dir.Names(), std::vector<std::string>{"keylist.txt"});
+    });
 }
 
 TEST_F(Update, KeyFileThatCarriesTheBackupNameIsRewrittenNotDeleted)

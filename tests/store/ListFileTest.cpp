@@ -239,14 +239,14 @@ TEST_F(ListFile, MissingFolderRaisesWriteError)
 
 TEST_F(ListFile, ProtectedFolderKeepsOldContentAndLeavesNoTempFile)
 {
-    if (RunningAsRoot())
-        GTEST_SKIP() << "root ignores file permissions";
     WriteBytes(ini, "[Gruppen]\r\n1=Vorher\r\n");
-    ASSERT_EQ(::chmod(dir.Path().c_str(), 0555), 0);
-    EXPECT_THROW(WriteListSettings(ini, Example()), WriteError);
-    ::chmod(dir.Path().c_str(), 0755);
-    EXPECT_EQ(ReadBytes(ini), "[Gruppen]\r\n1=Vorher\r\n");
-    EXPECT_EQ(dir.Names(), std::vector<std::string>{"liste.ini"});
+    WithPermissionsInForce(dir.Path(), [&] {
+        ASSERT_EQ(::chmod(dir.Path().c_str(), 0555), 0);
+        EXPECT_THROW(WriteListSettings(ini, Example()), WriteError);
+        ::chmod(dir.Path().c_str(), 0755);
+        EXPECT_EQ(ReadBytes(ini), "[Gruppen]\r\n1=Vorher\r\n");
+        EXPECT_EQ(dir.Names(), std::vector<std::string>{"liste.ini"});
+    });
 }
 
 TEST_F(ListFile, FailedWriteKeepsOldContentAndLeavesNoTempFile)
@@ -262,13 +262,13 @@ TEST_F(ListFile, FailedWriteKeepsOldContentAndLeavesNoTempFile)
 
 TEST_F(ListFile, WriteProtectedFileStays)
 {
-    if (RunningAsRoot())
-        GTEST_SKIP() << "root ignores file permissions";
     WriteBytes(ini, "[Gruppen]\r\n1=Vorher\r\n");
-    ASSERT_EQ(::chmod(ini.c_str(), 0444), 0);
-    EXPECT_THROW(WriteListSettings(ini, Example()), WriteError);
-    EXPECT_EQ(ReadBytes(ini), "[Gruppen]\r\n1=Vorher\r\n");
-    EXPECT_EQ(dir.Names(), std::vector<std::string>{"liste.ini"});
+    WithPermissionsInForce(dir.Path(), [&] {
+        ASSERT_EQ(::chmod(ini.c_str(), 0444), 0);
+        EXPECT_THROW(WriteListSettings(ini, Example()), WriteError);
+        EXPECT_EQ(ReadBytes(ini), "[Gruppen]\r\n1=Vorher\r\n");
+        EXPECT_EQ(dir.Names(), std::vector<std::string>{"liste.ini"});
+    });
 }
 
 } // namespace

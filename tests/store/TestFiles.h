@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/Unprivileged.h"
+
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -20,6 +22,24 @@ namespace testfiles {
 namespace fs = std::filesystem;
 
 inline bool RunningAsRoot() { return ::geteuid() == 0; }
+
+// Runs body where file permissions bind: directly for an ordinary user, and
+// under root in a forked child that has become an ordinary user owning
+// `folder`; the child's failures then fail this test with their messages.
+template <class F>
+void WithPermissionsInForce(const std::string& folder, F&& body)
+{
+    if (khtest::PermissionsApply()) {
+        body();
+        return;
+    }
+    const khtest::ChildOutcome child = khtest::RunAsUnprivilegedChild({folder}, [&] {
+        body();
+        return !::testing::Test::HasFailure();
+    });
+    if (!child.passed)
+        ADD_FAILURE() << "as an ordinary user:\n" << child.output;
+}
 
 class TempDir {
 public:
