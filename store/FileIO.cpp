@@ -376,5 +376,6 @@ std::optional<FileStamp> StampOf(const std::string& path)
     stamp.inode = st.st_ino;
     stamp.size = st.st_size;
     stamp.modifiedNs = int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec;
+    stamp.regular = S_ISREG(st.st_mode);
     return stamp;
 }

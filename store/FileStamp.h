@@ -10,6 +10,7 @@ struct FileStamp {
     uint64_t inode = 0;  // a rewrite renames a new file in, so the inode changes
     int64_t size = 0;
     int64_t modifiedNs = 0;
+    bool regular = true; // false for a device or pipe, which has no content to rescan
     bool operator==(const FileStamp&) const = default;
 };
 

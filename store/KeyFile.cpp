@@ -22,7 +22,7 @@ int32_t NextId(int32_t id)
 void EnsureHighestId(ListState& state)
 {
     const auto stamp = StampOf(state.KeyFileName);
-    if (state.HighestIdComplete && stamp && stamp == state.KeyFileStamp)
+    if (state.HighestIdComplete && stamp && (stamp == state.KeyFileStamp || !stamp->regular))
         return;
     // Another window may have added records since this one last read or wrote
     // the file; under the lock the file as it is now decides.

@@ -1,11 +1,13 @@
 #include "store/KeyFile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <exception>
 #include <utility>
 
 #include "store/Errors.h"
 #include "store/FileIO.h"
+#include "store/FileStamp.h"
 #include "store/KeyIds.h"
 #include "store/KeyLine.h"
 #include "store/ReadPieces.h"
@@ -70,11 +72,23 @@ bool ParseKeyLine(ListState& state, KeyTable& table, std::string_view line, int 
 void LoadRows(ListState& state, KeyTable& table, int filter)
 {
     state.HighestId = 0;
+    state.KeyFileStamp.reset();
     table.Clear();
+    // A folder in the key file's place is an error the user must see, not an empty list.
+    if (khio::FolderExists(state.KeyFileName)) {
+        state.HighestIdComplete = false;
+        throw FileError::FromErrno(EACCES);
+    }
     if (!khio::FileExists(state.KeyFileName)) {
         state.HighestIdComplete = true;
         return;
     }
+    // HighestId counts for the file as it was read only if nothing changed it meanwhile.
+    const auto stampBefore = StampOf(state.KeyFileName);
+    const auto keepStamp = [&] {
+        if (stampBefore && StampOf(state.KeyFileName) == stampBefore)
+            state.KeyFileStamp = stampBefore;
+    };
     // Room for every line, which only a load of all groups fills; a record
     // line is rarely shorter than 32 bytes. Room not filled costs no memory.
     const size_t size = khio::RegularFileSize(state.KeyFileName);
@@ -115,6 +129,7 @@ void LoadRows(ListState& state, KeyTable& table, int filter)
         table.ClearRow(row);
         table.SetRowCount(row);
         state.HighestIdComplete = true;
+        keepStamp();
         std::rethrow_exception(convertError);
     }
     if (row < 2) {
@@ -126,6 +141,7 @@ void LoadRows(ListState& state, KeyTable& table, int filter)
     }
     table.SetFixedRows(1);
     state.HighestIdComplete = true;
+    keepStamp();
 }
 
 std::optional<KeyRecord> ReadRecord(const ListState& state, int32_t id)

@@ -392,17 +392,24 @@ void EntryDialogTest::addModeAppendsWithRisingIds()
     QCOMPARE(d->result(), int(QDialog::Rejected));
 }
 
+// Saving into a list whose key file is gone must not look like success: the
+// error shows, nothing is created and the typed record stays for another try.
 void EntryDialogTest::addWithoutKeyFileWritesNothing()
 {
     openList(true, QByteArray());
     TFadd* d = openDialog();
     clickInto(d->ed3);
     QTest::keyClicks(d->ed3, QStringLiteral("k"));
+    QString shown;
+    WhenModal([&](QWidget* box) {
+        shown = MessageBoxText(box);
+        box->close();
+    });
     QTest::keyClick(d->ed3, Qt::Key_Return);
+    QTRY_COMPARE(shown, QStringLiteral("Datei nicht gefunden."));
     QVERIFY(!QFile::exists(keyFilePath()));
-    // The fields are prepared for the next record as after a save.
-    QCOMPARE(d->lastkey->text(), QStringLiteral("K"));
-    QCOMPARE(d->ed3->text(), QString());
+    QCOMPARE(d->ed3->text(), QStringLiteral("K"));
+    QCOMPARE(d->lastkey->text(), QString());
 }
 
 void EntryDialogTest::editModeReplacesAndCloses()

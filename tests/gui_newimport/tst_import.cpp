@@ -71,6 +71,7 @@ private slots:
     void tabMovesThroughTheControlsInOrder();
     void importLineBecomesRecord_data();
     void importLineBecomesRecord();
+    void semicolonInAnImportedKeyIsRefusedNamingTheLine();
     void listWithoutGroupsWritesGroupZero();
     void blankLineUsesUpAnIdAndTheRowsAreReloaded();
     void closingWithoutImportStillReloads_data();
@@ -179,9 +180,6 @@ void TestImport::importLineBecomesRecord_data()
     // Manufacturer "firma x", program "prog y", default remark "standard", group B.
     QTest::newRow("Semikolon splits off the remark")
         << QByteArray("abc-def;notiz\r\n") << 1 << true << QByteArray("11;2;firma x;prog y;ABC-DEF;NOTIZ;\r\n");
-    QTest::newRow("Tab keeps the semicolon in the key")
-        << QByteArray("abc-def;notiz\r\n") << 0 << true
-        << QByteArray("11;2;firma x;prog y;ABC-DEF;NOTIZ;standard;\r\n");
     QTest::newRow("Tab splits at the tab")
         << QByteArray("abc\tnotiz\r\n") << 0 << true << QByteArray("11;2;firma x;prog y;ABC;NOTIZ;\r\n");
     QTest::newRow("Komma, third field dropped")
@@ -220,6 +218,30 @@ void TestImport::importLineBecomesRecord()
     QVERIFY(boxes.texts.isEmpty());
     QVERIFY(dlg.isNull());
     QCOMPARE(ReadBytes(list_->keyPath()), kKeysTo10 + record);
+}
+
+// With the Tab separator a ";" would stay in the key and shift the record's
+// columns in the key file: the import is refused, naming the line, and the
+// dialog stays open with its input.
+void TestImport::semicolonInAnImportedKeyIsRefusedNamingTheLine()
+{
+    QPointer<TFimport> dlg = openDialog();
+    const QString importPath = WriteBytes(list_->path("import.txt"), "gut\r\nabc-def;notiz\r\n");
+    typeLine(dlg->dateiname, importPath);
+    pickItem(dlg->Trennung, 0);
+    typeLine(dlg->ed1, QStringLiteral("firma x"));
+
+    UnexpectedBoxes boxes;
+    boxes.arm();
+    QTest::mouseClick(dlg->Button1, Qt::LeftButton);
+    FlushDeletes();
+
+    QCOMPARE(boxes.texts.size(), 1);
+    QVERIFY2(boxes.texts.first().contains(QStringLiteral("Zeile 2 ")), qPrintable(boxes.texts.first()));
+    QCOMPARE(ReadBytes(list_->keyPath()), kKeysTo10);
+    QVERIFY(!dlg.isNull());
+    QCOMPARE(dlg->ed1->text(), QStringLiteral("firma x"));
+    dlg->close();
 }
 
 void TestImport::listWithoutGroupsWritesGroupZero()

@@ -111,7 +111,7 @@ private slots:
         bool askedForList = false;
         const auto window = startWithoutList(askedForList);
         QVERIFY(!askedForList);
-        TFadd dialog(window.get());
+        TFadd dialog(window.get(), window->list(), TFmain::ProgramFolder());
         QVERIFY(dialog.ed1 && dialog.ed2);
         // The installed files hold one suggestion a line.
         const auto lines = [](const QString& file) {
