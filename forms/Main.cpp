@@ -363,6 +363,10 @@ void TFmain::OpenList(const std::string& path)
 
     setColumns(static_cast<int>(settings.ColumnWidths.size()), settings.ColumnWidths);
     setWindowTitle(FromCp1252(Format("Serien-Nummern (%s)", {settings.Title})));
+    // Said before the empty table shows, so nobody takes it for a lost list.
+    const std::string notice = list_.KeyFileNotice();
+    if (!notice.empty())
+        ShowMessage(this, FromCp1252(notice));
 
     // A list without groups has no tab 1: it shows "Alle" with every record
     // instead of the records of a group that cannot exist.

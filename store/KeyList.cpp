@@ -16,7 +16,14 @@ const ListSettings& KeyList::Open(const std::string& path)
     state_.DoubleClickAction = settings_.DoubleClickAction;
     state_.KeyFileName = settings_.KeyFileName;
     state_.Separator = ';';
+    // Leftovers of a change that was killed midway go before anything is read.
+    TidyKeyFileFolder(state_.KeyFileName);
     return settings_;
+}
+
+std::string KeyList::KeyFileNotice() const
+{
+    return MissingKeyFileNotice(state_.KeyFileName);
 }
 
 void KeyList::Load(int filter)

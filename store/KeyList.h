@@ -26,8 +26,13 @@ public:
 
     // Reads the list file at `path` and makes it the open list: key column,
     // double-click action and key file from its settings. The rows are not
-    // loaded; Load does that, so the caller can bracket it. Never fails.
+    // loaded; Load does that, so the caller can bracket it. Removes our own
+    // temporary files that a killed change left beside the key file. Never fails.
     const ListSettings& Open(const std::string& path);
+
+    // What the user must be told about the key file before anything else (its
+    // ".tmp" backup survives where the key file is missing); empty when all is well.
+    std::string KeyFileNotice() const;
 
     // The group a freshly opened list shows first: 1, or 0 ("Alle") when the
     // list has no groups.

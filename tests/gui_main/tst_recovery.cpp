@@ -1,0 +1,74 @@
+// Opening a list whose key file was lost by a cut-short rewrite of an earlier
+// version: the window says where the records are and never deletes them.
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+#include "Mtools/Cp1252.h"
+#include "forms/Main.h"
+#include "tests/support/GuiTestSupport.h"
+
+class RecoveryWindowTest final : public QObject {
+    Q_OBJECT
+private slots:
+    void missingKeyFileIsReportedAndItsBackupSurvivesClosing();
+    void keyFileThatIsAFolderShowsTheFileError();
+};
+
+namespace {
+
+const QByteArray kList = "[Optionen]\r\nTitel=Liste\r\n[Gruppen]\r\nA\r\n";
+const QByteArray kKeys = "id;Gruppe;Hersteller;Programm;Schl\xFCssel;Bemerkung\r\n1;1;a;b;K;;\r\n";
+
+} // namespace
+
+void RecoveryWindowTest::missingKeyFileIsReportedAndItsBackupSurvivesClosing()
+{
+    QTemporaryDir dir;
+    TFmain::SetProgramFolder(dir.path());
+    const QString list = WriteBytes(dir.filePath(QStringLiteral("keyhoard.ini")), kList);
+    const QString backup = WriteBytes(dir.filePath(QStringLiteral("keylist.tmp")), kKeys);
+
+    QString shown;
+    WhenModal([&](QWidget* box) {
+        shown = MessageBoxText(box);
+        box->close();
+    });
+    auto w = std::make_unique<TFmain>(QStringList{list});
+    w->show();
+    QTRY_VERIFY(!shown.isEmpty());
+    QVERIFY2(shown.contains(dir.filePath(QStringLiteral("keylist.txt"))), qPrintable(shown));
+    QVERIFY2(shown.contains(backup), qPrintable(shown));
+
+    w->close(); // the close handling deletes a ".tmp" backup where the key file exists
+    w.reset();
+    QCOMPARE(ReadBytes(backup), kKeys);
+    TFmain::SetProgramFolder(QString());
+}
+
+void RecoveryWindowTest::keyFileThatIsAFolderShowsTheFileError()
+{
+    QTemporaryDir dir;
+    TFmain::SetProgramFolder(dir.path());
+    const QString list = WriteBytes(dir.filePath(QStringLiteral("keyhoard.ini")), kList);
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("keylist.txt")));
+
+    QString shown;
+    WhenModal([&](QWidget* box) {
+        shown = MessageBoxText(box);
+        box->close();
+    });
+    auto w = std::make_unique<TFmain>(QStringList{list});
+    w->show();
+    QTRY_COMPARE(shown, QStringLiteral("Dateizugriff verweigert."));
+    w.reset();
+    TFmain::SetProgramFolder(QString());
+}
+
+QTEST_MAIN(RecoveryWindowTest)
+#include "tst_recovery.moc"
