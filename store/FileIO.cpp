@@ -357,6 +357,94 @@ void LineAppender::Commit()
         ThrowErrno(errno);
 }
 
+CopyAppender::CopyAppender(const std::string& path) : path_(path)
+{
+    RequireWritable(path);
+    const int in = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        ThrowErrno(OpenErrno(errno));
+    struct stat st;
+    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int code = errno != 0 && !S_ISREG(st.st_mode) ? EACCES : errno;
+        ::close(in);
+        ThrowErrno(code);
+    }
+    temp_ = path + std::string(kTempMark) + std::string(kTempRandom, 'X');
+    fd_ = ::mkostemp(temp_.data(), O_CLOEXEC);
+    if (fd_ < 0) {
+        const int code = errno;
+        ::close(in);
+        ThrowErrno(code);
+    }
+    ::fchmod(fd_, st.st_mode & 07777);
+    int code = 0;
+    for (off_t left = st.st_size; left > 0 && code == 0;) {
+        const ssize_t n = ::copy_file_range(in, nullptr, fd_, nullptr, static_cast<size_t>(left), 0);
+        if (n > 0) {
+            left -= n;
+        } else if (n == 0) {
+            break; // the file got shorter meanwhile: what is there is copied
+        } else if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP) {
+            char buf[1 << 16];
+            ssize_t got;
+            while ((got = ::read(in, buf, sizeof buf)) > 0 && (code = WriteAll(fd_, {buf, size_t(got)})) == 0) {
+            }
+            if (got < 0)
+                code = errno;
+            break;
+        } else if (errno != EINTR) {
+            code = errno;
+        }
+    }
+    if (code == 0 && st.st_size > 0) {
+        char last = 0;
+        needLineEnd_ = ::pread(in, &last, 1, st.st_size - 1) == 1 && last != '\n';
+    }
+    ::close(in);
+    if (code != 0) {
+        ::close(fd_);
+        fd_ = -1;
+        ::unlink(temp_.c_str());
+        ThrowErrno(code);
+    }
+}
+
+CopyAppender::~CopyAppender()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    if (!temp_.empty())
+        ::unlink(temp_.c_str());
+}
+
+void CopyAppender::Write(std::string_view lines)
+{
+    if (needLineEnd_) {
+        if (const int code = WriteAll(fd_, "\r\n"))
+            ThrowErrno(code);
+        needLineEnd_ = false;
+    }
+    if (const int code = WriteAll(fd_, lines))
+        ThrowErrno(code);
+}
+
+void CopyAppender::Commit()
+{
+    int code = 0;
+    if (::fsync(fd_) != 0)
+        code = errno;
+    if (::close(fd_) != 0 && code == 0)
+        code = errno;
+    fd_ = -1;
+    if (code != 0)
+        ThrowErrno(code);
+    Reach(RewritePoint::TempWritten, path_);
+    if (::rename(temp_.c_str(), path_.c_str()) != 0)
+        ThrowErrno(errno);
+    temp_.clear();
+    SyncFolder(path_);
+}
+
 void AppendLines(const std::string& path, std::string_view content)
 {
     LineAppender appender(path);

@@ -112,6 +112,33 @@ private:
     bool committed_ = false;
 };
 
+// Appends many lines to an existing file so that it is at every moment entirely
+// without or entirely with all of them, also when the process is killed: the
+// file is copied beside itself, the lines go to the copy, and the copy is
+// renamed over the file (a write can be cut short by a kill at any page
+// boundary, so appending in place cannot promise whole lines). Costs a copy of
+// the file; meant for imports, not for single records.
+class CopyAppender {
+public:
+    // Refuses a file the user may not write; FileError when it cannot be read
+    // or the copy cannot be made. A last line without line end is ended first.
+    explicit CopyAppender(const std::string& path);
+    ~CopyAppender();
+    CopyAppender(const CopyAppender&) = delete;
+    CopyAppender& operator=(const CopyAppender&) = delete;
+
+    // Adds whole lines to the copy; FileError on failure (the file is untouched).
+    void Write(std::string_view lines);
+    // Puts the copy in the file's place; FileError on failure (the file is untouched).
+    void Commit();
+
+private:
+    std::string path_;
+    std::string temp_;
+    int fd_ = -1;
+    bool needLineEnd_ = false;
+};
+
 // Appends content (whole lines) to the existing file at path in one Write.
 void AppendLines(const std::string& path, std::string_view content);
 

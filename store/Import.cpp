@@ -95,12 +95,13 @@ void ImportKeys(ListState& state, const ImportOptions& options)
     record.Group = options.Group;
     record.Manufacturer = options.Manufacturer;
     record.Program = options.Program;
-    // Written in pieces of whole lines, so memory stays near the import file's
-    // size and a kill leaves whole records; a failure takes them all back.
+    // Built in pieces, so memory stays near the import file's size; written to
+    // a copy of the key file that takes its place at the end, so a kill or a
+    // failure leaves the key file with all of the records or none.
     constexpr size_t kChunk = size_t(1) << 20;
     std::string chunk;
     chunk.reserve(kChunk + 4096);
-    khio::LineAppender out(state.KeyFileName);
+    khio::CopyAppender out(state.KeyFileName);
     const int64_t last = ForEachImportLine(data, options, state.HighestId, [&](int64_t id, std::string_view line) {
         const ImportFields fields = SplitImportLine(line, options.ImportSeparator);
         record.Key.assign(fields.key);

@@ -1,6 +1,6 @@
-// A change of the key file killed at any moment leaves the key file whole:
-// entirely old or entirely new for a rewrite, the old file plus whole records
-// for an import, and nothing of ours beside it once the next window has opened.
+// A change of the key file killed at any moment leaves the key file whole,
+// entirely old or entirely new (a rewrite and an import alike), the backup the
+// previous file, and nothing of ours beside it once the next window has opened.
 
 #include <chrono>
 #include <filesystem>
@@ -24,7 +24,6 @@ struct KillCase {
     const char* name;
     std::vector<std::string> args; // after the key file; "@import" names the import file
     const char* backup;            // the backup this change leaves, or nullptr
-    bool appends;                  // adds at the end instead of rewriting
 };
 
 std::string ImportLines(int lines)
@@ -70,10 +69,10 @@ TEST_P(KillDuringChange, KeyFileIsWholeAndNothingElseStays)
                 std::filesystem::remove(dir.Path(name));
         Write(key, before);
         // Every tenth kill lands exactly between two steps of a rewrite.
-        const bool atPoint = !c.appends && i % 10 == 0;
+        const bool atPoint = i % 10 == 0;
         std::vector<std::string> env;
         if (atPoint)
-            env.push_back(i % 20 == 0 ? "KH_PAUSE_AT=backup" : "KH_PAUSE_AT=temp");
+            env.push_back(c.backup && i % 20 == 0 ? "KH_PAUSE_AT=backup" : "KH_PAUSE_AT=temp");
         WorkerProcess worker(args, env);
         if (atPoint)
             ASSERT_TRUE(worker.WaitForMark()) << worker.ErrorText();
@@ -86,15 +85,7 @@ TEST_P(KillDuringChange, KeyFileIsWholeAndNothingElseStays)
 
         ASSERT_TRUE(std::filesystem::exists(key)) << "kill " << i;
         const std::string now = Read(key);
-        if (c.appends) {
-            ASSERT_EQ(now.compare(0, before.size(), before), 0) << "kill " << i;
-            const std::string added = now.substr(before.size());
-            ASSERT_EQ(after.compare(before.size(), added.size(), added), 0) << "kill " << i;
-            ASSERT_TRUE(added.empty() || (added.size() >= 2 && added.compare(added.size() - 2, 2, "\r\n") == 0))
-                << "kill " << i << " left a cut record";
-        } else {
-            ASSERT_TRUE(now == before || now == after) << "kill " << i << ": key file neither old nor new";
-        }
+        ASSERT_TRUE(now == before || now == after) << "kill " << i << ": key file neither old nor new";
         if (c.backup && std::filesystem::exists(dir.Path(c.backup))) {
             ASSERT_EQ(Read(dir.Path(c.backup)), before) << "kill " << i;
         }
@@ -110,9 +101,9 @@ TEST_P(KillDuringChange, KeyFileIsWholeAndNothingElseStays)
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, KillDuringChange,
-                         ::testing::Values(KillCase{"replace", {"replace", "50000", "Ge\xE4ndert"}, "keylist.tmp", false},
-                                           KillCase{"sort", {"sort"}, "keylist.old", false},
-                                           KillCase{"import", {"import", "@import"}, nullptr, true}),
+                         ::testing::Values(KillCase{"replace", {"replace", "50000", "Ge\xE4ndert"}, "keylist.tmp"},
+                                           KillCase{"sort", {"sort"}, "keylist.old"},
+                                           KillCase{"import", {"import", "@import"}, nullptr}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
