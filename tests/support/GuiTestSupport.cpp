@@ -154,9 +154,12 @@ QStringList ShownFileTypes(const QWidget* chooser)
 
 QString WriteBytes(const QString& path, const QByteArray& bytes)
 {
+    // A fixture that is not what the test believes fails the test here, not
+    // somewhere later with a misleading message.
     QFile f(path);
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        f.write(bytes);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size() || !f.flush())
+        QTest::qFail(qPrintable(QStringLiteral("cannot write fixture %1: %2").arg(path, f.errorString())), __FILE__,
+                     __LINE__);
     return path;
 }
 
