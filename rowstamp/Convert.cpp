@@ -1,141 +1,81 @@
 #include "Convert.h"
 
+#include "store/Errors.h"
+#include "store/FileIO.h"
+#include "store/FileLock.h"
+#include "store/KeyFile.h"
+
 #include <QFile>
 
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <utility>
 
-ConvertError::ConvertError(QString text) : text_(std::move(text)), utf8_(text_.toUtf8()) {}
+RowstampError::RowstampError(QString text) : text_(std::move(text)), utf8_(text_.toUtf8()) {}
 
 namespace {
 
 const QByteArray kLineEnd("\r\n");
 
-// The toolkit's wording for file errors, so that rowstamp speaks like the key
-// manager does.
-QString IoErrorText(int err)
+std::string Native(const QString& path)
 {
-    switch (err) {
-    case ENOENT:
-    case ENOTDIR:
-        return QStringLiteral("Datei nicht gefunden");
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        return QStringLiteral("Dateizugriff verweigert");
-    default:
-        return QStringLiteral("E/A-Fehler %1").arg(err);
-    }
+    return QFile::encodeName(path).toStdString();
 }
 
-[[noreturn]] void ThrowIoError(int err)
+QString FromNative(const std::string& path)
 {
-    throw ConvertError(IoErrorText(err));
+    return QFile::decodeName(QByteArray::fromStdString(path));
 }
 
-QByteArray Native(const QString& path)
+// The store's texts that reach rowstamp (file errors, the busy list) use no
+// letter where Windows-1252 and Latin-1 differ.
+QString FromStoreText(const std::string& text)
 {
-    return QFile::encodeName(path);
-}
-
-// Where the file name starts: the folder part is never looked at for dots.
-qsizetype FileNameStart(const QString& path)
-{
-    return path.lastIndexOf(QLatin1Char('/')) + 1;
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 // The extension including its dot, empty when the file name has none.
 QString Extension(const QString& path)
 {
     const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
-    return dot >= FileNameStart(path) ? path.mid(dot) : QString();
+    return dot > path.lastIndexOf(QLatin1Char('/')) ? path.mid(dot) : QString();
 }
 
-QByteArray ReadWhole(const QByteArray& path)
+// Each of these would make the backup step destroy the only copy of the key
+// file, so they are refused before anything is written.
+void RefuseOwnBackup(const QString& keyFile, const struct stat& keyStat)
 {
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        ThrowIoError(errno);
-    QByteArray content;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0)
-            break;
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            const int err = errno;
-            ::close(fd);
-            ThrowIoError(err);
-        }
-        content.append(buffer, n);
-    }
-    ::close(fd);
-    return content;
+    const QString ext = Extension(keyFile);
+    if (ext.compare(QStringLiteral(".old"), Qt::CaseInsensitive) == 0)
+        throw RowstampError(
+            QStringLiteral("Die Datei %1 hat bereits die Endung %2 und kann nicht umgestellt werden.")
+                .arg(keyFile, ext));
+    const QString backupName = BackupName(keyFile);
+    struct stat backupStat {};
+    if (::stat(Native(backupName).c_str(), &backupStat) == 0 && backupStat.st_dev == keyStat.st_dev
+        && backupStat.st_ino == keyStat.st_ino)
+        throw RowstampError(QStringLiteral("Die Datei %1 ist dieselbe Datei wie ihre Sicherung %2 "
+                                           "und kann nicht umgestellt werden.")
+                                .arg(keyFile, backupName));
 }
 
-// A file of our own beside the key file; removed again unless released, so
-// that a failed conversion leaves the folder as it found it.
-class TempFile final {
-public:
-    explicit TempFile(const QString& keyFile)
-    {
-        path_ = Native(keyFile.left(FileNameStart(keyFile))) + "rowstamp-XXXXXX";
-        fd_ = ::mkostemp(path_.data(), O_CLOEXEC);
-        if (fd_ < 0)
-            ThrowIoError(errno);
+// The user's words for a rewrite that stopped; the key file is unchanged.
+QString RewriteFailureText(const khio::RewriteError& error, const QString& keyFile, const QString& backupName)
+{
+    switch (error.step()) {
+    case khio::RewriteStep::RemoveOldBackup:
+        return QStringLiteral("Die alte Sicherung %1 kann nicht gelöscht werden.").arg(backupName);
+    case khio::RewriteStep::MakeBackup:
+        return QStringLiteral("Die Sicherung %1 kann nicht angelegt werden.").arg(backupName);
+    case khio::RewriteStep::MoveIntoPlace:
+        return QStringLiteral("Die umgestellte Datei kann nicht als %1 gespeichert werden; die Datei ist unverändert.")
+            .arg(keyFile);
+    case khio::RewriteStep::WriteTemp:
+        break;
     }
-    ~TempFile()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-        if (!released_)
-            ::unlink(path_.constData());
-    }
-    TempFile(const TempFile&) = delete;
-    TempFile& operator=(const TempFile&) = delete;
-
-    const QByteArray& path() const { return path_; }
-
-    // Writes everything and makes it durable before the key file is touched.
-    void WriteAndClose(const QByteArray& content, mode_t mode)
-    {
-        const char* p = content.constData();
-        qsizetype left = content.size();
-        while (left > 0) {
-            const ssize_t n = ::write(fd_, p, static_cast<size_t>(left));
-            if (n < 0) {
-                if (errno == EINTR)
-                    continue;
-                ThrowIoError(errno);
-            }
-            p += n;
-            left -= n;
-        }
-        // The converted file keeps the access rights of the one it replaces;
-        // failing that it is merely private, which loses nothing.
-        (void)::fchmod(fd_, mode);
-        if (::fsync(fd_) != 0 && errno != EINVAL)
-            ThrowIoError(errno);
-        const int fd = fd_;
-        fd_ = -1;
-        if (::close(fd) != 0)
-            ThrowIoError(errno);
-    }
-
-    void Release() { released_ = true; }
-
-private:
-    QByteArray path_;
-    int fd_ = -1;
-    bool released_ = false;
-};
+    return FromStoreText(error.text());
+}
 
 } // namespace
 
@@ -174,55 +114,30 @@ QByteArray ConvertKeyLines(const QByteArray& oldContent)
 
 QString BackupName(const QString& keyFile)
 {
-    const QString ext = Extension(keyFile);
-    return keyFile.left(keyFile.size() - ext.size()) + QStringLiteral(".old");
+    return FromNative(::BackupName(Native(keyFile), ".old"));
 }
 
-int SystemRename(const char* from, const char* to)
+void ConvertKeyFile(const QString& keyFile)
 {
-    return std::rename(from, to);
-}
-
-void ConvertKeyFile(const QString& keyFile, RenameFunction rename)
-{
-    const QByteArray key = Native(keyFile);
+    const std::string key = Native(keyFile);
     struct stat keyStat {};
-    if (key.isEmpty() || ::stat(key.constData(), &keyStat) != 0 || !S_ISREG(keyStat.st_mode))
+    if (key.empty() || ::stat(key.c_str(), &keyStat) != 0 || !S_ISREG(keyStat.st_mode))
         return;
+    RefuseOwnBackup(keyFile, keyStat);
 
-    // Each of these would make the backup step destroy the only copy of the
-    // key file, so they are refused before anything is written.
-    const QString ext = Extension(keyFile);
-    if (ext.compare(QStringLiteral(".old"), Qt::CaseInsensitive) == 0)
-        throw ConvertError(
-            QStringLiteral("Die Datei %1 hat bereits die Endung %2 und kann nicht umgestellt werden.")
-                .arg(keyFile, ext));
     const QString backupName = BackupName(keyFile);
-    const QByteArray backup = Native(backupName);
-    struct stat backupStat {};
-    if (::stat(backup.constData(), &backupStat) == 0 && backupStat.st_dev == keyStat.st_dev
-        && backupStat.st_ino == keyStat.st_ino)
-        throw ConvertError(QStringLiteral("Die Datei %1 ist dieselbe Datei wie ihre Sicherung %2 "
-                                          "und kann nicht umgestellt werden.")
-                               .arg(keyFile, backupName));
-
-    const QByteArray converted = ConvertKeyLines(ReadWhole(key));
-    TempFile temp(keyFile);
-    temp.WriteAndClose(converted, keyStat.st_mode & 07777);
-
-    struct stat oldBackup {};
-    if (::lstat(backup.constData(), &oldBackup) == 0 && ::unlink(backup.constData()) != 0)
-        throw ConvertError(QStringLiteral("Die alte Sicherung %1 kann nicht gelöscht werden.").arg(backupName));
-    if (rename(key.constData(), backup.constData()) != 0)
-        throw ConvertError(QStringLiteral("%1 kann nicht in %2 umbenannt werden.").arg(keyFile, backupName));
-    if (rename(temp.path().constData(), key.constData()) != 0) {
-        if (rename(backup.constData(), key.constData()) == 0)
-            throw ConvertError(
-                QStringLiteral("Die umgestellte Datei kann nicht als %1 gespeichert werden; die Datei ist unverändert.")
-                    .arg(keyFile));
-        throw ConvertError(QStringLiteral("Die umgestellte Datei kann nicht als %1 gespeichert werden; "
-                                          "der bisherige Inhalt steht in %2.")
-                               .arg(keyFile, backupName));
+    try {
+        // The same lock the key manager's writers take, so that a window
+        // appending to this list meanwhile neither loses its line nor gets it
+        // left unnumbered.
+        FileLock lock(key);
+        khio::RemoveStaleTemps(key);
+        const std::string old = khio::ReadFile(key);
+        const QByteArray converted = ConvertKeyLines(QByteArray::fromRawData(old.data(), qsizetype(old.size())));
+        khio::ReplaceFile(key, std::string_view(converted.constData(), size_t(converted.size())), Native(backupName));
+    } catch (const khio::RewriteError& error) {
+        throw RowstampError(RewriteFailureText(error, keyFile, backupName));
+    } catch (const AppError& error) {
+        throw RowstampError(FromStoreText(error.text()));
     }
-    temp.Release();
 }

@@ -9,9 +9,9 @@
 #include <exception>
 
 // A failure that ends one conversion; its text is German and meant for the user.
-class ConvertError final : public std::exception {
+class RowstampError final : public std::exception {
 public:
-    explicit ConvertError(QString text);
+    explicit RowstampError(QString text);
     const QString& text() const noexcept { return text_; }
     const char* what() const noexcept override { return utf8_.constData(); }
 
@@ -25,18 +25,12 @@ private:
 // line ends with CR LF. An empty input yields the single line "id;".
 QByteArray ConvertKeyLines(const QByteArray& oldContent);
 
-// The backup name of a key file: its extension (from the last "." of the file
-// name on) replaced by ".old", or ".old" appended when it has none.
+// The backup name of a key file: the key list's own rule, its extension (from
+// the last "." of the file name on) replaced by ".old", or ".old" appended.
 QString BackupName(const QString& keyFile);
 
-// Renames a file like std::rename: 0 on success.
-using RenameFunction = int (*)(const char* from, const char* to);
-
-// The file system's own rename, std::rename.
-int SystemRename(const char* from, const char* to);
-
 // Converts the key file at `keyFile` (taken as it stands, no trimming) in place
-// and leaves its previous content in the backup. Does nothing when no file of
-// that name exists. Throws ConvertError; the key file then still holds its
-// previous content. `rename` lets a test make the renames fail.
-void ConvertKeyFile(const QString& keyFile, RenameFunction rename = &SystemRename);
+// under the key file's lock and leaves its previous content in the backup.
+// Does nothing when no file of that name exists. Throws RowstampError; the key
+// file then still holds its previous content.
+void ConvertKeyFile(const QString& keyFile);

@@ -91,7 +91,7 @@ void TForm1::Button1Click()
 {
     try {
         ConvertKeyFile(fname->text());
-    } catch (const ConvertError& error) {
+    } catch (const RowstampError& error) {
         ShowErrorBox(this, error.text());
     }
 }

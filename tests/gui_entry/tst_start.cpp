@@ -73,7 +73,7 @@ TFStart* StartDialogTest::open(const QString& key, int group)
     dialog->show();
     dialog->activateWindow();
     if (!QTest::qWaitForWindowActive(dialog))
-        qWarning("start dialog not active");
+        QTest::qFail("the start dialog never became active", __FILE__, __LINE__);
     return dialog;
 }
 

@@ -157,7 +157,7 @@ private:
         auto w = std::make_unique<TFmain>(args);
         w->show();
         if (!QTest::qWaitForWindowExposed(w.get()))
-            qWarning("main window not exposed");
+            QTest::qFail("the main window never showed", __FILE__, __LINE__);
         return w;
     }
 
@@ -745,20 +745,18 @@ private slots:
             QVERIFY(dialog);
             QCOMPARE(dialog->windowTitle(), QStringLiteral("Eintrag bearbeiten"));
             QVERIFY(dialog->editMode());
-            if (dialog->gruppe) {
-                QCOMPARE(dialog->Button1->text(), QStringLiteral("Speichern"));
-                QCOMPARE(dialog->editedId(), std::optional<int32_t>(id.toInt()));
-                QCOMPARE(dialog->ed1->currentText(), w->cellText(1, w->selectedRow()));
-                QCOMPARE(dialog->ed3->text(), w->cellText(3, w->selectedRow()));
-                QCOMPARE(dialog->gruppe->currentIndex(), groupIndex);
-                checked = true;
-            }
+            QVERIFY(dialog->gruppe);
+            QCOMPARE(dialog->Button1->text(), QStringLiteral("Speichern"));
+            QCOMPARE(dialog->editedId(), std::optional<int32_t>(id.toInt()));
+            QCOMPARE(dialog->ed1->currentText(), w->cellText(1, w->selectedRow()));
+            QCOMPARE(dialog->ed3->text(), w->cellText(3, w->selectedRow()));
+            QCOMPARE(dialog->gruppe->currentIndex(), groupIndex);
+            checked = true;
             dialog->reject();
         });
         clickButton(*w, "btedit");
         QVERIFY(ModalSeen());
-        if (!checked)
-            QSKIP("the entry dialog has no controls yet; only the call path was checked");
+        QVERIFY2(checked, "the entry dialog's checks did not all pass");
     }
 
     void addPreselectsTabGroupAndReloads()
@@ -771,7 +769,8 @@ private slots:
             auto* dialog = qobject_cast<TFadd*>(modal);
             QVERIFY(dialog);
             QVERIFY(!dialog->editMode());
-            groupIndex = dialog->gruppe ? dialog->gruppe->currentIndex() : 2;
+            QVERIFY(dialog->gruppe);
+            groupIndex = dialog->gruppe->currentIndex();
             // A record appended behind the dialog's back shows after it closes.
             QFile f(path(QStringLiteral("keylist.txt")));
             QVERIFY(f.open(QIODevice::Append));
@@ -825,7 +824,7 @@ private slots:
         clickButton(*w, "btsort");
         QVERIFY(ModalSeen());
         QCOMPARE(caption, QStringLiteral("Bestätigung"));
-        QCOMPARE(text, FromCp1252(kSortQuestion));
+        QCOMPARE(text, QStringLiteral("Die Liste wird jetzt nach Hersteller,Programm sortiert"));
         QCOMPARE(ReadBytes(path(QStringLiteral("keylist.txt"))),
                  keyFile({kHeader, QStringLiteral("3;1;Alpha;A;K3;;"), QStringLiteral("2;1;Alpha;Z;K2;;"),
                           QStringLiteral("1;1;Zulu;B;K1;;")}));

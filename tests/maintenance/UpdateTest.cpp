@@ -128,8 +128,10 @@ private:
     {
         steps << nothingMore();
         Answer(std::make_shared<QList<Step>>(steps));
+        // Every box comes and is answered inside the command; a box that
+        // should not have come is in seen_ by now, caught by the catch-all.
         window_->RunUpdate();
-        QTest::qWait(450);   // lets the catch-all run out before the next test
+        StopWaitingForModal();
     }
 
     static QStringList recordedArguments(const QString& updateFolder)
@@ -312,7 +314,11 @@ private slots:
     {
         const QString update = updateFolder(QStringLiteral("no updater"), kBase.addSecs(60), false);
         runUpdate({choose(update), press(QStringLiteral("&Ja")), press(QStringLiteral("OK"))});
+        QCOMPARE(seen_.size(), 3);
         QCOMPARE(seen_.mid(0, 2), (QStringList{kFolderDialog, kConfirm}));
+        QVERIFY2(seen_[2].endsWith(QStringLiteral("/exeswap\n\nDas System kann die angegebene Datei nicht finden.")),
+                 qPrintable(seen_[2]));
+        QVERIFY2(seen_[2].contains(update), qPrintable(seen_[2]));
         QCOMPARE(terminations_, 1);
     }
 
@@ -326,14 +332,14 @@ private slots:
         Answer(std::make_shared<QList<Step>>(
             QList<Step>{choose(path), press(QStringLiteral("OK")), nothingMore()}));
         update->trigger();
-        QTest::qWait(450);
+        StopWaitingForModal();
         QCOMPARE(seen_, (QStringList{kFolderDialog, kNotNewer}));
 
         seen_.clear();
         SetProgramFilePath(QStringLiteral(KEYHOARDS_PROGRAM_FILE));
         Answer(std::make_shared<QList<Step>>(QList<Step>{press(QStringLiteral("OK")), nothingMore()}));
         info->trigger();
-        QTest::qWait(450);
+        StopWaitingForModal();
         QCOMPARE(seen_, QStringList{QStringLiteral("Information|Version: 2.1.0.4 \n(einfache Verwaltung für "
                                                    "Seriennummern)\n© 2026 keyhoards-Entwickler")});
     }

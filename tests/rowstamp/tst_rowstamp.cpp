@@ -5,6 +5,9 @@
 
 #include "Convert.h"
 
+#include "store/FileIO.h"
+#include "store/FileLock.h"
+
 #include "tests/support/GuiTestSupport.h"
 #include "tests/support/Unprivileged.h"
 
@@ -26,7 +29,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <memory>
-#include <set>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <sys/stat.h>
+#include <utime.h>
 #include <unistd.h>
 
 namespace {
@@ -69,18 +76,20 @@ QByteArray Repeat(const QByteArray& line, int count)
     return out;
 }
 
-// A rename that fails on the chosen calls (counted from 1), to reach the
-// failures the file system hardly ever produces on its own.
-std::set<int> g_failingRenames;
-int g_renameCalls = 0;
+// What the rewrite hook does to the key file when the rewrite reaches `g_hookPoint`:
+// it takes the key file away, or puts an empty folder in its place, to reach
+// the failures the file system hardly ever produces on its own.
+enum class KeyFileMishap { Removed, FolderInItsPlace };
+khio::RewritePoint g_hookPoint = khio::RewritePoint::TempWritten;
+KeyFileMishap g_mishap = KeyFileMishap::Removed;
 
-int FlakyRename(const char* from, const char* to)
+void SpoilKeyFile(khio::RewritePoint point, const std::string& target)
 {
-    if (g_failingRenames.count(++g_renameCalls)) {
-        errno = EIO;
-        return -1;
-    }
-    return std::rename(from, to);
+    if (point != g_hookPoint)
+        return;
+    ::unlink(target.c_str());
+    if (g_mishap == KeyFileMishap::FolderInItsPlace)
+        ::mkdir(target.c_str(), 0700);
 }
 
 // Runs body where file permissions bind: directly for an ordinary user, and
@@ -102,6 +111,9 @@ void WithPermissionsInForce(const QString& folder, F&& body)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(khio::RewritePoint)
+Q_DECLARE_METATYPE(KeyFileMishap)
 
 class TestRowstamp final : public QObject {
     Q_OBJECT
@@ -148,7 +160,9 @@ private:
         return *box;
     }
 
-    // Clicks "Ändern" and fails if any modal window comes up meanwhile.
+    // Clicks "Ändern" and fails if any modal window comes up meanwhile. The
+    // conversion runs inside the click, so a box it raised has come and been
+    // answered by the time the click returns.
     void ConvertExpectingSilence(const QString& path)
     {
         auto seen = std::make_shared<bool>(false);
@@ -156,11 +170,11 @@ private:
             [seen](QWidget* modal) {
                 *seen = true;
                 modal->close();
-            },
-            200);
+            });
         TypeAndConvert(path);
-        QTest::qWait(300);
+        StopWaitingForModal();
         QVERIFY2(!*seen, "a box came up although nothing was to be shown");
+        QVERIFY(!QApplication::activeModalWidget());
     }
 
     void VerifyErrorBox(const BoxSeen& box, const QString& expectedText)
@@ -298,6 +312,7 @@ private slots:
         QTest::newRow("bare trailing dot") << "keys." << "keys.old";
         QTest::newRow("upper-case extension") << "KEYS.TXT" << "KEYS.old";
         QTest::newRow("umlaut in the name") << "Schlüssel.txt" << "Schlüssel.old";
+        QTest::newRow("name starting with its only dot") << ".schluessel" << ".old";
     }
 
     void backupName()
@@ -363,7 +378,7 @@ private slots:
         QTest::newRow("hidden file named .old") << "dotold";
         QTest::newRow("older backup is a folder with content") << "backupFolder";
         QTest::newRow("key file is a link to its own backup") << "linkToBackup";
-        QTest::newRow("backup name too long to rename to") << "longName";
+        QTest::newRow("names beside the key file too long") << "longName";
     }
 
     void refused()
@@ -395,7 +410,7 @@ private slots:
         } else if (setup == "longName") {
             key = WriteBytes(Path(QString(253, QLatin1Char('k'))), content);
             QVERIFY(QFileInfo::exists(key));
-            expected = QStringLiteral("%1 kann nicht in %1.old umbenannt werden.").arg(key);
+            expected = QStringLiteral("E/A-Fehler %1.").arg(ENAMETOOLONG);
         }
         const auto before = Snapshot(dir_->path());
 
@@ -432,47 +447,81 @@ private slots:
         QCOMPARE(QFile::permissions(key), rights);
     }
 
-    void renameFailure_data()
+    void rewriteStepFails_data()
     {
-        QTest::addColumn<QList<int>>("failing");
+        QTest::addColumn<khio::RewritePoint>("point");
+        QTest::addColumn<KeyFileMishap>("mishap");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QStringList>("left");
         QTest::addColumn<QString>("previousContentIn");
 
-        QTest::newRow("key file cannot be moved aside")
-            << QList<int>{1} << "%1 kann nicht in %2 umbenannt werden." << QStringList{"keylist.txt"}
-            << "keylist.txt";
+        QTest::newRow("backup cannot be made")
+            << khio::RewritePoint::TempWritten << KeyFileMishap::Removed
+            << "Die Sicherung %2 kann nicht angelegt werden." << QStringList{} << QString();
         QTest::newRow("converted file cannot take the key file's name")
-            << QList<int>{2} << "Die umgestellte Datei kann nicht als %1 gespeichert werden; die Datei ist unverändert."
-            << QStringList{"keylist.txt"} << "keylist.txt";
-        QTest::newRow("and the key file cannot be moved back")
-            << QList<int>{2, 3}
-            << "Die umgestellte Datei kann nicht als %1 gespeichert werden; der bisherige Inhalt steht in %2."
-            << QStringList{"keylist.old"} << "keylist.old";
+            << khio::RewritePoint::BackupMade << KeyFileMishap::FolderInItsPlace
+            << "Die umgestellte Datei kann nicht als %1 gespeichert werden; die Datei ist unverändert."
+            << QStringList{"keylist.old", "keylist.txt"} << "keylist.old";
     }
 
-    void renameFailure()
+    void rewriteStepFails()
     {
-        QFETCH(QList<int>, failing);
+        QFETCH(khio::RewritePoint, point);
+        QFETCH(KeyFileMishap, mishap);
         QFETCH(QString, message);
         QFETCH(QStringList, left);
         QFETCH(QString, previousContentIn);
         const QByteArray content("Gruppe;\r\n1;A;\r\n");
         const QString key = WriteBytes(Path("keylist.txt"), content);
         WriteBytes(Path("keylist.old"), "older backup\r\n");
-        g_failingRenames = std::set<int>(failing.begin(), failing.end());
-        g_renameCalls = 0;
+        g_hookPoint = point;
+        g_mishap = mishap;
+        khio::SetRewriteHook(&SpoilKeyFile);
 
-        QString thrown;
-        try {
-            ConvertKeyFile(key, &FlakyRename);
-        } catch (const ConvertError& error) {
-            thrown = error.text();
-        }
+        const BoxSeen box = ConvertExpectingBox(key);
+        khio::SetRewriteHook(nullptr);
 
-        QCOMPARE(thrown, message.replace("%1", key).replace("%2", Path("keylist.old")));
+        VerifyErrorBox(box, message.replace("%1", key).replace("%2", Path("keylist.old")));
+        // Neither the converted lines nor the lock are left behind.
         QCOMPARE(QDir(dir_->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), left);
-        QCOMPARE(ReadBytes(Path(previousContentIn)), content);
+        if (!previousContentIn.isEmpty())
+            QCOMPARE(ReadBytes(Path(previousContentIn)), content);
+    }
+
+    void staleTempOfAKilledRewriteRemoved()
+    {
+        const QString key = WriteBytes(Path("keylist.txt"), "Gruppe;\r\n1;A;\r\n");
+        const QString stale = WriteBytes(Path("keylist.txt.~khAbC123"), "id;Gruppe;\r\n1;1;A");
+        const utimbuf longAgo{1000000000, 1000000000};
+        QVERIFY(::utime(QFile::encodeName(stale).constData(), &longAgo) == 0);
+        const QString foreign = WriteBytes(Path("keylist.txt.~kh-mine"), "not ours");
+        QVERIFY(::utime(QFile::encodeName(foreign).constData(), &longAgo) == 0);
+
+        ConvertExpectingSilence(key);
+
+        QVERIFY(!QFileInfo::exists(stale));
+        QCOMPARE(ReadBytes(foreign), QByteArray("not ours"));
+        QCOMPARE(ReadBytes(key), QByteArray("id;Gruppe;\r\n1;1;A;\r\n"));
+    }
+
+    void waitsForAWindowChangingTheList()
+    {
+        // Another window holds the list's lock for a moment: rowstamp waits
+        // for it instead of converting the file under its hands.
+        const QString key = WriteBytes(Path("keylist.txt"), "Gruppe;\r\n1;A;\r\n");
+        auto held = std::make_unique<FileLock>(QFile::encodeName(key).toStdString());
+        QByteArray seenByHolder;
+        std::thread holder([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            seenByHolder = ReadBytes(key);
+            held.reset();
+        });
+
+        ConvertExpectingSilence(key);
+        holder.join();
+
+        QCOMPARE(seenByHolder, QByteArray("Gruppe;\r\n1;A;\r\n"));
+        QCOMPARE(ReadBytes(key), QByteArray("id;Gruppe;\r\n1;1;A;\r\n"));
     }
 
     void accessDenied_data()

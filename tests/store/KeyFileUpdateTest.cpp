@@ -53,6 +53,9 @@ TEST(BackupName, ReplacesOnlyTheLastExtension)
         {"keys.a.b", ".old", "keys.a.old"},
         {"keylist", ".old", "keylist.old"},
         {"/a.b/c.d/e", ".tmp", "/a.b/c.d/e.tmp"},
+        // A name that starts with its only dot is all extension.
+        {"/d/.keylist", ".old", "/d/.old"},
+        {".keylist", ".tmp", ".tmp"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(BackupName(c.path, c.ext), c.expected) << c.path;

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <csignal>
 #include <sys/resource.h>
@@ -81,11 +82,15 @@ private:
     fs::path path_;
 };
 
+// A fixture that cannot be written ends the test: the exception reaches the
+// test body, which an ASSERT inside this helper would not.
 inline void WriteBytes(const std::string& path, const std::string& bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << bytes;
-    ASSERT_TRUE(out.good()) << "cannot write fixture " << path;
+    out.close();
+    if (!out.good())
+        throw std::runtime_error("cannot write fixture " + path);
 }
 
 inline std::string ReadBytes(const std::string& path)

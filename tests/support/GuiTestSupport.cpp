@@ -16,6 +16,8 @@
 
 namespace {
 bool g_modalSeen = false;
+// Raised by StopWaitingForModal; a poll started under an older value ends.
+int g_waitGeneration = 0;
 
 // What a poll looks for: the handler runs on the first modal widget it accepts;
 // others are handed to `other` and the poll goes on.
@@ -25,10 +27,13 @@ struct ModalWait {
     std::function<void(QWidget*)> other;
     QElapsedTimer clock;
     int timeoutMs = 0;
+    int generation = 0;
 };
 
 void poll(std::shared_ptr<ModalWait> wait)
 {
+    if (wait->generation != g_waitGeneration)
+        return;
     QWidget* modal = QApplication::activeModalWidget();
     if (modal && modal->isVisible()) {
         if (!wait->wanted || wait->wanted(modal)) {
@@ -47,6 +52,7 @@ void poll(std::shared_ptr<ModalWait> wait)
 void startWait(std::shared_ptr<ModalWait> wait)
 {
     g_modalSeen = false;
+    wait->generation = g_waitGeneration;
     wait->clock.start();
     QTimer::singleShot(0, [wait] { poll(wait); });
 }
@@ -91,6 +97,11 @@ void WhenFileDialog(std::function<void(QFileDialog*)> handler, int timeoutMs)
                 modal->close();
         },
         timeoutMs);
+}
+
+void StopWaitingForModal()
+{
+    ++g_waitGeneration;
 }
 
 bool ModalSeen()
@@ -143,9 +154,12 @@ QStringList ShownFileTypes(const QWidget* chooser)
 
 QString WriteBytes(const QString& path, const QByteArray& bytes)
 {
+    // A fixture that is not what the test believes fails the test here, not
+    // somewhere later with a misleading message.
     QFile f(path);
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        f.write(bytes);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size() || !f.flush())
+        QTest::qFail(qPrintable(QStringLiteral("cannot write fixture %1: %2").arg(path, f.errorString())), __FILE__,
+                     __LINE__);
     return path;
 }
 

@@ -35,6 +35,10 @@ void WhenModalOf(std::function<void(T*)> handler, int timeoutMs = 5000)
 // modal widget that comes up instead is closed, so the test cannot hang on it.
 void WhenFileDialog(std::function<void(QFileDialog*)> handler, int timeoutMs = 5000);
 
+// Ends every wait started so far, so that a wait whose modal never came cannot
+// take one meant for the next; their handlers then never run.
+void StopWaitingForModal();
+
 // Whether the handler of the last WhenModal ran.
 bool ModalSeen();
 
