@@ -26,16 +26,19 @@ QString describe(const QWidget* control, const QString& text)
     return QStringLiteral("%1 \"%2\"").arg(name, text);
 }
 
-// The width a push button needs for its text: the text plus the style's frame
-// and margin, without the style's preferred minimum width that sizeHint adds.
+// The width a push button needs for its text to lie within the part the style
+// draws text in. Its size hint would also hold the style's preferred minimum,
+// wider than designed buttons whose text fits.
 int pushButtonNeed(const QPushButton* button)
 {
     QStyleOptionButton option;
     option.initFrom(button);
-    const QStyle* style = button->style();
-    int need = button->fontMetrics().horizontalAdvance(shownText(button->text()))
-               + style->pixelMetric(QStyle::PM_ButtonMargin, &option, button)
-               + 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, button);
+    if (button->isDefault())
+        option.features |= QStyleOptionButton::DefaultButton;
+    if (button->autoDefault())
+        option.features |= QStyleOptionButton::AutoDefaultButton;
+    const QRect contents = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+    int need = button->fontMetrics().horizontalAdvance(shownText(button->text())) + button->width() - contents.width();
     if (!button->icon().isNull())
         need += button->iconSize().width() + 4;
     return need;
