@@ -20,6 +20,7 @@ namespace {
 constexpr char kDesigned[] = "keyhoardsDesignedGeometry";
 constexpr char kGrowth[] = "keyhoardsTextGrowth";
 constexpr char kNatural[] = "keyhoardsNaturalSize";
+constexpr char kRefits[] = "keyhoardsRefitsTexts";
 // Room left between a caption that grew and the control that follows it.
 constexpr int kGap = 6;
 
@@ -268,8 +269,10 @@ private:
 
 void FitTexts(QWidget* window)
 {
-    if (!window->findChild<RefitOnFontChange*>(QString(), Qt::FindDirectChildrenOnly))
+    if (!window->property(kRefits).toBool()) {
+        window->setProperty(kRefits, true);
         new RefitOnFontChange(window);
+    }
     fitNow(window);
 }
 

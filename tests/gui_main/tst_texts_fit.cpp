@@ -94,9 +94,12 @@ void TextsFitTest::captionsShowWhole_data()
 {
     QTest::addColumn<QString>("window");
     QTest::addColumn<double>("scale");
+    QTest::addColumn<bool>("changedWhileShown");
     for (const char* window : {"main", "output", "entry", "start", "new list", "import"}) {
-        QTest::addRow("%s, default font", window) << QString::fromLatin1(window) << 1.0;
-        QTest::addRow("%s, font a quarter larger", window) << QString::fromLatin1(window) << 1.25;
+        const QString name = QString::fromLatin1(window);
+        QTest::addRow("%s, default font", window) << name << 1.0 << false;
+        QTest::addRow("%s, font a quarter larger", window) << name << 1.25 << false;
+        QTest::addRow("%s, font made larger while shown", window) << name << 1.25 << true;
     }
 }
 
@@ -104,13 +107,21 @@ void TextsFitTest::captionsShowWhole()
 {
     QFETCH(QString, window);
     QFETCH(double, scale);
-    QApplication::setFont(ScaledFont(defaultFont_, scale));
+    QFETCH(bool, changedWhileShown);
+    if (!changedWhileShown)
+        QApplication::setFont(ScaledFont(defaultFont_, scale));
     QWidget* shown = build(window);
     QVERIFY(shown);
     shown->show();
     QVERIFY(QTest::qWaitForWindowExposed(shown));
-    const QStringList faults = TextFaults(shown);
-    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    if (changedWhileShown) {
+        const QFont larger = ScaledFont(defaultFont_, scale);
+        QApplication::setFont(larger);
+        QTRY_COMPARE(shown->font(), larger);
+    }
+    QStringList faults;
+    // A window follows a new font once the change has reached all its controls.
+    QTRY_VERIFY2_WITH_TIMEOUT((faults = TextFaults(shown)).isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))), 2000);
 }
 
 QTEST_MAIN(TextsFitTest)
