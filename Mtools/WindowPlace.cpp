@@ -1,5 +1,7 @@
 #include "Mtools/WindowPlace.h"
 
+#include "Mtools/TextFit.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMargins>
@@ -78,7 +80,8 @@ void apply(QWidget* window, const WindowPlan& plan)
 {
     const QMargins frame = frameOf(window);
     if (plan.outer.isValid()) {
-        const QSize client = plan.outer.shrunkBy(frame);
+        // The designed size, and what the window's texts need beyond it.
+        const QSize client = plan.outer.shrunkBy(frame) + TextGrowth(window);
         if (plan.fixedSize)
             window->setFixedSize(client);
         else
@@ -116,6 +119,10 @@ private:
 
 void PlaceWindow(QWidget* window, const WindowPlan& plan)
 {
+    apply(window, plan);
+    // Texts are fitted against the designed size; the window, grown by what
+    // they need, is placed once more.
+    FitTexts(window);
     apply(window, plan);
     new FirstShow(window, plan);
 }

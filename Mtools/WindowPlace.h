@@ -31,7 +31,8 @@ struct WindowPlan {
     Placement place;
 };
 
-// Sizes and places `window` as planned, and once more when it is first shown:
+// Sizes and places `window` as planned, grown where its texts need it (see
+// FitTexts), and once more when it is first shown:
 // the frame the outer size must include is often known only then. Until it is
 // known, the owner's frame is the best guess. A window the user maximised or
 // minimised before its first showing keeps that.

@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -67,8 +68,9 @@ TFausgabe::TFausgabe(QWidget* restoreOnClose)
     setCentralWidget(client);
     buildMenu();
 
-    // Fixed size: the client area plus the menu bar above it.
-    setFixedSize(409, 66 + menuBar()->sizeHint().height());
+    // Fixed size: the client area plus the menu bar above it, whose height
+    // follows the font.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
     FormCreate();
 }
 

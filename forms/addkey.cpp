@@ -18,6 +18,7 @@
 #include "Mtools/DataPaths.h"
 #include "Mtools/Messages.h"
 #include "Mtools/TabOrder.h"
+#include "Mtools/TextFit.h"
 #include "start.h"
 #include "store/Errors.h"
 #include "store/KeyList.h"
@@ -132,6 +133,7 @@ TFadd::TFadd(QWidget* owner, KeyList& list, const QString& suggestionFolder) : Q
     buildFields(suggestionFolder);
     buildOptionsAndButtons();
     SetTabChain({ed1, ed2, ed3, ed4, gruppe, capslock, del, Button1, Button2, btstart, MSLizenz});
+    FitTexts(this);
 
     connect(Button1, &QPushButton::clicked, this, &TFadd::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);

@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "ArgDump.h"
+#include "Mtools/TextFit.h"
 #include "Typing.h"
 #include "forms/Main.h"
 #include "forms/start.h"
@@ -83,7 +84,8 @@ void StartDialogTest::layout()
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Programm starten"));
     const QPoint screenCentre = dialog->screen()->availableGeometry().center();
     QVERIFY((dialog->frameGeometry().center() - screenCentre).manhattanLength() <= 2);
-    QCOMPARE(dialog->frameGeometry().size(), QSize(438, 192));
+    // Designed 438 x 192, wider only by what a caption needs at the font in use.
+    QCOMPARE(dialog->frameGeometry().size(), QSize(438, 192) + TextGrowth(dialog));
     QCOMPARE(dialog->minimumSize(), dialog->maximumSize());
     QCOMPARE(dialog->key->width(), 321);
     QCOMPARE(dialog->programm->width(), 170);

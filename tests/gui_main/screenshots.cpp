@@ -1,12 +1,33 @@
-// Saves the README's screenshots: the main window on the sample list and the
-// output window showing a key. Usage: keyhoards_screenshots <sample folder> <docs folder>
+// Saves the README's screenshots, grabbed from the real windows: the main
+// window on the sample list, the output window showing a key, and the entry,
+// new-list and import dialogs over it.
+// Usage: keyhoards_screenshots <sample folder> <docs folder>
 
 #include <QApplication>
 #include <QDir>
 #include <QTest>
 
 #include "forms/Ausgabe.h"
+#include "forms/Import.h"
 #include "forms/Main.h"
+#include "forms/Neu.h"
+#include "forms/addkey.h"
+
+namespace {
+
+// Shows `window`, lets it paint and saves what it shows as `name` in `docs`.
+bool save(QWidget* window, const QString& docs, const QString& name)
+{
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window)) {
+        qWarning("%s was never shown", qPrintable(name));
+        return false;
+    }
+    QTest::qWait(50);
+    return window->grab().save(QDir(docs).filePath(name));
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -20,21 +41,29 @@ int main(int argc, char* argv[])
     const QString sample = QString::fromLocal8Bit(argv[1]);
     const QString docs = QString::fromLocal8Bit(argv[2]);
 
+    // The suggestion files of the entry dialog are the sample's.
+    TFmain::SetProgramFolder(sample);
     TFmain window({QDir(sample).filePath(QStringLiteral("keyhoard.ini"))});
     window.show();
-    if (!QTest::qWaitForWindowExposed(&window)) {
-        qWarning("the main window was never shown");
-        return 1;
-    }
     window.selectRow(2);
-    QTest::qWait(50);
-    window.grab().save(QDir(docs).filePath(QStringLiteral("main.png")));
+    bool saved = save(&window, docs, QStringLiteral("main.png"));
 
     window.btausgabeClick();
-    QTest::qWait(50);
     if (!Fausgabe)
         return 1;
-    Fausgabe->grab().save(QDir(docs).filePath(QStringLiteral("ausgabe.png")));
+    saved = save(Fausgabe.data(), docs, QStringLiteral("ausgabe.png")) && saved;
     delete Fausgabe.data();
-    return 0;
+
+    {
+        TFadd entry(&window, window.list(), sample);
+        saved = save(&entry, docs, QStringLiteral("addkey.png")) && saved;
+    }
+    // Both free themselves when closed; the window's end frees them too.
+    auto* newList = new TFNeu(&window, window.list(), window.columnWidths(), nullptr);
+    saved = save(newList, docs, QStringLiteral("neu.png")) && saved;
+    newList->close();
+    auto* import = new TFimport(&window, window.list());
+    saved = save(import, docs, QStringLiteral("import.png")) && saved;
+    import->close();
+    return saved ? 0 : 1;
 }

@@ -1,0 +1,128 @@
+// Every caption of every window shows whole: at the toolkit's default font and
+// at one a quarter larger, no label, button or group box title is wider than
+// its control or covered by a neighbour, and no control leaves its window.
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+#include "forms/Ausgabe.h"
+#include "forms/Import.h"
+#include "forms/Main.h"
+#include "forms/Neu.h"
+#include "forms/addkey.h"
+#include "forms/start.h"
+#include "tests/support/TextFaults.h"
+
+
+class TextsFitTest final : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+    void cleanupTestCase();
+    void captionsShowWhole_data();
+    void captionsShowWhole();
+
+private:
+    // The window under test, built at the font in force.
+    QWidget* build(const QString& window);
+
+    QTemporaryDir dir_;
+    QFont defaultFont_;
+    std::unique_ptr<TFmain> main_;
+    std::unique_ptr<QWidget> window_;
+};
+
+void TextsFitTest::initTestCase()
+{
+    QVERIFY(dir_.isValid());
+    // The sample list: its captions and groups are the ones users see first.
+    for (const char* name : {"keyhoard.ini", "keylist.txt", "Hersteller.txt", "Programm.txt"}) {
+        const QString file = QString::fromLatin1(name);
+        QVERIFY(QFile::copy(QDir(QStringLiteral(KEYHOARDS_SAMPLE_DIR)).filePath(file), dir_.filePath(file)));
+    }
+    TFmain::SetProgramFolder(dir_.path());
+    defaultFont_ = QApplication::font();
+}
+
+void TextsFitTest::cleanup()
+{
+    window_.reset();
+    if (Fausgabe)
+        delete Fausgabe.data();
+    main_.reset();
+    QApplication::setFont(defaultFont_);
+}
+
+void TextsFitTest::cleanupTestCase()
+{
+    TFmain::SetProgramFolder(QString());
+}
+
+QWidget* TextsFitTest::build(const QString& window)
+{
+    main_ = std::make_unique<TFmain>(QStringList{dir_.filePath(QStringLiteral("keyhoard.ini"))});
+    main_->show();
+    if (window == QLatin1String("main"))
+        return main_.get();
+    KeyList& list = main_->list();
+    if (window == QLatin1String("output")) {
+        main_->selectRow(1);
+        main_->btausgabeClick();
+        return Fausgabe.data();
+    }
+    if (window == QLatin1String("entry"))
+        window_ = std::make_unique<TFadd>(main_.get(), list, dir_.path());
+    else if (window == QLatin1String("start"))
+        window_ = std::make_unique<TFStart>(main_.get(), list, QStringLiteral("AB-CD"), 1);
+    else if (window == QLatin1String("new list"))
+        window_ = std::make_unique<TFNeu>(main_.get(), list, main_->columnWidths(), nullptr);
+    else if (window == QLatin1String("import"))
+        window_ = std::make_unique<TFimport>(main_.get(), list);
+    // Closing must not free what the test still holds.
+    if (window_)
+        window_->setAttribute(Qt::WA_DeleteOnClose, false);
+    return window_.get();
+}
+
+void TextsFitTest::captionsShowWhole_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<bool>("changedWhileShown");
+    for (const char* window : {"main", "output", "entry", "start", "new list", "import"}) {
+        const QString name = QString::fromLatin1(window);
+        QTest::addRow("%s, default font", window) << name << 1.0 << false;
+        QTest::addRow("%s, font a quarter larger", window) << name << 1.25 << false;
+        QTest::addRow("%s, font made larger while shown", window) << name << 1.25 << true;
+    }
+}
+
+void TextsFitTest::captionsShowWhole()
+{
+    QFETCH(QString, window);
+    QFETCH(double, scale);
+    QFETCH(bool, changedWhileShown);
+    if (!changedWhileShown)
+        QApplication::setFont(ScaledFont(defaultFont_, scale));
+    QWidget* shown = build(window);
+    QVERIFY(shown);
+    shown->show();
+    QVERIFY(QTest::qWaitForWindowExposed(shown));
+    if (changedWhileShown) {
+        const QFont larger = ScaledFont(defaultFont_, scale);
+        QApplication::setFont(larger);
+        QTRY_COMPARE(shown->font(), larger);
+    }
+    QStringList faults;
+    // A window follows a new font once the change has reached all its controls.
+    QTRY_VERIFY2_WITH_TIMEOUT((faults = TextFaults(shown)).isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))), 2000);
+}
+
+QTEST_MAIN(TextsFitTest)
+#include "tst_texts_fit.moc"

@@ -1,0 +1,140 @@
+#include "tests/support/TextFaults.h"
+
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QToolButton>
+
+namespace {
+
+QString shownText(QString text)
+{
+    // A mnemonic marker takes no room; "&&" shows one '&'.
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove(QLatin1Char('&'));
+    return text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+}
+
+QString describe(const QWidget* control, const QString& text)
+{
+    const QString name = control->objectName().isEmpty() ? QString::fromLatin1(control->metaObject()->className())
+                                                          : control->objectName();
+    return QStringLiteral("%1 \"%2\"").arg(name, text);
+}
+
+// The width a push button needs for its text to lie within the part the style
+// draws text in. Its size hint would also hold the style's preferred minimum,
+// wider than designed buttons whose text fits.
+int pushButtonNeed(const QPushButton* button)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    if (button->isDefault())
+        option.features |= QStyleOptionButton::DefaultButton;
+    if (button->autoDefault())
+        option.features |= QStyleOptionButton::AutoDefaultButton;
+    const QRect contents = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+    int need = button->fontMetrics().horizontalAdvance(shownText(button->text())) + button->width() - contents.width();
+    if (!button->icon().isNull())
+        need += button->iconSize().width() + 4;
+    return need;
+}
+
+// The caption of a text control and the part of the control its text needs;
+// an empty caption for controls that show no text of the program's own.
+struct Caption {
+    QString text;
+    QRect need;   // in the parent's coordinates
+};
+
+Caption captionOf(const QWidget* control)
+{
+    const QRect place = control->geometry();
+    const int textHeight = control->fontMetrics().height();
+    // Captions sit on the control's vertical middle.
+    const int textTop = place.top() + (place.height() - textHeight) / 2;
+    if (const auto* label = qobject_cast<const QLabel*>(control)) {
+        if (label->text().isEmpty() || label->wordWrap())
+            return {};
+        return {label->text(), QRect(place.left(), textTop, label->sizeHint().width(), textHeight)};
+    }
+    if (const auto* button = qobject_cast<const QPushButton*>(control)) {
+        if (button->text().isEmpty())
+            return {};
+        return {button->text(), QRect(place.left(), place.top(), pushButtonNeed(button), place.height())};
+    }
+    if (const auto* button = qobject_cast<const QAbstractButton*>(control)) {
+        if (button->text().isEmpty())
+            return {};
+        if (const auto* tool = qobject_cast<const QToolButton*>(control); tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly)
+            return {};
+        return {button->text(), QRect(place.left(), textTop, button->sizeHint().width(), textHeight)};
+    }
+    if (const auto* box = qobject_cast<const QGroupBox*>(control)) {
+        if (box->title().isEmpty())
+            return {};
+        return {box->title(), QRect(place.left(), place.top(), box->minimumSizeHint().width(), textHeight)};
+    }
+    return {};
+}
+
+} // namespace
+
+QStringList TextFaults(QWidget* window)
+{
+    QStringList faults;
+    const QRect windowArea = window->rect();
+    for (QWidget* control : window->findChildren<QWidget*>()) {
+        if (!control->isVisibleTo(window) || control->isWindow())
+            continue;
+        const QString name = control->objectName();
+        if (name == QLatin1String("qt_toolbar_ext_button") || name == QLatin1String("qt_menubar_ext_button"))
+            faults << QStringLiteral("%1: a bar has no room for all its items").arg(name);
+        const QRect inWindow(control->mapTo(window, QPoint(0, 0)), control->size());
+        const Caption caption = captionOf(control);
+        const QString what = describe(control, caption.text.isEmpty() ? QString() : caption.text);
+        if (!windowArea.contains(inWindow))
+            faults << QStringLiteral("%1 at %2,%3 %4x%5 leaves the window (%6x%7)")
+                          .arg(what)
+                          .arg(inWindow.x())
+                          .arg(inWindow.y())
+                          .arg(inWindow.width())
+                          .arg(inWindow.height())
+                          .arg(windowArea.width())
+                          .arg(windowArea.height());
+        if (caption.text.isEmpty())
+            continue;
+        if (caption.need.width() > control->width())
+            faults << QStringLiteral("%1 needs %2 pixels, has %3").arg(what).arg(caption.need.width()).arg(control->width());
+        const QWidget* parent = control->parentWidget();
+        for (const QWidget* other : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (other == control || !other->isVisibleTo(window) || other->isWindow())
+                continue;
+            if (other->geometry().intersects(caption.need))
+                faults << QStringLiteral("%1 is covered by %2").arg(what, describe(other, QString()));
+        }
+    }
+    if (auto* bar = window->findChild<QMenuBar*>()) {
+        for (QAction* action : bar->actions()) {
+            const QRect place = bar->actionGeometry(action);
+            if (!action->isSeparator() && (place.isEmpty() || !bar->rect().contains(place)))
+                faults << QStringLiteral("menu \"%1\" does not fit its bar").arg(shownText(action->text()));
+        }
+    }
+    return faults;
+}
+
+QFont ScaledFont(const QFont& font, double scale)
+{
+    QFont scaled = font;
+    if (font.pointSizeF() > 0)
+        scaled.setPointSizeF(font.pointSizeF() * scale);
+    else
+        scaled.setPixelSize(qRound(font.pixelSize() * scale));
+    return scaled;
+}
+

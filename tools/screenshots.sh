@@ -1,0 +1,13 @@
+#!/bin/sh
+# Grabs the README's screenshots from the real windows, drawn offscreen, into
+# docs/. Usage: tools/screenshots.sh [build folder]
+set -eu
+cd "$(dirname "$0")/.."
+build="${1:-build}"
+cmake --build "$build" --target keyhoards_screenshots rowstamp_screenshot
+# A copy of the sample list, so the windows cannot change the one in the source tree.
+sample="$(mktemp -d)"
+trap 'rm -rf "$sample"' EXIT
+cp sample/* "$sample/"
+QT_QPA_PLATFORM=offscreen "$build/tests/gui_main/keyhoards_screenshots" "$sample" docs
+QT_QPA_PLATFORM=offscreen "$build/tests/rowstamp/rowstamp_screenshot" docs
