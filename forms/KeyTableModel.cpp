@@ -88,10 +88,33 @@ void KeyTableModel::applyFilter(bool narrowing)
 bool KeyTableModel::rowMatches(int tableRow) const
 {
     rowCells_.resize(static_cast<size_t>(columns_));
+    const std::string_view* cells = rowCells_.data();
     const int count = std::min(table_.RowCells(tableRow, rowCells_.data(), columns_), columns_);
-    for (int col = 0; col < count; ++col) {
-        if (matcher_.matches(rowCells_[static_cast<size_t>(col)]))
-            return true;
+    if (count == 0)
+        return false;
+    // A row read from a line has its cells in order in that line: the shown
+    // part is searched at once, and a hit counts when it lies within one cell
+    // (not across a separator or in the group number between the cells).
+    bool inOrder = cells[0].data() != nullptr;
+    for (int col = 1; col < count && inOrder; ++col)
+        inOrder = cells[col].data() != nullptr && cells[col].data() >= cells[col - 1].data() + cells[col - 1].size();
+    if (!inOrder) {
+        for (int col = 0; col < count; ++col) {
+            if (matcher_.matches(cells[col]))
+                return true;
+        }
+        return false;
+    }
+    const char* const begin = cells[0].data();
+    const std::string_view span(begin, static_cast<size_t>(cells[count - 1].data() + cells[count - 1].size() - begin));
+    const size_t length = matcher_.length();
+    for (size_t at = matcher_.find(span, 0); at != std::string_view::npos; at = matcher_.find(span, at + 1)) {
+        const char* const hit = begin + at;
+        for (int col = 0; col < count; ++col) {
+            const std::string_view cell = cells[col];
+            if (hit >= cell.data() && hit + length <= cell.data() + cell.size())
+                return true;
+        }
     }
     return false;
 }

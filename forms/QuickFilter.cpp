@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstring>
-#include <vector>
 
 #include "Mtools/Cp1252.h"
 
@@ -66,32 +65,51 @@ CellMatcher::CellMatcher(const QString& needle)
         }
         pattern_.push_back(static_cast<char>(b));
     }
+    if (pattern_.empty())
+        return;
+    const unsigned char first = static_cast<unsigned char>(pattern_[0]);
+    first_[0] = first_[1] = pattern_[0];
+    int partners = 0;
+    for (int b = 0; b < 256; ++b) {
+        if (fold.canonical[b] == first && b != first && partners++ == 0)
+            first_[1] = static_cast<char>(b);
+    }
+    // The code page pairs each letter with one other case at most.
+    Q_ASSERT(partners <= 1);
 }
 
-bool CellMatcher::matches(std::string_view cell) const
+size_t CellMatcher::find(std::string_view text, size_t from) const
 {
-    if (impossible_)
-        return false;
+    constexpr size_t npos = std::string_view::npos;
     const size_t m = pattern_.size();
+    if (impossible_ || from > text.size() || text.size() - from < m)
+        return npos;
     if (m == 0)
-        return true;
-    if (cell.size() < m)
-        return false;
+        return from;
     const auto& canonical = Fold().canonical;
-    const auto* text = reinterpret_cast<const unsigned char*>(cell.data());
     const auto* pattern = reinterpret_cast<const unsigned char*>(pattern_.data());
-    const unsigned char first = pattern[0];
-    const size_t last = cell.size() - m;
-    for (size_t i = 0; i <= last; ++i) {
-        if (canonical[text[i]] != first)
-            continue;
+    const char* p = text.data() + from;
+    // The last place a whole needle still fits, plus one.
+    const char* const stop = text.data() + text.size() - m + 1;
+    while (p < stop) {
+        const void* a = std::memchr(p, first_[0], static_cast<size_t>(stop - p));
+        const char* hit = static_cast<const char*>(a);
+        if (first_[1] != first_[0]) {
+            const void* b = std::memchr(p, first_[1], static_cast<size_t>((hit ? hit : stop) - p));
+            if (b)
+                hit = static_cast<const char*>(b);
+        }
+        if (!hit)
+            return npos;
+        const auto* at = reinterpret_cast<const unsigned char*>(hit);
         size_t k = 1;
-        while (k < m && canonical[text[i + k]] == pattern[k])
+        while (k < m && canonical[at[k]] == pattern[k])
             ++k;
         if (k == m)
-            return true;
+            return static_cast<size_t>(hit - text.data());
+        p = hit + 1;
     }
-    return false;
+    return npos;
 }
 
 bool CellMatcher::narrows(const CellMatcher& wider) const
