@@ -87,6 +87,11 @@ void KeyTableModel::applyFilter(bool narrowing)
 
 bool KeyTableModel::rowMatches(int tableRow) const
 {
+    // Most rows hold the text nowhere in their line, and need no split.
+    const std::string_view line = table_.RowLine(tableRow);
+    const size_t lineHit = line.empty() ? 0 : matcher_.find(line, 0);
+    if (lineHit == std::string_view::npos)
+        return false;
     rowCells_.resize(static_cast<size_t>(columns_));
     const std::string_view* cells = rowCells_.data();
     const int count = std::min(table_.RowCells(tableRow, rowCells_.data(), columns_), columns_);
@@ -108,7 +113,9 @@ bool KeyTableModel::rowMatches(int tableRow) const
     const char* const begin = cells[0].data();
     const std::string_view span(begin, static_cast<size_t>(cells[count - 1].data() + cells[count - 1].size() - begin));
     const size_t length = matcher_.length();
-    for (size_t at = matcher_.find(span, 0); at != std::string_view::npos; at = matcher_.find(span, at + 1)) {
+    // No hit lies before the line's first one.
+    const size_t from = begin == line.data() ? lineHit : 0;
+    for (size_t at = matcher_.find(span, from); at != std::string_view::npos; at = matcher_.find(span, at + 1)) {
         const char* const hit = begin + at;
         for (int col = 0; col < count; ++col) {
             const std::string_view cell = cells[col];
