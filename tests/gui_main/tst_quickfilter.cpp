@@ -282,6 +282,35 @@ private slots:
         QCOMPARE(model.rowCount(), table.RowCount() - table.FixedRows());
     }
 
+    void modelFiltersRowsWrittenCellByCell()
+    {
+        // Rows with no line behind them: each cell is searched on its own, so
+        // a text across two cells is no hit.
+        KeyTable table;
+        const std::string_view header[] = {"id", "Hersteller", "Programm"};
+        const std::string_view first[] = {"1", "Gro\xDF", "\xDC" "bung"};
+        const std::string_view second[] = {"2", "Ab", "Cd"};
+        table.AssignRow(0, 0, header, 3);
+        table.AssignRow(1, 1, first, 3);
+        table.AssignRow(2, 1, second, 3);
+        table.SetRowCount(3);
+        table.SetFixedRows(1);
+        table.AssignCell(2, 2, "Ende");
+        KeyTableModel model(table);
+        model.setColumns(3);
+        const auto shown = [&](const QString& text) {
+            model.setFilter(text);
+            QStringList ids;
+            for (int r = 0; r < model.rowCount(); ++r)
+                ids << model.data(model.index(r, 0)).toString();
+            return ids;
+        };
+        QCOMPARE(shown(QStringLiteral("übung")), QStringList{"1"});
+        QCOMPARE(shown(QStringLiteral("ENDE")), QStringList{"2"});
+        QCOMPARE(shown(QStringLiteral("Cd")), QStringList());
+        QCOMPARE(shown(QStringLiteral("bE")), QStringList());
+    }
+
     // --- the window ----------------------------------------------------
 
     void ctrlFFocusesTheBoxAtTheEndOfTheSecondRow()
