@@ -16,6 +16,7 @@
 #include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <QWidget>
 
 #include "Ausgabe.h"
 #include "Import.h"
@@ -275,6 +276,70 @@ void TFmain::buildCommands()
     }
     connect(Gitter, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { PopupMenu1->popup(Gitter->viewport()->mapToGlobal(pos)); });
+    buildQuickFilter(bar2);
+}
+
+void TFmain::buildQuickFilter(QToolBar* bar)
+{
+    auto* gap = new QWidget(bar);
+    gap->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    bar->addWidget(gap);
+
+    filterBox_ = new QLineEdit(bar);
+    filterBox_->setObjectName(QStringLiteral("Filter"));
+    filterBox_->setPlaceholderText(QStringLiteral("Filter (Strg+F)"));
+    filterBox_->setToolTip(QStringLiteral("Nur Zeilen zeigen, die den Text enthalten (Esc: alle zeigen)"));
+    filterBox_->setClearButtonEnabled(true);
+    // Reached by Ctrl+F or a click; the designed Tab order stays as it was.
+    filterBox_->setFocusPolicy(Qt::ClickFocus);
+    // Only text the key file can hold can be found in it.
+    filterBox_->setValidator(new Cp1252Validator(filterBox_));
+    filterBox_->setMinimumWidth(filterBox_->fontMetrics().horizontalAdvance(filterBox_->placeholderText()) + 48);
+    bar->addWidget(filterBox_);
+    connect(filterBox_, &QLineEdit::textChanged, this, &TFmain::filterRows);
+    // Enter hands the found rows to the arrow keys.
+    connect(filterBox_, &QLineEdit::returnPressed, Gitter, [this] { Gitter->setFocus(Qt::OtherFocusReason); });
+
+    auto* find = new QAction(this);
+    find->setObjectName(QStringLiteral("FilterFocus"));
+    find->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    connect(find, &QAction::triggered, this, [this] {
+        filterBox_->setFocus(Qt::ShortcutFocusReason);
+        filterBox_->selectAll();
+    });
+    addAction(find);
+
+    // Enabled only while there is something to clear, so Escape otherwise
+    // reaches the window as before.
+    clearFilter_ = new QAction(this);
+    clearFilter_->setObjectName(QStringLiteral("FilterClear"));
+    clearFilter_->setShortcut(QKeySequence(Qt::Key_Escape));
+    clearFilter_->setEnabled(false);
+    connect(clearFilter_, &QAction::triggered, filterBox_, &QLineEdit::clear);
+    addAction(clearFilter_);
+}
+
+void TFmain::filterRows(const QString& text)
+{
+    const int before = selectedRow();
+    model_->setFilter(text);
+    clearFilter_->setEnabled(!text.isEmpty());
+    if (text.isEmpty()) {
+        selectRow(before);
+        if (Gitter->currentIndex().isValid())
+            return;
+    }
+    selectFirstRow();
+}
+
+void TFmain::selectFirstRow()
+{
+    if (model_->rowCount() > 0) {
+        const QModelIndex first = model_->index(0, 0);
+        Gitter->selectionModel()->setCurrentIndex(
+            first, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+    Gitter->scrollToTop();
 }
 
 bool TFmain::eventFilter(QObject* watched, QEvent* event)
@@ -341,12 +406,7 @@ void TFmain::reload(int filter)
         ResetGuard guard(model_);
         list_.Load(filter);
     }
-    if (model_->rowCount() > 0) {
-        const QModelIndex first = model_->index(0, 0);
-        Gitter->selectionModel()->setCurrentIndex(
-            first, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    }
-    Gitter->scrollToTop();
+    selectFirstRow();
 }
 
 void TFmain::OpenList(const std::string& path)

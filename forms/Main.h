@@ -84,6 +84,8 @@ public:
     QTabBar* tabs() const { return Control; }
     // The grid's popup menu, for tests.
     QMenu* popupMenu() const { return PopupMenu1; }
+    // The quick filter's search box at the end of the second toolbar row.
+    QLineEdit* quickFilter() const { return filterBox_; }
 
     // The folder of the program file, where the default list "keyhoard.ini"
     // lies (without a trailing separator).
@@ -102,13 +104,21 @@ private:
     void setUpHeaders();
     void buildCommands();
     QToolBar* addCommandBar(const QString& name);
+    // Puts the quick filter's search box at the right end of `bar`, with
+    // Ctrl+F to reach it and Escape to empty it.
+    void buildQuickFilter(QToolBar* bar);
+    // Shows the rows that contain `text`; typing selects the first of them,
+    // emptying the box keeps the record that was selected.
+    void filterRows(const QString& text);
+    // Makes the first shown row the selected one, scrolled into view.
+    void selectFirstRow();
     // The record the edit command starts from: the key file's record `id`
     // with every field whole, else the cells the grid shows for `row`.
     KeyRecord recordToEdit(int row, std::optional<int32_t> id) const;
     void onTabChanged(int index);
     bool eventFilter(QObject* watched, QEvent* event) override;
     // LoadRows with `filter` inside a model reset; leaves the first record row
-    // selected and the table scrolled to its top. Raises what LoadRows raises.
+    // the quick filter shows selected and the table scrolled to its top. Raises what LoadRows raises.
     void reload(int filter);
     // Gives the grid `count` columns of the default width, then `widths` as far as given.
     void setColumns(int count, const std::vector<int32_t>& widths);
@@ -119,6 +129,8 @@ private:
     QTableView* Gitter = nullptr;
     QLineEdit* transfer = nullptr;
     QMenu* PopupMenu1 = nullptr;
+    QLineEdit* filterBox_ = nullptr;
+    QAction* clearFilter_ = nullptr;
     bool openingList_ = false;   // tab changes made by OpenList do not reload
 };
 

@@ -96,6 +96,14 @@ int KeyTable::CountCells(const Row& r, int row) const
     return count;
 }
 
+std::string_view KeyTable::RowLine(int row) const
+{
+    if (row < 0 || static_cast<size_t>(row) >= rows_.size())
+        return {};
+    const uint32_t line = rows_[static_cast<size_t>(row)].line;
+    return line == kEmpty || line == kCopied ? std::string_view() : LineAt(line);
+}
+
 std::string_view KeyTable::Cell(int col, int row) const
 {
     if (row < 0 || col < 0 || static_cast<size_t>(row) >= rows_.size())

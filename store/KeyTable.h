@@ -23,6 +23,10 @@ public:
     // Writes up to `max` cells of a row into cells and returns how many the row
     // has (which may be more than max); one split for a whole row.
     int RowCells(int row, std::string_view* cells, int max) const;
+    // The whole line a row was read from, which holds every cell of the row:
+    // a search can rule out a row without splitting it. Empty for a row
+    // written cell by cell (or never written).
+    std::string_view RowLine(int row) const;
     // Writes a cell from a view, which may point into the table itself.
     void AssignCell(int col, int row, std::string_view text);
     // Writes cells 0..count-1 of a row and its group in one go; cells beyond
