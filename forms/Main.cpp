@@ -294,7 +294,10 @@ void TFmain::buildQuickFilter(QToolBar* bar)
     filterBox_->setFocusPolicy(Qt::ClickFocus);
     // Only text the key file can hold can be found in it.
     filterBox_->setValidator(new Cp1252Validator(filterBox_));
-    filterBox_->setMinimumWidth(filterBox_->fontMetrics().horizontalAdvance(filterBox_->placeholderText()) + 48);
+    // Narrow enough that the row keeps room for every button at a larger font;
+    // the box takes whatever width the row has left.
+    filterBox_->setMinimumWidth(filterBox_->fontMetrics().averageCharWidth() * 10);
+    filterBox_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     bar->addWidget(filterBox_);
     connect(filterBox_, &QLineEdit::textChanged, this, &TFmain::filterRows);
     // Enter hands the found rows to the arrow keys.
