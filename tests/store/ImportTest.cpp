@@ -5,6 +5,7 @@
 #include "TestFiles.h"
 #include "store/Errors.h"
 #include "store/Import.h"
+#include "store/KeyFile.h"
 
 using namespace testfiles;
 
@@ -38,6 +39,21 @@ TEST_F(Import, BlankLinesUseUpAnId)
     ImportKeys(state, options);
     EXPECT_EQ(Appended(), "11;2;Herst;Prog;AAA;Std;\r\n13;2;Herst;Prog;BBB;Std;\r\n");
     EXPECT_EQ(state.HighestId, 13);
+}
+
+// Ids used up by blank lines stay used up for the records added after the
+// import in the same window, although no line of the file carries them.
+TEST_F(Import, OnlyBlankLinesThenAnAppendSkipsTheirIds)
+{
+    WriteBytes(options.FileName, "\r\n \r\n\t\r\n");
+    ImportKeys(state, options);
+    EXPECT_EQ(Appended(), "");
+    EXPECT_EQ(state.HighestId, 13);
+    KeyRecord r;
+    r.Group = 1;
+    r.Key = "K";
+    AppendRecord(state, r);
+    EXPECT_EQ(Appended(), "14;1;;;K;;\r\n");
 }
 
 TEST_F(Import, IdBeyondTheGreatestIsRefusedBeforeAnythingIsWritten)

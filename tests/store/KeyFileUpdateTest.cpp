@@ -61,6 +61,17 @@ TEST(BackupName, ReplacesOnlyTheLastExtension)
         EXPECT_EQ(BackupName(c.path, c.ext), c.expected) << c.path;
 }
 
+// A new key file gets the rights any new file of the user gets (0666 less the umask).
+TEST_F(Update, CreateKeyFileTakesTheUsualMode)
+{
+    const mode_t old = ::umask(027);
+    CreateKeyFile(state.KeyFileName, {"A"});
+    ::umask(old);
+    struct stat st;
+    ASSERT_EQ(::stat(state.KeyFileName.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
 TEST_F(Update, CreateKeyFileWritesHeaderOnly)
 {
     struct Case {

@@ -159,6 +159,14 @@ TEST(Format, WidthAndPrecisionUpTo4096AreFilled)
     EXPECT_EQ(Format("%4096s", {key}), key);
 }
 
+// An empty key still fills its width: the program sees blanks, not nothing.
+TEST(Format, WidthPadsAnEmptyText)
+{
+    EXPECT_EQ(Format("%1s|", {""}), " |");
+    EXPECT_EQ(Format("%-3s|", {""}), "   |");
+    EXPECT_EQ(Format("%.0s|", {"KEY"}), "|");
+}
+
 TEST(Format, LongDirectiveIsCutTo31CharactersInTheMessage)
 {
     const std::string directive = "%" + std::string(31, '0') + "1:s";
