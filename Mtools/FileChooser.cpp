@@ -17,20 +17,20 @@ QString chosenPath(QFileDialog& dialog)
 
 } // namespace
 
-QString ChooseFile(QWidget* owner, const ChooserSpec& spec)
+QString ChooseFile(QWidget* owner, const ChooserOptions& options)
 {
-    QFileDialog dialog(owner, spec.title, spec.folder);
-    if (!spec.objectName.isEmpty())
-        dialog.setObjectName(spec.objectName);
+    QFileDialog dialog(owner, options.title, options.folder);
+    if (!options.objectName.isEmpty())
+        dialog.setObjectName(options.objectName);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(spec.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    if (spec.save)
+    dialog.setAcceptMode(options.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    if (options.save)
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
     // AnyFile lets a typed name of a file that does not exist through.
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters(spec.types);
-    if (!spec.defaultSuffix.isEmpty())
-        dialog.setDefaultSuffix(spec.defaultSuffix);
+    dialog.setNameFilters(options.types);
+    if (!options.defaultSuffix.isEmpty())
+        dialog.setDefaultSuffix(options.defaultSuffix);
     // The list of file types shows the names alone, without their patterns.
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     return chosenPath(dialog);

@@ -17,7 +17,7 @@ inline const QStringList kImportTypes = {QStringLiteral("Text-Dateien (*.txt)"),
                                          QStringLiteral("Alle Dateien (*)")};
 
 // What a file chooser is for.
-struct ChooserSpec {
+struct ChooserOptions {
     bool save = false;          // a name to write (no overwrite question), else one to read
     QStringList types;          // "Name (*.ext)", the first preselected
     QString defaultSuffix;      // added to a typed name without one
@@ -29,7 +29,7 @@ struct ChooserSpec {
 // Shows a modal file chooser. A typed name of a file that does not exist is
 // accepted too. Returns the chosen path with native separators, or an empty
 // text when the user cancelled.
-QString ChooseFile(QWidget* owner, const ChooserSpec& spec);
+QString ChooseFile(QWidget* owner, const ChooserOptions& options);
 
 // Shows a modal folder chooser with `title` as caption and as the label of
 // the folder box, "OK" and "Abbrechen" as buttons, starting in `folder`.

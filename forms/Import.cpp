@@ -95,9 +95,9 @@ void TFimport::FormCreate()
 
 void TFimport::SpeedButton1Click()
 {
-    ChooserSpec spec;
-    spec.types = kImportTypes;
-    const QString chosen = ChooseFile(this, spec);
+    ChooserOptions options;
+    options.types = kImportTypes;
+    const QString chosen = ChooseFile(this, options);
     if (!chosen.isEmpty())
         dateiname->setText(chosen);
 }

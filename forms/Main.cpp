@@ -62,7 +62,7 @@ struct FlagGuard {
 enum class Where { Bar1, Bar2, Datei, Bearbeiten, Extras, Popup };
 
 // One command in one place; a row without a name is a separator.
-struct CommandSpec {
+struct CommandEntry {
     Where where;
     const char* name;
     const char* caption;
@@ -75,7 +75,7 @@ struct CommandSpec {
 constexpr QKeyCombination kNoKey{};
 
 // Every command of the window, in the order the toolbar rows, menus and popup show them.
-const CommandSpec kCommands[] = {
+const CommandEntry kCommands[] = {
     {Where::Bar1, "btneu", "Neu", "", "new", kNoKey, &TFmain::btneuClick},
     {Where::Bar1, "btopen", "Öffnen", "", "open", kNoKey, &TFmain::btopenClick},
     {Where::Bar1, nullptr, nullptr, nullptr, nullptr, kNoKey, nullptr},
@@ -251,23 +251,23 @@ void TFmain::buildCommands()
     QWidget* const places[] = {bar1, bar2, datei, bearbeiten, extras, PopupMenu1};
 
     // Each command is one handler; toolbar buttons and menu items only call it.
-    for (const CommandSpec& spec : kCommands) {
-        QWidget* place = places[static_cast<int>(spec.where)];
+    for (const CommandEntry& command : kCommands) {
+        QWidget* place = places[static_cast<int>(command.where)];
         auto* bar = qobject_cast<QToolBar*>(place);
-        if (!spec.name) {
+        if (!command.name) {
             bar ? bar->addSeparator() : static_cast<QMenu*>(place)->addSeparator();
             continue;
         }
-        auto* action = new QAction(QString::fromUtf8(spec.caption), place);
-        action->setObjectName(QString::fromLatin1(spec.name));
-        action->setIcon(Picture(spec.picture));
-        if (spec.shortcut.toCombined() != 0)
-            action->setShortcut(QKeySequence(spec.shortcut));
-        connect(action, &QAction::triggered, this, spec.handler);
+        auto* action = new QAction(QString::fromUtf8(command.caption), place);
+        action->setObjectName(QString::fromLatin1(command.name));
+        action->setIcon(Picture(command.picture));
+        if (command.shortcut.toCombined() != 0)
+            action->setShortcut(QKeySequence(command.shortcut));
+        connect(action, &QAction::triggered, this, command.handler);
         place->addAction(action);
         if (bar) {
             // Buttons without a hint show none (an action falls back to its caption).
-            const QString hint = QString::fromUtf8(spec.hint);
+            const QString hint = QString::fromUtf8(command.hint);
             action->setToolTip(hint);
             QWidget* button = bar->widgetForAction(action);
             button->setObjectName(action->objectName());
@@ -521,12 +521,12 @@ void TFmain::btneuClick()
 void TFmain::btopenClick()
 {
     RunCommand(this, [this] {
-        ChooserSpec spec;
-        spec.objectName = QStringLiteral("Open");
+        ChooserOptions options;
+        options.objectName = QStringLiteral("Open");
         // A typed name of a missing file is accepted: the list then takes defaults.
-        spec.types = kOpenListTypes;
-        spec.folder = ChooserFolder(FromPath(state().ListFileName), DataEnvironment::FromProcess());
-        const QString chosen = ChooseFile(this, spec);
+        options.types = kOpenListTypes;
+        options.folder = ChooserFolder(FromPath(state().ListFileName), DataEnvironment::FromProcess());
+        const QString chosen = ChooseFile(this, options);
         if (chosen.isEmpty())
             return;
         list_.SetListFileName(ToPath(chosen));

@@ -199,12 +199,12 @@ QStringList TFNeu::EditLines(const QPlainTextEdit* edit)
 
 void TFNeu::btgetfilenameClick()
 {
-    ChooserSpec spec;
-    spec.save = true;
-    spec.types = kNewListTypes;
-    spec.defaultSuffix = QStringLiteral("ini");
-    spec.folder = ChooserFolder(FromPath(list_.State().ListFileName), DataEnvironment::FromProcess());
-    const QString chosen = ChooseFile(this, spec);
+    ChooserOptions options;
+    options.save = true;
+    options.types = kNewListTypes;
+    options.defaultSuffix = QStringLiteral("ini");
+    options.folder = ChooserFolder(FromPath(list_.State().ListFileName), DataEnvironment::FromProcess());
+    const QString chosen = ChooseFile(this, options);
     if (!chosen.isEmpty())
         Dateiname->setText(chosen);
 }

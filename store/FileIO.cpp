@@ -154,10 +154,21 @@ void RequireWritable(const std::string& path)
         ThrowErrno(errno);
 }
 
+namespace {
+
+// Creates "<target>.~kh??????" for writing; its name goes to *name. -1 and errno on failure.
+int OpenTempBeside(const std::string& target, std::string* name)
+{
+    *name = target + std::string(kTempMark) + std::string(kTempRandom, 'X');
+    return ::mkostemp(name->data(), O_CLOEXEC);
+}
+
+} // namespace
+
 std::string WriteTempBeside(const std::string& target, std::string_view content)
 {
-    std::string name = target + std::string(kTempMark) + std::string(kTempRandom, 'X');
-    int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    std::string name;
+    int fd = OpenTempBeside(target, &name);
     if (fd < 0)
         ThrowStep(errno, RewriteStep::WriteTemp);
     // A replaced file keeps its permission bits; a new one gets the usual ones.
@@ -369,8 +380,7 @@ CopyAppender::CopyAppender(const std::string& path) : path_(path)
         ::close(in);
         ThrowErrno(code);
     }
-    temp_ = path + std::string(kTempMark) + std::string(kTempRandom, 'X');
-    fd_ = ::mkostemp(temp_.data(), O_CLOEXEC);
+    fd_ = OpenTempBeside(path, &temp_);
     if (fd_ < 0) {
         const int code = errno;
         ::close(in);

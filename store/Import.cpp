@@ -57,12 +57,16 @@ int64_t ForEachImportLine(std::string_view data, const ImportOptions& options, i
 }
 
 // Refuses, before anything is written, an import whose records could not be
-// stored: a ";" in a key or remark would read back as another field.
-void CheckImport(std::string_view data, const ImportOptions& options, char separator)
+// stored: a ";" in a key or remark would read back as another field. Returns
+// the number of lines, each of which uses up an id.
+int64_t CheckImport(std::string_view data, const ImportOptions& options, char separator)
 {
     for (const std::string* text : {&options.Manufacturer, &options.Program, &options.DefaultRemark})
         RequireStorable(*text, separator);
-    ForEachImportLine(data, options, 0, [&](int64_t lineNo, std::string_view line) {
+    // Upper-casing changes no separator, so the check reads the lines as they are.
+    ImportOptions asRead = options;
+    asRead.UpperCase = false;
+    return ForEachImportLine(data, asRead, 0, [&](int64_t lineNo, std::string_view line) {
         const ImportFields fields = SplitImportLine(line, options.ImportSeparator);
         if (fields.key.find(separator) != std::string_view::npos
             || fields.remark.find(separator) != std::string_view::npos)
@@ -79,15 +83,13 @@ void ImportKeys(ListState& state, const ImportOptions& options)
         return;
     RequireKeyFile(state.KeyFileName);
     const std::string data = khio::ReadFile(options.FileName);
-    CheckImport(data, options, state.Separator);
+    const int64_t lines = CheckImport(data, options, state.Separator);
 
     FileLock lock(state.KeyFileName);
     RequireKeyFile(state.KeyFileName);
     khio::RemoveStaleTemps(state.KeyFileName);
     EnsureHighestId(state);
     // Every id must fit before the first record is written.
-    int64_t lines = 0;
-    khio::ForEachLine(data, [&](std::string_view) { ++lines; });
     if (int64_t{state.HighestId} + lines > std::numeric_limits<int32_t>::max())
         throw ConvertError::NotAnInteger(IntToStr(int64_t{std::numeric_limits<int32_t>::max()} + 1));
 

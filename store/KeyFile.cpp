@@ -82,14 +82,23 @@ void RemoveReplaceBackup(const std::string& keyFile)
     ::unlink(backup.c_str());
 }
 
-void AppendRecord(ListState& state, const KeyRecord& record)
+namespace {
+
+void RequireStorableRecord(const KeyRecord& record, char separator)
 {
     for (const std::string* field : {&record.Manufacturer, &record.Program, &record.Key, &record.Remark})
-        RequireStorable(*field, state.Separator);
+        RequireStorable(*field, separator);
+}
+
+} // namespace
+
+void AppendRecord(ListState& state, const KeyRecord& record)
+{
+    RequireStorableRecord(record, state.Separator);
     RequireKeyFile(state.KeyFileName);
+    // An append makes no temporary file, so it leaves tidying to the rewrites.
     FileLock lock(state.KeyFileName);
     RequireKeyFile(state.KeyFileName);
-    khio::RemoveStaleTemps(state.KeyFileName);
     EnsureHighestId(state);
     const int32_t id = NextId(state.HighestId);
     khio::AppendLines(state.KeyFileName, RecordLine(id, record, state.Separator));
@@ -105,8 +114,7 @@ void ReplaceRecord(const ListState& state, std::string_view idText, const KeyRec
 void ReplaceRecord(const ListState& state, int32_t id, const KeyRecord& record)
 {
     const char sep = state.Separator;
-    for (const std::string* field : {&record.Manufacturer, &record.Program, &record.Key, &record.Remark})
-        RequireStorable(*field, sep);
+    RequireStorableRecord(record, sep);
     RequireKeyFile(state.KeyFileName);
     FileLock lock(state.KeyFileName);
     khio::RemoveStaleTemps(state.KeyFileName);

@@ -9,6 +9,8 @@
 #include <random>
 #include <string>
 
+#include "bench/common/GeneratedKeyFile.h"
+
 namespace loadbench {
 
 // Groups the generated records are spread over.
@@ -26,9 +28,8 @@ inline std::string MakeKeyText(int records)
     static const char* const remarks[] = {"", "gekauft im M\xE4rz", "Lizenz f\xFCr 3 Ger\xE4te", "alt",
                                           "\xFC" "ber Firma", "Schl\xFCssel ersetzt"};
     std::mt19937 rng(4711);
-    std::string text = "id;Gruppe;Hersteller;Programm;Schl\xFCssel;Bemerkung\r\n";
+    std::string text = kBenchHeader;
     text.reserve(static_cast<size_t>(records) * 96);
-    const char* alphabet = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
     for (int id = 1; id <= records; ++id) {
         text += std::to_string(id);
         text += ';';
@@ -40,12 +41,7 @@ inline std::string MakeKeyText(int records)
         text += ' ';
         text += std::to_string(2000 + rng() % 26);
         text += ';';
-        for (int block = 0; block < 5; ++block) {
-            if (block)
-                text += '-';
-            for (int c = 0; c < 5; ++c)
-                text += alphabet[rng() % 32];
-        }
+        AppendRandomKey(text, rng);
         text += ';';
         text += remarks[rng() % std::size(remarks)];
         text += ";\r\n";

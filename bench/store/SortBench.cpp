@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/common/GeneratedKeyFile.h"
 #include "store/FileIO.h"
 #include "store/KeyFile.h"
 #include "store/SortOrder.h"
@@ -37,21 +38,15 @@ std::string MakeSortFile(int records, int groups)
     static const char* const kPrograms[] = {"Office", "office", "B\xFC""ro", "Grafik", "\xDC""bersetzer", "Steuer",
                                             "Zeichnen", "Lexikon", "Atlas", "Schach"};
     std::mt19937 rng(1252);
-    std::string text = "id;Gruppe;Hersteller;Programm;Schl\xFCssel;Bemerkung\r\n";
+    std::string text = kBenchHeader;
     text.reserve(static_cast<size_t>(records) * 90);
-    const char* alphabet = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
     for (int id = 1; id <= records; ++id) {
         // The smaller of two draws favours the first names: a few pairs are
         // very frequent, most are rare.
         const unsigned maker = std::min(rng() % 600, rng() % 600);
         const unsigned program = std::min(rng() % 40, rng() % 40);
         std::string key;
-        for (int block = 0; block < 5; ++block) {
-            if (block)
-                key += '-';
-            for (int c = 0; c < 5; ++c)
-                key += alphabet[rng() % 32];
-        }
+        AppendRandomKey(key, rng);
         text += std::to_string(id) + ";" + std::to_string(1 + rng() % groups) + ";" + kMakers[maker % 12] + " " +
                 std::to_string(maker / 12) + ";" + kPrograms[program % 10] + " " + std::to_string(program / 10) + ";" +
                 key + ";Bemerkung " + std::to_string(rng() % 10) + ";\r\n";

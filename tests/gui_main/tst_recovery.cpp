@@ -25,6 +25,19 @@ namespace {
 const QByteArray kList = "[Optionen]\r\nTitel=Liste\r\n[Gruppen]\r\nA\r\n";
 const QByteArray kKeys = "id;Gruppe;Hersteller;Programm;Schl\xFCssel;Bemerkung\r\n1;1;a;b;K;;\r\n";
 
+// Starts the main window on list and returns it with the text of the first
+// message box it showed, which is closed.
+std::unique_ptr<TFmain> StartCatchingBox(const QString& list, QString* shown)
+{
+    WhenModal([shown](QWidget* box) {
+        *shown = MessageBoxText(box);
+        box->close();
+    });
+    auto w = std::make_unique<TFmain>(QStringList{list});
+    w->show();
+    return w;
+}
+
 } // namespace
 
 void RecoveryWindowTest::missingKeyFileIsReportedAndItsBackupSurvivesClosing()
@@ -35,12 +48,7 @@ void RecoveryWindowTest::missingKeyFileIsReportedAndItsBackupSurvivesClosing()
     const QString backup = WriteBytes(dir.filePath(QStringLiteral("keylist.tmp")), kKeys);
 
     QString shown;
-    WhenModal([&](QWidget* box) {
-        shown = MessageBoxText(box);
-        box->close();
-    });
-    auto w = std::make_unique<TFmain>(QStringList{list});
-    w->show();
+    auto w = StartCatchingBox(list, &shown);
     QTRY_VERIFY(!shown.isEmpty());
     QVERIFY2(shown.contains(dir.filePath(QStringLiteral("keylist.txt"))), qPrintable(shown));
     QVERIFY2(shown.contains(backup), qPrintable(shown));
@@ -59,12 +67,7 @@ void RecoveryWindowTest::keyFileThatIsAFolderShowsTheFileError()
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("keylist.txt")));
 
     QString shown;
-    WhenModal([&](QWidget* box) {
-        shown = MessageBoxText(box);
-        box->close();
-    });
-    auto w = std::make_unique<TFmain>(QStringList{list});
-    w->show();
+    auto w = StartCatchingBox(list, &shown);
     QTRY_COMPARE(shown, QStringLiteral("Dateizugriff verweigert."));
     w.reset();
     TFmain::SetProgramFolder(QString());
