@@ -406,7 +406,8 @@ void EntryDialogTest::addWithoutKeyFileWritesNothing()
         box->close();
     });
     QTest::keyClick(d->keyEdit, Qt::Key_Return);
-    QTRY_COMPARE(shown, QStringLiteral("Datei nicht gefunden."));
+    QTRY_COMPARE(shown, QStringLiteral("Datei nicht gefunden: Die Datei oder ihr Ordner existiert nicht (%1)")
+                            .arg(keyFilePath()));
     QVERIFY(!QFile::exists(keyFilePath()));
     QCOMPARE(d->keyEdit->text(), QStringLiteral("K"));
     QCOMPARE(d->lastKeyLabel->text(), QString());
@@ -478,7 +479,7 @@ void EntryDialogTest::unwritableKeyFileKeepsInput()
     QTest::mouseClick(d->saveButton, Qt::LeftButton);
     QFile::remove(keyFilePath());
     QVERIFY(ModalSeen());
-    QCOMPARE(text, QStringLiteral("E/A-Fehler 28."));
+    QCOMPARE(text, QStringLiteral("E/A-Fehler 28: Auf dem Datenträger ist kein Platz mehr frei (/dev/full)"));
     QVERIFY(d->isVisible());
     QCOMPARE(d->manufacturerBox->currentText(), QStringLiteral("Corel"));
     QCOMPARE(d->keyEdit->text(), QStringLiteral("K1"));

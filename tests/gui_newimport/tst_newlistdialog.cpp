@@ -480,7 +480,8 @@ void TestNeu::missingFolderShowsTheFileErrorAndKeepsTheOpenList()
     QTest::mouseClick(dlg->okButton, Qt::LeftButton);
     FlushDeletes();
 
-    QCOMPARE(boxes.texts, QStringList({"Datei nicht gefunden."}));
+    QCOMPARE(boxes.texts, QStringList({QStringLiteral("Datei nicht gefunden: Die Datei oder ihr Ordner existiert nicht (%1)")
+                                           .arg(QDir(newFolder()).filePath("fehlt/keylist.txt"))}));
     QCOMPARE(boxes.captions, QStringList({"Serien-Nummern"}));
     // Like every OK button, this one closes its dialog also after an error.
     QVERIFY(dlg.isNull());
