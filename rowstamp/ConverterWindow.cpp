@@ -92,8 +92,13 @@ void ConverterWindow::chooseKeyFile()
 
 void ConverterWindow::convertFile()
 {
+    const QString keyFile = fileNameEdit->text();
     try {
-        ConvertKeyFile(fileNameEdit->text());
+        const ConversionResult result = ConvertKeyFile(keyFile, [this, &keyFile] {
+            return AskConvertAgain(this, AlreadyConvertedQuestion(keyFile));
+        });
+        if (result.converted)
+            ShowMessageBox(this, ConversionReport(result));
     } catch (const RowstampError& error) {
         ShowErrorBox(this, error.text());
     }
@@ -128,5 +133,22 @@ void ShowErrorBox(QWidget* parent, const QString& text)
     if (!shown.isEmpty() && shown.back() > QLatin1Char('.'))
         shown += QLatin1Char('.');
     QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), shown, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+bool AskConvertAgain(QWidget* parent, const QString& question)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Best\u00e4tigung"), question, QMessageBox::NoButton, parent);
+    QPushButton* yes = box.addButton(QStringLiteral("&Ja"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("&Nein"), QMessageBox::NoRole);
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
+void ShowMessageBox(QWidget* parent, const QString& text)
+{
+    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), text, QMessageBox::Ok, parent);
     box.exec();
 }

@@ -24,7 +24,8 @@ public:
 
     // Lets the user pick the key file; a cancelled dialog leaves fileNameEdit as it was.
     void chooseKeyFile();
-    // Converts the file named in fileNameEdit; failures end up in an error box.
+    // Converts the file named in fileNameEdit (asking first when it looks
+    // converted) and reports the outcome; failures end up in an error box.
     void convertFile();
     // Closes the window and with it the program.
     void closeWindow();
@@ -41,3 +42,10 @@ private:
 // the application name, stop icon, one "OK"; a full stop is added when the text
 // ends with a character sorting after ".".
 void ShowErrorBox(QWidget* parent, const QString& text);
+
+// Asks the confirmation question (caption "Bestätigung", "&Ja"/"&Nein", Nein
+// the default and the answer to Escape); true only for Ja.
+bool AskConvertAgain(QWidget* parent, const QString& question);
+
+// A plain message: caption the application name, no icon, one "OK".
+void ShowMessageBox(QWidget* parent, const QString& text);
