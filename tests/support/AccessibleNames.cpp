@@ -25,22 +25,30 @@ QString stepName(QAccessibleInterface* node)
     return step;
 }
 
-// The name a screen reader says: the label the tree relates to the control
-// (AT-SPI's "labelled by"), else the control's own name. A combo box's own
-// "name" on this platform is only the entry it shows, so for it nothing but a
-// label or a name given on purpose counts.
-QString spokenName(QAccessibleInterface* node)
+// The text of the first label the tree relates to the control (AT-SPI's
+// "labelled by": a buddy caption, or the title of an enclosing group box).
+QString labelText(QAccessibleInterface* node)
 {
     for (const auto& [label, relation] : node->relations(QAccessible::Label)) {
         const QString text = label ? label->text(QAccessible::Name).trimmed() : QString();
         if (!text.isEmpty())
             return text;
     }
+    return QString();
+}
+
+// The name a screen reader says: the control's own, else its label's. A combo
+// box's own "name" on this platform is only the entry it shows, so for it only
+// its label or a name given on purpose counts.
+QString spokenName(QAccessibleInterface* node)
+{
     if (node->role() == QAccessible::ComboBox) {
         const auto* widget = qobject_cast<const QWidget*>(node->object());
-        return widget ? widget->accessibleName().trimmed() : QString();
+        const QString given = widget ? widget->accessibleName().trimmed() : QString();
+        return given.isEmpty() ? labelText(node) : given;
     }
-    return node->text(QAccessible::Name).trimmed();
+    const QString own = node->text(QAccessible::Name).trimmed();
+    return own.isEmpty() ? labelText(node) : own;
 }
 
 // Roles whose children are rows, cells or entries of data, not controls.

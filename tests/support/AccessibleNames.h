@@ -19,7 +19,7 @@ struct AccessibleControl {
 // are data rather than controls.
 QList<AccessibleControl> FocusableControls(QWidget* window);
 
-// What a screen reader says for `control`: the text of the label related to
-// it, else its accessible name (for a combo box only one given on purpose, not
-// the entry it shows); empty when nothing names it.
+// What a screen reader says for `control`: its accessible name (for a combo
+// box only one given on purpose, not the entry it shows), else the text of the
+// label related to it; empty when nothing names it.
 QString SpokenName(QWidget* control);
