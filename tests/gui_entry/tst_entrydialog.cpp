@@ -208,8 +208,10 @@ void EntryDialogTest::controlsAndCaptions()
 void EntryDialogTest::tabOrder()
 {
     EntryDialog* d = openDialog();
-    const QList<QWidget*> expected = {d->programBox, d->keyEdit, d->remarkEdit, d->groupBox, d->upperCaseCheck, d->keepFieldsCheck,
-                                      d->saveButton, d->closeButton, d->startButton, d->msLicenceCheck};
+    // Down the left side, then the buttons on the right.
+    const QList<QWidget*> expected = {d->programBox,      d->keyEdit,         d->remarkEdit,     d->groupBox,
+                                      d->upperCaseCheck,  d->keepFieldsCheck, d->msLicenceCheck, d->saveButton,
+                                      d->closeButton,     d->startButton};
     for (QWidget* next : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QVERIFY2(focusIn(next), qPrintable(next->metaObject()->className()));

@@ -515,8 +515,11 @@ void TestNeu::tabMovesThroughTheControlsInOrder()
     dlg->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(dlg));
     dlg->fileNameEdit->setFocus();
-    const QList<QWidget*> expected = {dlg->okButton, dlg->cancelButton, dlg->groupsEdit, dlg->columnsEdit,
-                                      dlg->outputWindowRadio, dlg->titleEdit, dlg->widthsEdit, dlg->fileNameEdit};
+    // Down the left column (the checked choice of the pair only), the middle
+    // one, the buttons on the right, then round again.
+    const QList<QWidget*> expected = {dlg->titleEdit,   dlg->groupsEdit, dlg->outputWindowRadio,
+                                      dlg->columnsEdit, dlg->widthsEdit, dlg->okButton,
+                                      dlg->cancelButton, dlg->fileNameEdit};
     QCOMPARE(TabThrough(static_cast<int>(expected.size())), expected);
     dlg->close();
 }
