@@ -44,10 +44,10 @@ struct Plan {
 Plan PlanKeystrokes(XKeyboard& keyboard, const TypeRequest& request)
 {
     Plan plan;
-    auto strokesOf = [&](const QString& text, std::vector<Keystroke>& out) {
+    auto strokesOf = [&](const QString& text, std::vector<Keystroke>& out, bool separator = false) {
         for (char32_t c : text.toUcs4()) {
-            // Enter and other control characters are never typed.
-            if (c < 0x20 || c == 0x7f || (c >= 0x80 && c < 0xa0))
+            // Enter and other control characters in a key are never typed.
+            if (!separator && (c < 0x20 || c == 0x7f || (c >= 0x80 && c < 0xa0)))
                 continue;
             const auto stroke = keyboard.StrokeFor(c);
             if (!stroke) {
@@ -60,7 +60,7 @@ Plan PlanKeystrokes(XKeyboard& keyboard, const TypeRequest& request)
     };
     switch (request.Options.Separator) {
     case TypingSeparator::Tab:
-        strokesOf(QStringLiteral("\t"), plan.Separator);
+        strokesOf(QStringLiteral("\t"), plan.Separator, true);
         break;
     case TypingSeparator::Dash:
         strokesOf(QStringLiteral("-"), plan.Separator);
