@@ -24,8 +24,7 @@ QString TypeResult::Message() const
     case TypeOutcome::WaylandOnly:
         return QStringLiteral("In einer Wayland-Sitzung erreicht das Eintippen nur Fenster von "
                               "X11-Programmen, und ein solches Fenster war zuletzt nicht aktiv. "
-                              "Es wurde nichts eingetippt.\n\nSoll stattdessen das Ausgabefenster "
-                              "den Schlüssel in Blöcken zum Einfügen zeigen?");
+                              "Es wurde nichts eingetippt.");
     case TypeOutcome::WindowGone:
         return QStringLiteral("Das Fenster, in das der Schlüssel getippt werden sollte, ist inzwischen "
                               "geschlossen. Es wurde nichts eingetippt.");
@@ -52,4 +51,9 @@ QString TypeResult::Message() const
                               "ohne die X11-Bibliotheken (libX11, libXtst) gebaut.");
     }
     return {};
+}
+
+QString TypeResult::OutputWindowOffer()
+{
+    return QStringLiteral("Soll stattdessen das Ausgabefenster den Schlüssel in Blöcken zum Einfügen zeigen?");
 }

@@ -33,4 +33,6 @@ struct TypeResult {
     bool OffersOutputWindow() const { return Outcome == TypeOutcome::WaylandOnly; }
     // The German message: what happened, and for a stop how many blocks arrived.
     QString Message() const;
+    // The question put after Message when OffersOutputWindow holds.
+    static QString OutputWindowOffer();
 };

@@ -141,18 +141,17 @@ TypeResult TypeKey(const TypeRequest& request)
 {
     if (request.Blocks.isEmpty())
         return Ended(TypeOutcome::EmptyKey, request);
-    if (request.Target == 0)
-        return Ended(request.WaylandSession ? TypeOutcome::WaylandOnly : TypeOutcome::NoWindow, request);
-    const auto& own = request.OwnWindows;
-    if (std::find(own.begin(), own.end(), request.Target) != own.end())
-        return Ended(TypeOutcome::OwnWindow, request);
-
     DisplayPtr display(XOpenDisplay(nullptr));
     if (!display)
         return Ended(request.WaylandSession ? TypeOutcome::WaylandOnly : TypeOutcome::Unavailable, request);
     int event = 0, error = 0, major = 0, minor = 0;
     if (!XTestQueryExtension(display.get(), &event, &error, &major, &minor))
         return Ended(TypeOutcome::Unavailable, request);
+    if (request.Target == 0)
+        return Ended(request.WaylandSession ? TypeOutcome::WaylandOnly : TypeOutcome::NoWindow, request);
+    const auto& own = request.OwnWindows;
+    if (std::find(own.begin(), own.end(), request.Target) != own.end())
+        return Ended(TypeOutcome::OwnWindow, request);
     const Window target = request.Target;
     if (!xwin::Exists(display.get(), target))
         return Ended(TypeOutcome::WindowGone, request);

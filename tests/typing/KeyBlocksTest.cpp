@@ -37,28 +37,27 @@ TEST(KeyBlocks, OnlyTheFirst255CharactersAfterADashTakePart)
     EXPECT_EQ(blocks[1].size(), 255);
 }
 
-TEST(TypeKeyOutcome, DecidedBeforeAnyWindowIsTouched)
+TEST(TypeKeyOutcome, WithoutAnXServer)
 {
+    // No X server to reach (as in CI); a window test sees the same.
+    qunsetenv("DISPLAY");
     TypeRequest request;
     EXPECT_EQ(TypeKey(request).Outcome, TypeOutcome::EmptyKey);
 
-    request.Blocks = {QStringLiteral("ABCDE")};
-    if (!TypingBuiltIn()) {
-        EXPECT_EQ(TypeKey(request).Outcome, TypeOutcome::NotBuiltIn);
-        return;
-    }
-    EXPECT_EQ(TypeKey(request).Outcome, TypeOutcome::NoWindow);
+    request.Blocks = {QStringLiteral("ABCDE"), QStringLiteral("12345")};
+    request.Target = 0x1234;
+    const TypeResult none = TypeKey(request);
+    EXPECT_EQ(none.Outcome, TypingBuiltIn() ? TypeOutcome::Unavailable : TypeOutcome::NotBuiltIn);
+    EXPECT_EQ(none.BlocksTyped, 0);
+    EXPECT_FALSE(none.OffersOutputWindow());
 
+    if (!TypingBuiltIn())
+        return;
     request.WaylandSession = true;
     const TypeResult wayland = TypeKey(request);
     EXPECT_EQ(wayland.Outcome, TypeOutcome::WaylandOnly);
     EXPECT_TRUE(wayland.OffersOutputWindow());
     EXPECT_NE(wayland.Message().indexOf(QStringLiteral("nur Fenster von X11-Programmen")), -1);
-    EXPECT_NE(wayland.Message().indexOf(QStringLiteral("Ausgabefenster")), -1);
-
-    request.Target = 0x1234;
-    request.OwnWindows = {0x1234};
-    EXPECT_EQ(TypeKey(request).Outcome, TypeOutcome::OwnWindow);
 }
 
 } // namespace

@@ -153,8 +153,9 @@ TEST_F(TypingX11, FocusMovedAwayAfterTwoBlocksStopsTyping)
     const QString key = QStringLiteral("ABCDE-12345-FGHIJ-67890-KLMN0");
     TypeRequest request = Request(key, TypingSeparator::Tab, TargetAsEarlierWindow(tracker));
     request.AfterBlock = [&](int typed) {
-        if (typed == 2)
+        if (typed == 2) {
             EXPECT_TRUE(g_session->Activate(bystander));
+        }
     };
     g_session->KeyEventsOf(bystander);
     const TypeResult result = TypeKey(request);
