@@ -212,6 +212,11 @@ TargetProgram::TargetProgram(const QString& path)
     EndWithParent(process_);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    // Under the sanitizer build the target is only a stand-in program:
+    // libxkbcommon-x11 reads past a string's end under the strict strndup
+    // check, and what the toolkit keeps until exit is not this project's.
+    if (env.contains(QStringLiteral("ASAN_OPTIONS")))
+        env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("strict_string_checks=0:detect_leaks=0"));
     process_.setProcessEnvironment(env);
     process_.start(path, {});
     const QString line = ReadLine(10000);
