@@ -3,7 +3,6 @@
 #include "windowkit/Messages.h"
 #include "autotype/ActiveWindowTracker.h"
 #include "autotype/KeyBlocks.h"
-#include "store/TypingOptions.h"
 
 #include <QGuiApplication>
 #include <QWindow>
@@ -33,12 +32,12 @@ void StartTypingTracker()
         g_tracker = std::make_unique<ActiveWindowTracker>(OwnWindowIds);
 }
 
-TypingFollowUp TypeKeyCommand(QWidget* parent, const QString& key, const std::string& listPath,
+TypingFollowUp TypeKeyCommand(QWidget* parent, const QString& key, const TypingOptions& options,
                               bool offerOutputWindow)
 {
     TypeRequest request;
     request.Blocks = SplitKeyBlocks(key);
-    request.Options = ReadTypingOptions(listPath);
+    request.Options = options;
     request.OwnWindows = OwnWindowIds();
     request.WaylandSession = IsWaylandSession();
     if (g_tracker) {

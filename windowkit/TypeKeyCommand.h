@@ -7,7 +7,6 @@
 
 #include <QString>
 #include <functional>
-#include <string>
 
 class QWidget;
 
@@ -19,12 +18,12 @@ void StartTypingTracker();
 enum class TypingFollowUp { Nothing, ShowOutputWindow };
 
 // Types key, split at its dashes, into the window of another program active
-// before ours, with the typing settings of the list file at listPath. A run
+// before ours, with the list's typing settings. A run
 // that typed every block stays silent, leaving the focus in the other program;
 // any other outcome is shown in a message box. Under Wayland without an X11
 // window the output window is offered when offerOutputWindow holds:
 // ShowOutputWindow when the user takes it.
-TypingFollowUp TypeKeyCommand(QWidget* parent, const QString& key, const std::string& listPath,
+TypingFollowUp TypeKeyCommand(QWidget* parent, const QString& key, const TypingOptions& options,
                               bool offerOutputWindow);
 
 // Replaces the typer (window tests); an empty function puts the real one back.
