@@ -48,6 +48,8 @@ XKeyboard::~XKeyboard()
 
 unsigned int XKeyboard::ModifierMaskOf(KeyCode key) const
 {
+    if (!modifiers_)
+        return 0;
     for (int mod = 0; mod < 8; ++mod)
         for (int i = 0; i < modifiers_->max_keypermod; ++i)
             if (modifiers_->modifiermap[mod * modifiers_->max_keypermod + i] == key)
@@ -118,7 +120,7 @@ void XKeyboard::NeutraliseModifiers()
 {
     char keys[32];
     XQueryKeymap(display_, keys);
-    for (int mod = 0; mod < 8; ++mod)
+    for (int mod = 0; mod < 8 && modifiers_; ++mod)
         for (int i = 0; i < modifiers_->max_keypermod; ++i) {
             const KeyCode key = modifiers_->modifiermap[mod * modifiers_->max_keypermod + i];
             if (key && (keys[key / 8] & (1 << (key % 8))))
