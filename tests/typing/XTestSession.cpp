@@ -52,6 +52,15 @@ bool WindowManagerRunning(Display* display)
     return found;
 }
 
+// The process named in an X server's lock file, 0 when there is none.
+qint64 LockHolder(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    return file.readAll().trimmed().toLongLong();
+}
+
 template <class Condition>
 bool WaitFor(Condition condition, int timeoutMs)
 {
@@ -85,8 +94,15 @@ XTestSession::XTestSession()
             display_ = XOpenDisplay(nameBytes.constData());
             return display_ != nullptr || xvfb_.state() == QProcess::NotRunning;
         }, 10000);
-        if (!display_) {
-            // Another server took the display meanwhile: the next one.
+        // The server reached must be ours: another one (of another user, or
+        // in another file system view) may answer on the same number.
+        const QString lock = QStringLiteral("/tmp/.X%1-lock").arg(n);
+        const bool ours = display_ && WaitFor([&] { return LockHolder(lock) == xvfb_.processId(); }, 2000)
+                          && xvfb_.state() == QProcess::Running;
+        if (!ours) {
+            if (display_)
+                XCloseDisplay(display_);
+            display_ = nullptr;
             xvfb_.kill();
             xvfb_.waitForFinished(2000);
         }
