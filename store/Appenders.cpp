@@ -219,11 +219,7 @@ void CopyAppender::Commit()
         inPlace_->Commit();
         return;
     }
-    int code = 0;
-    if (::fsync(fd_) != 0)
-        code = errno;
-    else
-        detail::Record(FileStep::TempSynced, temp_);
+    int code = detail::SyncFile(fd_, FileStep::TempSynced, temp_);
     if (::close(fd_) != 0 && code == 0)
         code = errno;
     fd_ = -1;

@@ -45,25 +45,37 @@ FileLock::FileLock(const std::string& path, std::chrono::milliseconds wait)
 {
     const auto deadline = std::chrono::steady_clock::now() + wait;
     for (;;) {
-        real_ = khio::RealPath(path);
-        // O_NOFOLLOW: the links are followed above; one planted since then is refused.
-        fd_ = ::open(real_.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd_ < 0 && errno != ELOOP)
-            throw FileError::FromErrno(errno, real_); // the file itself is out of reach, not its lock
-        int code = fd_ < 0 ? EAGAIN : TryLock(fd_);
-        if (code == 0 && StillNamed(fd_, real_) && khio::RealPath(path) == real_)
-            return;
-        if (code != 0 && code != EAGAIN && code != EINTR) {
+        if (fd_ < 0) {
+            real_ = khio::RealPath(path);
+            // O_NOFOLLOW: the links are followed above; one planted since then is refused.
+            fd_ = ::open(real_.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+            if (fd_ < 0 && errno != ELOOP)
+                throw FileError::FromErrno(errno, real_); // the file itself is out of reach, not its lock
+        }
+        const int code = fd_ < 0 ? EAGAIN : TryLock(fd_);
+        if (code == 0) {
+            // The holder before us may have renamed a new file in: the lock
+            // we got is then on a file that has no name any more.
+            if (StillNamed(fd_, real_) && khio::RealPath(path) == real_)
+                return;
+            ::close(fd_);
+            fd_ = -1;
+            continue;
+        }
+        if (code != EAGAIN && code != EINTR) {
             ::close(fd_);
             fd_ = -1;
             CannotLock(code, real_);
         }
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = -1;
-        if (std::chrono::steady_clock::now() >= deadline)
+        if (std::chrono::steady_clock::now() >= deadline) {
+            if (fd_ >= 0)
+                ::close(fd_);
+            fd_ = -1;
             throw AppError(kListBusy);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        // The same open file is tried again, so a waiter gets the lock the
+        // moment its holder lets go, whatever the holder did to the name.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
 

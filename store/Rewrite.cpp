@@ -49,10 +49,7 @@ int FillAndSync(int fd, std::string_view content, const std::string& name)
     int code = detail::WriteAll(fd, content);
     if (code == 0) {
         Record(FileStep::TempWritten, name);
-        if (::fsync(fd) != 0)
-            code = errno;
-        else
-            Record(FileStep::TempSynced, name);
+        code = detail::SyncFile(fd, FileStep::TempSynced, name);
     }
     return code;
 }
@@ -83,8 +80,8 @@ int CopyBeside(int from, const struct stat& st, const std::string& target, std::
             break;
         pos += got;
     }
-    if (code == 0 && ::fsync(out.fd) != 0)
-        code = errno;
+    if (code == 0)
+        code = detail::SyncFile(out.fd, FileStep::BackupCopied, *name);
     if (::close(out.fd) != 0 && code == 0)
         code = errno;
     out.fd = -1;
@@ -101,10 +98,7 @@ int BackupTemp(const std::string& real, int from, const struct stat& st, std::st
         Record(FileStep::BackupLinked, *name);
         return 0;
     }
-    const int code = CopyBeside(from, st, real, name);
-    if (code == 0)
-        Record(FileStep::BackupCopied, *name);
-    return code;
+    return CopyBeside(from, st, real, name); // records BackupCopied once synced
 }
 
 // For a file whose identity a new file cannot take over, or that has several
@@ -116,7 +110,6 @@ void ReplaceInPlace(const std::string& real, std::string_view content, const std
     std::string copy;
     if (const int code = CopyBeside(from, st, real, &copy))
         ThrowStep(code, RewriteStep::MakeBackup, backup);
-    Record(FileStep::BackupCopied, copy);
     if (::rename(copy.c_str(), backup.c_str()) != 0) {
         const int code = errno;
         ::unlink(copy.c_str());
@@ -134,10 +127,9 @@ void ReplaceInPlace(const std::string& real, std::string_view content, const std
         code = errno;
     if (code == 0)
         Record(FileStep::WrittenInPlace, real);
-    if (code == 0 && ::fsync(out.fd) != 0)
-        code = errno;
+    if (code == 0)
+        code = detail::SyncFile(out.fd, FileStep::InPlaceSynced, real);
     if (code == 0) {
-        Record(FileStep::InPlaceSynced, real);
         if (!keepBackup)
             ::unlink(backup.c_str());
         return;

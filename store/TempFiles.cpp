@@ -126,6 +126,14 @@ int WriteAllAt(int fd, std::string_view data, long long offset)
     return 0;
 }
 
+int SyncFile(int fd, FileStep step, const std::string& path)
+{
+    if (::fsync(fd) != 0)
+        return errno;
+    Record(step, path);
+    return 0;
+}
+
 void SyncFolder(const std::string& path)
 {
     std::string folder = FolderOf(path);

@@ -31,6 +31,10 @@ int WriteAll(int fd, std::string_view data);
 // Writes all of data at offset; 0 or the error number.
 int WriteAllAt(int fd, std::string_view data, long long offset);
 
+// Makes what was written to fd durable and tells the step recorder that step
+// was taken; 0 or the error number. The one way the rewriting code syncs a file.
+int SyncFile(int fd, FileStep step, const std::string& path);
+
 // Makes renames in path's folder durable; a failure here loses nothing already in place.
 void SyncFolder(const std::string& path);
 

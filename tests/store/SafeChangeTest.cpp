@@ -117,6 +117,7 @@ TEST(Lock, ReadIncrementWriteCyclesLoseNothingWhileTheNameIsRewritten)
                 for (int i = 0; i < kCycles; ++i) {
                     FileLock lock(counter, std::chrono::seconds(20));
                     const long n = std::stol(khio::ReadFile(lock.path()));
+                    ::usleep(100); // room for anyone the lock fails to keep out
                     // In place, so that only the lock keeps two increments apart.
                     const int fd = ::open(lock.path().c_str(), O_WRONLY | O_TRUNC);
                     const std::string text = std::to_string(n + 1);
