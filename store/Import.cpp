@@ -1,5 +1,6 @@
 #include "store/Import.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "store/Errors.h"
@@ -37,7 +38,7 @@ ImportFields SplitImportLine(std::string_view line, char importSep)
     return fields;
 }
 
-// Calls f(id, line) for each line that yields a record, with the line
+// Calls f(id, line) for each line that yields a record, with its key
 // upper-cased when asked; every line, blank or not, uses up one id after `id`.
 template <class F>
 int64_t ForEachImportLine(std::string_view data, const ImportOptions& options, int64_t id, F&& f)
@@ -48,7 +49,10 @@ int64_t ForEachImportLine(std::string_view data, const ImportOptions& options, i
         if (IsBlankLine(line))
             return;
         if (options.UpperCase) {
-            upper = UpperAZ(line);
+            // The remark is the user's own wording; only the key is a code.
+            const size_t keyEnd = std::min(line.find(options.ImportSeparator), line.size());
+            upper = UpperAZ(line.substr(0, keyEnd));
+            upper.append(line.substr(keyEnd));
             line = upper;
         }
         f(id, line);

@@ -14,7 +14,7 @@ struct ImportOptions {
     std::string Program;
     int32_t Group = 0;           // 1-based group number, 0 for none
     std::string DefaultRemark;
-    bool UpperCase = true;       // upper-case a to z of each import line
+    bool UpperCase = true;       // upper-case a to z of each key (never the remark)
 };
 
 // Appends one record per non-blank line of the import file to the key file,
