@@ -92,7 +92,7 @@ void RequireStorableRecord(const KeyRecord& record, char separator)
 
 } // namespace
 
-void AppendRecord(ListState& state, const KeyRecord& record)
+void AppendRecord(ListState& state, const KeyRecord& record, KeyFileChange* change)
 {
     RequireStorableRecord(record, state.Separator);
     RequireKeyFile(state.KeyFileName);
@@ -101,9 +101,12 @@ void AppendRecord(ListState& state, const KeyRecord& record)
     RequireKeyFile(state.KeyFileName);
     EnsureHighestId(state);
     const int32_t id = NextId(state.HighestId);
+    const auto before = StampOf(state.KeyFileName);
     khio::AppendLines(state.KeyFileName, RecordLine(id, record, state.Separator));
     state.HighestId = id;
     state.KeyFileStamp = StampOf(state.KeyFileName);
+    if (change && before)
+        *change = AppendedChange(state.KeyFileName, before->size);
 }
 
 void ReplaceRecord(const ListState& state, std::string_view idText, const KeyRecord& record)
@@ -111,7 +114,7 @@ void ReplaceRecord(const ListState& state, std::string_view idText, const KeyRec
     ReplaceRecord(state, StrToInt(idText), record);
 }
 
-void ReplaceRecord(const ListState& state, int32_t id, const KeyRecord& record)
+void ReplaceRecord(const ListState& state, int32_t id, const KeyRecord& record, KeyFileChange* change)
 {
     const char sep = state.Separator;
     RequireStorableRecord(record, sep);
@@ -138,10 +141,13 @@ void ReplaceRecord(const ListState& state, int32_t id, const KeyRecord& record)
         out.append(line);
         out += "\r\n";
     });
-    khio::ReplaceFile(state.KeyFileName, out, BackupName(state.KeyFileName, ".tmp"));
+    const std::string backup = BackupName(state.KeyFileName, ".tmp");
+    khio::ReplaceFile(state.KeyFileName, out, backup);
+    if (change)
+        *change = RewrittenChange(state.KeyFileName, backup);
 }
 
-bool SortKeyFile(const ListState& state, const std::function<bool()>& confirm)
+bool SortKeyFile(const ListState& state, const std::function<bool()>& confirm, KeyFileChange* change)
 {
     if (!confirm || !confirm())
         return false;
@@ -163,7 +169,10 @@ bool SortKeyFile(const ListState& state, const std::function<bool()>& confirm)
         }
     }
     // The sort goes through even when the ".old" backup cannot be made.
-    khio::ReplaceFileBackupIfPossible(state.KeyFileName, out, BackupName(state.KeyFileName, ".old"));
+    const std::string backup = BackupName(state.KeyFileName, ".old");
+    const bool backedUp = khio::ReplaceFileBackupIfPossible(state.KeyFileName, out, backup);
+    if (change)
+        *change = backedUp ? RewrittenChange(state.KeyFileName, backup) : KeyFileChange();
     return true;
 }
 

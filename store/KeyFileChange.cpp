@@ -1,0 +1,111 @@
+#include "store/KeyFileChange.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "store/Errors.h"
+#include "store/FileIO.h"
+#include "store/FileLock.h"
+
+namespace {
+
+// Closes a descriptor when the scope ends, also when an error leaves it.
+struct Fd {
+    int fd;
+    ~Fd()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+void CutTo(const std::string& path, int64_t length)
+{
+    Fd file{::open(path.c_str(), O_WRONLY | O_CLOEXEC)};
+    if (file.fd < 0)
+        throw FileError::FromErrno(errno);
+    if (::ftruncate(file.fd, length) != 0 || ::fsync(file.fd) != 0)
+        throw FileError::FromErrno(errno);
+}
+
+// The file a link at path leads to, so that putting the backup back replaces
+// the records and not the link.
+std::string FileBehind(const std::string& path)
+{
+    char resolved[PATH_MAX];
+    if (::realpath(path.c_str(), resolved))
+        return resolved;
+    return path;
+}
+
+void SyncFolderOf(const std::string& path)
+{
+    const std::string folder = khio::FolderOf(path);
+    Fd dir{::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (dir.fd >= 0)
+        ::fsync(dir.fd);
+}
+
+void PutBackupBack(const std::string& keyFile, const std::string& backup)
+{
+    const std::string target = FileBehind(keyFile);
+    if (::rename(backup.c_str(), target.c_str()) == 0) {
+        SyncFolderOf(target);
+        return;
+    }
+    if (errno != EXDEV)
+        throw FileError::FromErrno(errno);
+    // A link into another file system: the backup's bytes go over instead.
+    khio::ReplaceFile(keyFile, khio::ReadFile(backup));
+    ::unlink(backup.c_str());
+}
+
+} // namespace
+
+KeyFileChange AppendedChange(const std::string& keyFile, int64_t lengthBefore)
+{
+    KeyFileChange change;
+    if (const auto after = StampOf(keyFile)) {
+        change.kind = KeyFileChange::Kind::Append;
+        change.lengthBefore = lengthBefore;
+        change.fileAfter = *after;
+    }
+    return change;
+}
+
+KeyFileChange RewrittenChange(const std::string& keyFile, const std::string& backup)
+{
+    KeyFileChange change;
+    const auto after = StampOf(keyFile);
+    const auto backupAfter = StampOf(backup);
+    if (after && backupAfter && backup != keyFile) {
+        change.kind = KeyFileChange::Kind::Rewrite;
+        change.backup = backup;
+        change.fileAfter = *after;
+        change.backupAfter = *backupAfter;
+    }
+    return change;
+}
+
+bool CanTakeBack(const std::string& keyFile, const KeyFileChange& change)
+{
+    if (change.kind == KeyFileChange::Kind::None || StampOf(keyFile) != change.fileAfter)
+        return false;
+    return change.kind == KeyFileChange::Kind::Append || StampOf(change.backup) == change.backupAfter;
+}
+
+void TakeBack(ListState& state, const KeyFileChange& change)
+{
+    FileLock lock(state.KeyFileName);
+    if (!CanTakeBack(state.KeyFileName, change))
+        throw AppError(kListChangedMeanwhile);
+    if (change.kind == KeyFileChange::Kind::Append)
+        CutTo(state.KeyFileName, change.lengthBefore);
+    else
+        PutBackupBack(state.KeyFileName, change.backup);
+    // Ids handed out stay used: HighestId is left as it is.
+    state.KeyFileStamp = StampOf(state.KeyFileName);
+}
