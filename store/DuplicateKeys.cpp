@@ -1,9 +1,14 @@
 #include "store/DuplicateKeys.h"
 
 #include <algorithm>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <utility>
 
 #include "store/FileIO.h"
+#include "store/ReadPieces.h"
 #include "store/Text.h"
 
 namespace {
@@ -35,6 +40,9 @@ struct FoldTable {
 
 const FoldTable kFold;
 
+// Ends reading the key file once the record is found.
+struct Found {};
+
 unsigned char Folded(char c) { return kFold.fold[static_cast<unsigned char>(c)]; }
 
 // Whether `text` folds to exactly `identity`, stopping at the first difference.
@@ -54,15 +62,44 @@ bool FoldsTo(std::string_view text, std::string_view identity)
 
 uint64_t IdentityHash(std::string_view text)
 {
-    uint64_t h = 14695981039346656037ull;
+    // The folded bytes gathered first without a branch per byte (a left-out
+    // byte is written and then overwritten), then mixed eight at a time: a key
+    // costs a few multiplications instead of one per character.
+    unsigned char folded[72];
+    uint64_t h = 0x9E3779B97F4A7C15ull;
     bool any = false;
-    for (char c : text) {
-        const unsigned char f = Folded(c);
-        if (f == 0)
-            continue;
-        h = (h ^ f) * 1099511628211ull;
-        any = true;
+    const auto mix = [&](const unsigned char* bytes) {
+        uint64_t word;
+        std::memcpy(&word, bytes, 8);
+        h = (h ^ word) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 32;
+    };
+    size_t n = 0;   // folded bytes not mixed yet
+    for (;;) {
+        const size_t take = std::min<size_t>(text.size(), 64);
+        for (size_t i = 0; i < take; ++i) {
+            const unsigned char f = Folded(text[i]);
+            folded[n] = f;
+            n += f != 0;
+        }
+        text.remove_prefix(take);
+        if (text.empty())
+            break;
+        // Whole words only, so the words do not depend on where a long key
+        // was cut into pieces.
+        size_t i = 0;
+        for (; i + 8 <= n; i += 8)
+            mix(folded + i);
+        any |= i > 0;
+        std::memmove(folded, folded + i, n - i);
+        n -= i;
     }
+    any |= n > 0;
+    std::memset(folded + n, 0, 8);
+    for (size_t i = 0; i < n; i += 8)
+        mix(folded + i);
+    h = (h ^ (h >> 29)) * 0xBF58476D1CE4E5B9ull;
+    h ^= h >> 31;
     return any ? h | 1 : 0;   // 0 stands for a row without key
 }
 
@@ -76,6 +113,71 @@ std::string_view LineField(std::string_view line, char sep, int index)
         line.remove_prefix(p + 1);
     }
     return line.substr(0, line.find(sep));
+}
+
+// Field `index` of the line that `text` starts with. Separators and the line
+// end are found sixteen bytes at a time where the processor can, since a
+// branch per byte costs more than the whole load of the line did.
+std::string_view FieldFrom(std::string_view text, char sep, int index)
+{
+    const char* const begin = text.data();
+    const size_t size = text.size();
+    size_t pos = 0;
+    size_t start = 0;
+    int seen = 0;   // separators passed
+#if defined(__SSE2__)
+    const __m128i sepV = _mm_set1_epi8(sep);
+    const __m128i lfV = _mm_set1_epi8('\n');
+    while (pos + 16 <= size) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(begin + pos));
+        unsigned seps = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, sepV)));
+        const unsigned lf = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, lfV)));
+        // Only separators before the line's end count.
+        if (lf != 0)
+            seps &= (lf & (0u - lf)) - 1;
+        while (seps != 0) {
+            const size_t at = pos + static_cast<size_t>(__builtin_ctz(seps));
+            if (seen == index) {
+                std::string_view field(begin + start, at - start);
+                return field;
+            }
+            ++seen;
+            start = at + 1;
+            seps &= seps - 1;
+        }
+        if (lf != 0) {
+            if (seen != index)
+                return {};
+            const size_t at = pos + static_cast<size_t>(__builtin_ctz(lf));
+            std::string_view field(begin + start, at - start);
+            if (!field.empty() && field.back() == '\r')
+                field.remove_suffix(1);
+            return field;
+        }
+        pos += 16;
+    }
+#endif
+    for (; pos < size; ++pos) {
+        const char c = begin[pos];
+        if (c != sep && c != '\n')
+            continue;
+        if (seen == index) {
+            std::string_view field(begin + start, pos - start);
+            if (c == '\n' && !field.empty() && field.back() == '\r')
+                field.remove_suffix(1);
+            return field;
+        }
+        if (c == '\n')
+            return {};
+        ++seen;
+        start = pos + 1;
+    }
+    if (seen != index)
+        return {};
+    std::string_view field(begin + start, size - start);
+    if (!field.empty() && field.back() == '\r')
+        field.remove_suffix(1);
+    return field;
 }
 
 // The line field that table column `column` shows: the group number is not shown.
@@ -125,21 +227,28 @@ std::optional<KeyHolder> FindSameKey(const ListState& state, std::string_view ke
     const std::string identity = KeyIdentity(key);
     if (identity.empty() || !khio::FileExists(state.KeyFileName))
         return std::nullopt;
-    const std::string data = khio::ReadFile(state.KeyFileName);
     const char sep = state.Separator;
     const int field = FieldOfColumn(state.KeyColumn);
     std::optional<KeyHolder> found;
     bool header = true;
-    khio::ForEachLine(data, [&](std::string_view line) {
-        if (found || std::exchange(header, false))
-            return;
-        if (!FoldsTo(LineField(line, sep, field), identity))
-            return;
-        const int32_t id = IdValue(LineField(line, sep, 0));
-        if (ownId && id == *ownId)
-            return;
-        found = KeyHolder{id, RecordOfLine(line, sep)};
-    });
+    // Read a piece at a time like a load, so the check costs no more than one.
+    khio::ReadBuffer piece;
+    try {
+        khio::ReadPieces(state.KeyFileName, piece, [&](std::string_view lines) {
+            khio::ForEachLine(lines, [&](std::string_view line) {
+                if (found || std::exchange(header, false))
+                    return;
+                if (!FoldsTo(LineField(line, sep, field), identity))
+                    return;
+                const int32_t id = IdValue(LineField(line, sep, 0));
+                if (ownId && id == *ownId)
+                    return;
+                found = KeyHolder{id, RecordOfLine(line, sep)};
+                throw Found();
+            });
+        });
+    } catch (const Found&) {
+    }
     return found;
 }
 
@@ -153,49 +262,93 @@ std::string SameKeyNotice(const KeyRecord& holder, const std::vector<std::string
 
 std::vector<int> RowsWithSameKeys(const KeyTable& table, int keyColumn)
 {
-    // Hashes sorted bring equal keys together without a copy of every key;
-    // only rows whose hash occurs twice are compared as text.
+    // A hash per row finds the few rows whose hash occurs twice; only those
+    // are compared as text.
     const int rows = table.RowCount();
-    std::vector<std::pair<uint64_t, int>> hashed;
-    hashed.reserve(rows > 1 ? rows - 1 : 0);
     const char sep = ';';
     const int field = FieldOfColumn(keyColumn);
-    for (int row = 1; row < rows; ++row) {
+    const auto keyOf = [&](int row) {
         const std::string_view line = table.RowLine(row);
-        const std::string_view key = line.empty() ? table.Cell(keyColumn, row) : LineField(line, sep, field);
-        if (const uint64_t h = IdentityHash(key))
-            hashed.emplace_back(h, row);
+        return line.empty() ? table.Cell(keyColumn, row) : LineField(line, sep, field);
+    };
+    std::vector<uint64_t> hashes(rows > 0 ? static_cast<size_t>(rows) : 0, 0);
+    for (int row = 1; row < rows; ++row) {
+        const std::string_view text = table.RowTextFrom(row);
+        hashes[row] = text.empty() ? IdentityHash(keyOf(row)) : IdentityHash(FieldFrom(text, sep, field));
     }
-    std::sort(hashed.begin(), hashed.end());
+
+    // Rows partitioned by the hash's top bits into buckets small enough to
+    // sort in the cache; equal hashes then lie next to each other.
+    struct Entry {
+        uint64_t hash;
+        int row;
+    };
+    int bits = 1;
+    while ((size_t{1} << bits) * 512 < static_cast<size_t>(rows) && bits < 20)
+        ++bits;
+    const size_t buckets = size_t{1} << bits;
+    std::vector<size_t> start(buckets + 1, 0);
+    for (int row = 1; row < rows; ++row)
+        if (hashes[row] != 0)
+            ++start[(hashes[row] >> (64 - bits)) + 1];
+    for (size_t b = 0; b < buckets; ++b)
+        start[b + 1] += start[b];
+    std::vector<Entry> entries(start[buckets]);
+    std::vector<size_t> next(start.begin(), start.end() - 1);
+    for (int row = 1; row < rows; ++row)
+        if (hashes[row] != 0)
+            entries[next[hashes[row] >> (64 - bits)]++] = Entry{hashes[row], row};
+    std::vector<int> candidates;
+    std::vector<uint64_t> local;
+    for (size_t b = 0; b < buckets; ++b) {
+        const auto first = entries.begin() + static_cast<std::ptrdiff_t>(start[b]);
+        const auto last = entries.begin() + static_cast<std::ptrdiff_t>(start[b + 1]);
+        // A small table per bucket, in the cache: a hash met twice marks a candidate.
+        const size_t count = static_cast<size_t>(last - first);
+        size_t size = 16;
+        while (size < count * 2)
+            size *= 2;
+        local.assign(size, 0);
+        bool twice = false;
+        for (auto it = first; it != last; ++it) {
+            size_t i = static_cast<size_t>(it->hash) & (size - 1);
+            while (local[i] != 0 && local[i] != it->hash)
+                i = (i + 1) & (size - 1);
+            twice |= local[i] != 0;
+            local[i] = it->hash;
+        }
+        if (!twice)
+            continue;
+        std::sort(first, last, [](const Entry& x, const Entry& y) { return x.hash < y.hash; });
+        for (auto it = first; it != last;) {
+            auto end = it + 1;
+            while (end != last && end->hash == it->hash)
+                ++end;
+            if (end - it > 1)
+                for (auto k = it; k != end; ++k)
+                    candidates.push_back(k->row);
+            it = end;
+        }
+    }
+    std::sort(candidates.begin(), candidates.end());
 
     // Sets of rows with the same key, each in row order.
+    std::vector<std::pair<std::string, int>> keyed;
+    for (int row : candidates)
+        keyed.emplace_back(KeyIdentity(keyOf(row)), row);
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<std::vector<int>> sets;
-    for (size_t i = 0; i < hashed.size();) {
-        size_t end = i + 1;
-        while (end < hashed.size() && hashed[end].first == hashed[i].first)
-            ++end;
-        if (end - i > 1) {
-            std::vector<std::pair<std::string, int>> keyed;
-            for (size_t k = i; k < end; ++k) {
-                const int row = hashed[k].second;
-                const std::string_view line = table.RowLine(row);
-                keyed.emplace_back(KeyIdentity(line.empty() ? table.Cell(keyColumn, row) : LineField(line, sep, field)),
-                                   row);
-            }
-            std::sort(keyed.begin(), keyed.end());
-            for (size_t a = 0; a < keyed.size();) {
-                size_t b = a + 1;
-                while (b < keyed.size() && keyed[b].first == keyed[a].first)
-                    ++b;
-                if (b - a > 1) {
-                    sets.emplace_back();
-                    for (size_t k = a; k < b; ++k)
-                        sets.back().push_back(keyed[k].second);
-                }
-                a = b;
-            }
+    for (size_t a = 0; a < keyed.size();) {
+        size_t b = a + 1;
+        while (b < keyed.size() && keyed[b].first == keyed[a].first)
+            ++b;
+        if (b - a > 1) {
+            sets.emplace_back();
+            for (size_t k = a; k < b; ++k)
+                sets.back().push_back(keyed[k].second);
         }
-        i = end;
+        a = b;
     }
     std::sort(sets.begin(), sets.end());
     std::vector<int> shown;

@@ -118,6 +118,29 @@ TEST(RowsWithSameKeys, EqualKeysNextToEachOtherInOrderOfTheirFirstRow)
     EXPECT_EQ(RowsWithSameKeys(table, 1), (std::vector<int>{}));
 }
 
+// Long keys are read in pieces; where the dashes fall must not matter, and
+// lines without a key field or ending without line break count as they are.
+TEST(RowsWithSameKeys, LongKeysAndShortLines)
+{
+    const std::string longKey(100, 'q');
+    const std::string dashed = "Q-" + std::string(61, 'Q') + "--" + std::string(38, 'q');
+    KeyTable table;
+    const std::string text = "id;Gruppe;H;P;S\n1;1;a;b;" + longKey + "\r\n2;1;a\n3;1;c;d;" + dashed
+                             + ";x\n4;1;a\r\n5;1;e;f;" + longKey.substr(1) + "\n6;1;g;h;" + longKey;
+    const std::string_view adopted = table.AdoptText(std::string(text));
+    int row = 0;
+    for (size_t pos = 0; pos < adopted.size(); ++row) {
+        const size_t nl = std::min(adopted.find('\n', pos), adopted.size());
+        std::string_view line = adopted.substr(pos, nl - pos);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        table.AssignLine(row, 1, line, ';');
+        pos = nl + 1;
+    }
+    table.SetRowCount(row);
+    EXPECT_EQ(RowsWithSameKeys(table, 3), (std::vector<int>{1, 3, 6}));
+}
+
 // ---- the import ---------------------------------------------------------
 
 class ImportSame : public Keys {
