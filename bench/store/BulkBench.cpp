@@ -51,12 +51,13 @@ Files& Data()
     return files;
 }
 
-// Ids spread over the whole file, as a selection on "Alle" would be.
-std::vector<int32_t> SelectedIds()
+// Ids spread over the whole file, as a selection on "Alle" would be; `shift`
+// picks another such set, so repeated deletes on one file find records.
+std::vector<int32_t> SelectedIds(int shift = 0)
 {
     std::vector<int32_t> ids;
     for (int i = 0; i < kSelected; ++i)
-        ids.push_back(1 + i * (kRecords / kSelected));
+        ids.push_back(1 + shift + i * (kRecords / kSelected));
     return ids;
 }
 
@@ -71,13 +72,11 @@ BENCHMARK(Reference_EditOneRecord)->Arg(kRecords)->Iterations(8)->Unit(benchmark
 
 void DeleteRecords_1000(benchmark::State& st)
 {
-    const std::vector<int32_t> ids = SelectedIds();
-    for (auto _ : st) {
-        st.PauseTiming();
-        const ListState state = Data().Fresh("delete.txt");
-        st.ResumeTiming();
-        DeleteRecords(state, ids);
-    }
+    // One file for every run, as the edit has: the runs differ only in the change.
+    const ListState state = Data().Fresh("delete.txt");
+    int shift = 0;
+    for (auto _ : st)
+        DeleteRecords(state, SelectedIds(shift++));
 }
 BENCHMARK(DeleteRecords_1000)->Arg(kRecords)->Iterations(8)->Unit(benchmark::kMillisecond);
 
