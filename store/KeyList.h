@@ -60,6 +60,9 @@ public:
     // Puts the records of `ids` into group `group` in one rewrite; returns how many.
     size_t Move(const std::vector<int32_t>& ids, int32_t group);
 
+    // Whether this window has changed the key file since it opened the list
+    // (and not taken that change back).
+    bool HasChange() const { return lastChange_.kind != KeyFileChange::Kind::None; }
     // Whether this window's last change of the key file (add, edit, delete,
     // move, import, sort) can still be taken back: the file is as it left it.
     bool CanUndo() const;
