@@ -5,10 +5,10 @@
 #include <cstring>
 
 #include "FirstPaintExit.h"
-#include "forms/Ausgabe.h"
-#include "forms/Main.h"
-#include "Mtools/Cp1252.h"
-#include "Mtools/ToolkitTexts.h"
+#include "windows/OutputWindow.h"
+#include "windows/MainWindow.h"
+#include "windowkit/Cp1252.h"
+#include "windowkit/ToolkitTexts.h"
 
 namespace {
 
@@ -47,11 +47,11 @@ int main(int argc, char* argv[])
     // From the raw bytes (the toolkit has taken out its own options by now):
     // QApplication::arguments() turns a name that is no valid UTF-8 into
     // replacement characters, and then no file of that name is found.
-    TFmain window(ArgumentsAsPaths(argc, argv));
+    MainWindow window(ArgumentsAsPaths(argc, argv));
     ExitAfterFirstPaintIfAsked(window);
     window.show();
     const int result = QApplication::exec();
     // The output window belongs to the application, not to the main window.
-    delete Fausgabe.data();
+    delete TheOutputWindow.data();
     return result;
 }

@@ -1,5 +1,5 @@
 // Program start of rowstamp: one window, no arguments, no title of its own.
-#include "main.h"
+#include "ConverterWindow.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -18,7 +18,7 @@ int main(int argc, char* argv[])
     if (toolkitTexts.load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"), QStringLiteral("_"),
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&toolkitTexts);
-    TForm1 Form1;
-    Form1.show();
+    ConverterWindow window;
+    window.show();
     return app.exec();
 }

@@ -23,9 +23,9 @@ size_t RewriteLines(const ListState& state, const std::vector<int32_t>& ids, Key
     const char sep = state.Separator;
     RequireKeyFile(state.KeyFileName);
     FileLock lock(state.KeyFileName);
-    khio::RemoveStaleTemps(state.KeyFileName);
+    khio::RemoveStaleTemps(lock.path());
     // Read under the lock, so that what another window wrote stays.
-    const std::string data = khio::ReadFile(state.KeyFileName);
+    const std::string data = khio::ReadFile(lock.path());
     std::string out;
     out.reserve(data.size() + data.size() / 16 + 64);
     size_t hits = 0;
@@ -47,10 +47,10 @@ size_t RewriteLines(const ListState& state, const std::vector<int32_t>& ids, Key
     });
     if (hits == 0)
         return 0;
-    const std::string backup = BackupName(state.KeyFileName, ".tmp");
-    khio::ReplaceFile(state.KeyFileName, out, backup);
+    const std::string backup = BackupName(lock.path(), ".tmp");
+    khio::ReplaceFile(lock.path(), out, backup);
     if (change)
-        *change = RewrittenChange(state.KeyFileName, backup);
+        *change = RewrittenChange(lock.path(), backup);
     return hits;
 }
 

@@ -107,7 +107,7 @@ void ImportKeys(ListState& state, const ImportOptions& options, KeyFileChange* c
 
     FileLock lock(state.KeyFileName);
     RequireKeyFile(state.KeyFileName);
-    khio::RemoveStaleTemps(state.KeyFileName);
+    khio::RemoveStaleTemps(lock.path());
     EnsureHighestId(state);
     // Every id must fit before the first record is written.
     if (int64_t{state.HighestId} + lines > std::numeric_limits<int32_t>::max())
@@ -126,8 +126,8 @@ void ImportKeys(ListState& state, const ImportOptions& options, KeyFileChange* c
     std::optional<KeySet> keys;
     if (options.SkipSameKeys)
         keys = KeySet::OfKeyFile(state);
-    const auto before = StampOf(state.KeyFileName);
-    khio::CopyAppender out(state.KeyFileName);
+    const auto before = StampOf(lock.path());
+    khio::CopyAppender out(lock.path());
     const int64_t last = ForEachImportLine(data, options, state.HighestId, [&](int64_t id, std::string_view line) {
         const ImportFields fields = SplitImportLine(line, options.ImportSeparator);
         if (keys && !keys->Insert(fields.key))
@@ -149,5 +149,5 @@ void ImportKeys(ListState& state, const ImportOptions& options, KeyFileChange* c
     state.HighestId = static_cast<int32_t>(last);
     state.KeyFileStamp = StampOf(state.KeyFileName);
     if (change && before)
-        *change = AppendedChange(state.KeyFileName, before->size);
+        *change = AppendedChange(lock.path(), before->size);
 }

@@ -1,8 +1,6 @@
 #include "store/KeyFileChange.h"
 
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -31,16 +29,6 @@ void CutTo(const std::string& path, int64_t length)
         throw FileError::FromErrno(errno);
 }
 
-// The file a link at path leads to, so that putting the backup back replaces
-// the records and not the link.
-std::string FileBehind(const std::string& path)
-{
-    char resolved[PATH_MAX];
-    if (::realpath(path.c_str(), resolved))
-        return resolved;
-    return path;
-}
-
 void SyncFolderOf(const std::string& path)
 {
     const std::string folder = khio::FolderOf(path);
@@ -51,16 +39,11 @@ void SyncFolderOf(const std::string& path)
 
 void PutBackupBack(const std::string& keyFile, const std::string& backup)
 {
-    const std::string target = FileBehind(keyFile);
-    if (::rename(backup.c_str(), target.c_str()) == 0) {
-        SyncFolderOf(target);
-        return;
-    }
-    if (errno != EXDEV)
+    // The backup lies beside the file the change rewrote, so a rename puts
+    // it back whole in one step.
+    if (::rename(backup.c_str(), keyFile.c_str()) != 0)
         throw FileError::FromErrno(errno);
-    // A link into another file system: the backup's bytes go over instead.
-    khio::ReplaceFile(keyFile, khio::ReadFile(backup));
-    ::unlink(backup.c_str());
+    SyncFolderOf(keyFile);
 }
 
 } // namespace
@@ -100,12 +83,12 @@ bool CanTakeBack(const std::string& keyFile, const KeyFileChange& change)
 void TakeBack(ListState& state, const KeyFileChange& change)
 {
     FileLock lock(state.KeyFileName);
-    if (!CanTakeBack(state.KeyFileName, change))
+    if (!CanTakeBack(lock.path(), change))
         throw AppError(kListChangedMeanwhile);
     if (change.kind == KeyFileChange::Kind::Append)
-        CutTo(state.KeyFileName, change.lengthBefore);
+        CutTo(lock.path(), change.lengthBefore);
     else
-        PutBackupBack(state.KeyFileName, change.backup);
+        PutBackupBack(lock.path(), change.backup);
     // Ids handed out stay used: HighestId is left as it is.
     state.KeyFileStamp = StampOf(state.KeyFileName);
 }

@@ -10,8 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "Mtools/Cp1252.h"
-#include "forms/ListSettingsDialog.h"
+#include "windowkit/Cp1252.h"
+#include "windows/ListSettingsDialog.h"
 #include "store/KeyList.h"
 #include "tests/support/GuiTestSupport.h"
 

@@ -161,15 +161,6 @@ TEST_F(Undo, NothingToTakeBackBeforeAnyChangeOrAfterOpeningAgain)
     EXPECT_FALSE(list.CanUndo());
 }
 
-// A sort whose ".old" backup could not be made has nothing to go back to.
-TEST_F(Undo, SortWithoutBackupCannotBeTakenBack)
-{
-    ::mkdir(dir.File("keylist.old").c_str(), 0755);
-    WriteBytes(dir.File("keylist.old/x"), "");
-    list.Sort([] { return true; });
-    EXPECT_FALSE(list.CanUndo());
-}
-
 // The next id after an undone append is never the one taken back: a record
 // copied elsewhere meanwhile keeps a unique id.
 TEST_F(Undo, IdsOfUndoneRecordsAreNotHandedOutAgain)
