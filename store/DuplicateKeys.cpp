@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "store/FileIO.h"
+#include "store/FileStamp.h"
 #include "store/ReadPieces.h"
 #include "store/Text.h"
 
@@ -39,6 +40,14 @@ struct FoldTable {
 };
 
 const FoldTable kFold;
+
+// Only a regular file is read: a device in the key file's place (a link to
+// /dev/zero) would never end, and its writer reports it.
+bool HoldsRecords(const std::string& path)
+{
+    const auto stamp = StampOf(path);
+    return stamp && stamp->regular;
+}
 
 // Ends reading the key file once the record is found.
 struct Found {};
@@ -225,7 +234,7 @@ std::string_view FieldInColumn(const KeyRecord& record, int column)
 std::optional<KeyHolder> FindSameKey(const ListState& state, std::string_view key, std::optional<int32_t> ownId)
 {
     const std::string identity = KeyIdentity(key);
-    if (identity.empty() || !khio::FileExists(state.KeyFileName))
+    if (identity.empty() || !HoldsRecords(state.KeyFileName))
         return std::nullopt;
     const char sep = state.Separator;
     const int field = FieldOfColumn(state.KeyColumn);
@@ -360,7 +369,7 @@ std::vector<int> RowsWithSameKeys(const KeyTable& table, int keyColumn)
 KeySet KeySet::OfKeyFile(const ListState& state)
 {
     KeySet set;
-    if (!khio::FileExists(state.KeyFileName))
+    if (!HoldsRecords(state.KeyFileName))
         return set;
     const std::string data = khio::ReadFile(state.KeyFileName);
     const int field = FieldOfColumn(state.KeyColumn);

@@ -34,7 +34,7 @@ struct KeyHolder {
 // The first record of the key file as it is now, other than `ownId`, whose
 // key column (state.KeyColumn) holds the same key as `key`; nullopt when none
 // does or the key is empty. Raises FileError when the key file cannot be read
-// (a missing key file holds no key).
+// (a missing key file, or a device in its place, holds no key).
 std::optional<KeyHolder> FindSameKey(const ListState& state, std::string_view key, std::optional<int32_t> ownId);
 
 // "Der Schlüssel steht schon in der Liste: <manufacturer> – <program> (<group>)",

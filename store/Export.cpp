@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "store/FileIO.h"
+#include "store/FileStamp.h"
 #include "store/Text.h"
 
 namespace {
@@ -50,6 +51,9 @@ std::vector<KeyHolder> ReadRecords(const ListState& state, const std::vector<int
 {
     std::vector<int32_t> wanted(ids);
     std::sort(wanted.begin(), wanted.end());
+    const auto stamp = StampOf(state.KeyFileName);
+    if (stamp && !stamp->regular)
+        return {};   // a device in its place would never end
     const std::string data = khio::ReadFile(state.KeyFileName);
     const char sep = state.Separator;
     std::vector<KeyHolder> found;

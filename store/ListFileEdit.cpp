@@ -5,6 +5,7 @@
 
 #include "store/Errors.h"
 #include "store/FileIO.h"
+#include "store/FileStamp.h"
 #include "store/IniEdit.h"
 #include "store/Text.h"
 
@@ -85,8 +86,9 @@ void WriteColumnWidths(const std::string& path, const std::vector<int32_t>& widt
 
 bool GroupHasRecords(const ListState& state, int32_t group)
 {
-    if (!khio::FileExists(state.KeyFileName))
-        return false;
+    const auto stamp = StampOf(state.KeyFileName);
+    if (!stamp || !stamp->regular)
+        return false;   // a device in its place would never end
     const std::string data = khio::ReadFile(state.KeyFileName);
     const char sep = state.Separator;
     bool header = true;

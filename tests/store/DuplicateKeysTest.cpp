@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include "TestFiles.h"
 #include "store/DuplicateKeys.h"
 #include "store/Errors.h"
@@ -80,10 +82,15 @@ TEST_F(Keys, LooksInTheListsKeyColumn)
     EXPECT_EQ(found->Id, 2);
 }
 
-TEST_F(Keys, MissingKeyFileHoldsNoKey)
+TEST_F(Keys, MissingKeyFileOrADeviceHoldsNoKey)
 {
     state.KeyFileName = dir.File("none.txt");
     EXPECT_FALSE(FindSameKey(state, "ABCDE-12345", std::nullopt));
+    // A device would never end; the save that follows reports it.
+    state.KeyFileName = dir.File("device.txt");
+    ASSERT_EQ(::symlink("/dev/zero", state.KeyFileName.c_str()), 0);
+    EXPECT_FALSE(FindSameKey(state, "ABCDE-12345", std::nullopt));
+    EXPECT_TRUE(KeySet::OfKeyFile(state).Insert("ABCDE-12345"));
 }
 
 TEST(SameKeyNotice, NamesManufacturerProgramAndGroup)
