@@ -61,29 +61,9 @@ void ListSettingsDialog::buildControls()
     left->addWidget(groups, 1);
     left->addLayout(groupButtons);
 
-    auto* fields = new QFormLayout;
-    name = new QLineEdit(this);
-    name->setObjectName(QStringLiteral("name"));
-    fields->addRow(QStringLiteral("&Name"), name);
-    program = new QLineEdit(this);
-    program->setObjectName(QStringLiteral("program"));
-    chooseProgram = BrowseButton(this, QRect(0, 0, 23, 23));
-    auto* programRow = new QHBoxLayout;
-    programRow->addWidget(program, 1);
-    programRow->addWidget(chooseProgram);
-    fields->addRow(QStringLiteral("&Programm"), programRow);
-    parameter = new QLineEdit(this);
-    parameter->setObjectName(QStringLiteral("parameter"));
-    fields->addRow(QStringLiteral("P&arameter"), parameter);
-    commandLine = new QLabel(this);
-    commandLine->setObjectName(QStringLiteral("commandLine"));
-    commandLine->setWordWrap(true);
-    commandLine->setTextFormat(Qt::PlainText);
-    fields->addRow(commandLine);
-
     auto* middle = new QHBoxLayout;
     middle->addLayout(left, 1);
-    middle->addLayout(fields, 2);
+    middle->addLayout(buildEntryFields(), 2);
 
     const OkCancel buttons = OkCancelPair(this, QRect(0, 0, 80, 25), 0);
     ok = buttons.ok;
@@ -98,7 +78,11 @@ void ListSettingsDialog::buildControls()
     layout->addLayout(middle, 1);
     layout->addLayout(bottom);
     resize(560, 340);
+    connectControls();
+}
 
+void ListSettingsDialog::connectControls()
+{
     connect(groups, &QListWidget::currentRowChanged, this, &ListSettingsDialog::showEntry);
     connect(name, &QLineEdit::textEdited, this, [this](const QString& text) {
         const int row = groups->currentRow();
@@ -121,6 +105,31 @@ void ListSettingsDialog::buildControls()
     connect(removeGroup, &QPushButton::clicked, this, &ListSettingsDialog::removeGroupClick);
     connect(chooseProgram, &QToolButton::clicked, this, &ListSettingsDialog::chooseProgramClick);
     connect(ok, &QPushButton::clicked, this, &ListSettingsDialog::okClick);
+}
+
+QFormLayout* ListSettingsDialog::buildEntryFields()
+{
+    auto* fields = new QFormLayout;
+    name = new QLineEdit(this);
+    name->setObjectName(QStringLiteral("name"));
+    fields->addRow(QStringLiteral("&Name"), name);
+    program = new QLineEdit(this);
+    program->setObjectName(QStringLiteral("program"));
+    chooseProgram = BrowseButton(this, QRect(0, 0, 23, 23));
+    auto* programRow = new QHBoxLayout;
+    programRow->addWidget(program, 1);
+    programRow->addWidget(chooseProgram);
+    fields->addRow(QStringLiteral("&Programm"), programRow);
+    parameter = new QLineEdit(this);
+    parameter->setObjectName(QStringLiteral("parameter"));
+    fields->addRow(QStringLiteral("P&arameter"), parameter);
+    commandLine = new QLabel(this);
+    commandLine->setObjectName(QStringLiteral("commandLine"));
+    commandLine->setWordWrap(true);
+    commandLine->setTextFormat(Qt::PlainText);
+    fields->addRow(commandLine);
+
+    return fields;
 }
 
 void ListSettingsDialog::fill()

@@ -9,6 +9,7 @@
 
 class KeyList;
 class QComboBox;
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -55,6 +56,9 @@ private:
         QString parameter;
     };
     void buildControls();
+    // Name, program and parameter of the selected entry, with its command line.
+    QFormLayout* buildEntryFields();
+    void connectControls();
     void fill();
     void showEntry(int row);
     void updateCommandLine();
