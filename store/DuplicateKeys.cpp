@@ -74,7 +74,8 @@ uint64_t IdentityHash(std::string_view text)
     // The folded bytes gathered first without a branch per byte (a left-out
     // byte is written and then overwritten), then mixed eight at a time: a key
     // costs a few multiplications instead of one per character.
-    unsigned char folded[72];
+    // Up to 7 left over and 64 new bytes, then 8 bytes of zeros after them.
+    unsigned char folded[80];
     uint64_t h = 0x9E3779B97F4A7C15ull;
     bool any = false;
     const auto mix = [&](const unsigned char* bytes) {
