@@ -83,14 +83,15 @@ const CommandEntry kCommands[] = {
     {Where::Bar1, nullptr, nullptr, nullptr, nullptr, kNoKey, nullptr},
     {Where::Bar1, "addRecordButton", "Hinzufügen", "hinzufügen", "add", kNoKey, &MainWindow::addRecord},
     {Where::Bar1, nullptr, nullptr, nullptr, nullptr, kNoKey, nullptr},
-    {Where::Bar1, "editRecordButton", "Bearbeiten", "bearbeiten", "edit", kNoKey, &MainWindow::editRecord},
+    // The two commands no menu offers take a key of their own.
+    {Where::Bar1, "editRecordButton", "Bearbeiten", "bearbeiten", "edit", Qt::Key_F2, &MainWindow::editRecord},
     {Where::Bar1, nullptr, nullptr, nullptr, nullptr, kNoKey, nullptr},
     {Where::Bar2, "sortButton", "Sortieren", "sortieren", "sort", kNoKey, &MainWindow::sortList},
     {Where::Bar2, nullptr, nullptr, nullptr, nullptr, kNoKey, nullptr},
     {Where::Bar2, "copyKeyButton", "Zwischenablage", "Schlüssel in die Zwischenablage kopieren", "copy", kNoKey,
      &MainWindow::copyKey},
-    {Where::Bar2, "outputWindowButton", "Ausgabe in Fenster", "Schlüssel in Kopierfenster ausgeben", "window", kNoKey,
-     &MainWindow::showOutputWindow},
+    {Where::Bar2, "outputWindowButton", "Ausgabe in Fenster", "Schlüssel in Kopierfenster ausgeben", "window",
+     Qt::CTRL | Qt::Key_K, &MainWindow::showOutputWindow},
     {Where::Bar2, nullptr, nullptr, nullptr, nullptr, kNoKey, nullptr},
     {Where::Bar2, "importButton", "Importieren", "Daten importieren", "import", kNoKey, &MainWindow::importFile},
     {Where::FileMenu, "newListItem", "&Neu", "", "", Qt::CTRL | Qt::Key_N, &MainWindow::newList},
@@ -185,6 +186,8 @@ void MainWindow::buildGrid()
     model_ = new KeyTableModel(list_.Table(), this);
     grid_ = new QTableView(central);
     grid_->setObjectName(QStringLiteral("grid"));
+    // Named after the open list once there is one.
+    grid_->setAccessibleName(kAppTitle);
     grid_->setModel(model_);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -304,6 +307,8 @@ void MainWindow::buildQuickFilter(QToolBar* bar)
     filterBox_->setPlaceholderText(QStringLiteral("Filter (Strg+F)"));
     filterBox_->setToolTip(QStringLiteral("Nur Zeilen zeigen, die den Text enthalten (Esc: alle zeigen)"));
     filterBox_->setClearButtonEnabled(true);
+    // The placeholder goes once text is typed; the name stays.
+    filterBox_->setAccessibleName(QStringLiteral("Filter"));
     // Reached by Ctrl+F or a click; the designed Tab order stays as it was.
     filterBox_->setFocusPolicy(Qt::ClickFocus);
     // Only text the key file can hold can be found in it.
@@ -457,6 +462,7 @@ void MainWindow::applyListFile(const std::string& path)
 
     setColumns(static_cast<int>(settings.ColumnWidths.size()), settings.ColumnWidths);
     setWindowTitle(FromCp1252(Format("Serien-Nummern (%s)", {settings.Title})));
+    grid_->setAccessibleName(settings.Title.empty() ? windowTitle() : FromCp1252(settings.Title));
     // Said before the empty table shows, so nobody takes it for a lost list.
     const std::string notice = list_.KeyFileNotice();
     if (!notice.empty())

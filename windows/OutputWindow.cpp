@@ -83,6 +83,7 @@ void OutputWindow::buildBlocks(QWidget* client)
         blockEdit[i] = new QLineEdit(client);
         blockEdit[i]->setObjectName(QStringLiteral("blockEdit%1").arg(i + 1));
         blockEdit[i]->setGeometry(kEditLeft[i], 10, 70, 21);
+        blockEdit[i]->setAccessibleName(QStringLiteral("Block %1").arg(i + 1));
     }
     for (int i = 0; i < kBlocks; ++i) {
         copyButton[i] = new QToolButton(client);
@@ -93,6 +94,7 @@ void OutputWindow::buildBlocks(QWidget* client)
         copyButton[i]->setCheckable(true);
         copyButton[i]->setAutoRaise(true);
         copyButton[i]->setFocusPolicy(Qt::NoFocus);
+        copyButton[i]->setAccessibleName(QStringLiteral("Block %1 kopieren").arg(i + 1));
         copyButtons->addButton(copyButton[i], i + 1);
         connect(copyButton[i], &QToolButton::clicked, this, [this, i] { copyBlock(i + 1); });
     }

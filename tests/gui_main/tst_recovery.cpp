@@ -68,7 +68,8 @@ void RecoveryWindowTest::keyFileThatIsAFolderShowsTheFileError()
 
     QString shown;
     auto w = StartCatchingBox(list, &shown);
-    QTRY_COMPARE(shown, QStringLiteral("Dateizugriff verweigert."));
+    QTRY_COMPARE(shown, QStringLiteral("Dateizugriff verweigert: An dieser Stelle steht ein Ordner, keine Datei (%1)")
+                            .arg(dir.filePath(QStringLiteral("keylist.txt"))));
     w.reset();
     MainWindow::SetProgramFolder(QString());
 }
