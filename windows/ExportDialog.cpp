@@ -53,7 +53,9 @@ void ExportDialog::buildControls()
     fileName->setObjectName(QStringLiteral("fileName"));
     chooseFile = BrowseButton(this, QRect(0, 0, 23, 23));
     auto* fileRow = new QHBoxLayout;
-    fileRow->addWidget(new QLabel(QStringLiteral("&Datei:"), this));
+    auto* fileLabel = new QLabel(QStringLiteral("&Datei:"), this);
+    fileLabel->setBuddy(fileName);
+    fileRow->addWidget(fileLabel);
     fileRow->addWidget(fileName, 1);
     fileRow->addWidget(chooseFile);
 

@@ -57,7 +57,10 @@ void ListSettingsDialog::buildControls()
     groupButtons->addWidget(addGroup);
     groupButtons->addWidget(removeGroup);
     auto* left = new QVBoxLayout;
-    left->addWidget(new QLabel(QStringLiteral("Gruppen"), this));
+    auto* groupsLabel = new QLabel(QStringLiteral("&Gruppen"), this);
+    groupsLabel->setBuddy(groups);
+    groups->setAccessibleName(QStringLiteral("Gruppen"));
+    left->addWidget(groupsLabel);
     left->addWidget(groups, 1);
     left->addLayout(groupButtons);
 
@@ -119,7 +122,10 @@ QFormLayout* ListSettingsDialog::buildEntryFields()
     auto* programRow = new QHBoxLayout;
     programRow->addWidget(program, 1);
     programRow->addWidget(chooseProgram);
-    fields->addRow(QStringLiteral("&Programm"), programRow);
+    // A row that holds a layout names no field by itself.
+    auto* programLabel = new QLabel(QStringLiteral("&Programm"), this);
+    programLabel->setBuddy(program);
+    fields->addRow(programLabel, programRow);
     parameter = new QLineEdit(this);
     parameter->setObjectName(QStringLiteral("parameter"));
     fields->addRow(QStringLiteral("P&arameter"), parameter);
