@@ -30,6 +30,7 @@
 #include "windowkit/FileChooser.h"
 #include "windowkit/Messages.h"
 #include "windowkit/SecretClipboard.h"
+#include "windowkit/TypeKeyCommand.h"
 #include "windowkit/UserSettings.h"
 #include "windowkit/WindowPlace.h"
 #include "store/Errors.h"
@@ -37,6 +38,7 @@
 #include "store/Format.h"
 #include "store/KeyFile.h"
 #include "store/Text.h"
+#include "store/TypingOptions.h"
 
 MainWindow* TheMainWindow = nullptr;
 
@@ -86,6 +88,8 @@ const CommandEntry kCommands[] = {
     // The two commands no menu offers take a key of their own.
     {Where::Bar1, "editRecordButton", "Bearbeiten", "bearbeiten", "edit", Qt::Key_F2, &MainWindow::editRecord},
     {Where::Bar1, nullptr, nullptr, nullptr, nullptr, kNoKey, nullptr},
+    {Where::Bar1, "typeKeyButton", "Eintippen", "Schlüssel in das zuletzt aktive Fenster eines anderen Programms tippen",
+     "type", kNoKey, &MainWindow::typeKey},
     {Where::Bar2, "sortButton", "Sortieren", "sortieren", "sort", kNoKey, &MainWindow::sortList},
     {Where::Bar2, nullptr, nullptr, nullptr, nullptr, kNoKey, nullptr},
     {Where::Bar2, "copyKeyButton", "Zwischenablage", "Schlüssel in die Zwischenablage kopieren", "copy", kNoKey,
@@ -106,6 +110,7 @@ const CommandEntry kCommands[] = {
     {Where::EditMenu, nullptr, nullptr, nullptr, nullptr, kNoKey, nullptr},
     {Where::EditMenu, "copyKeyItem", "&Schlüssel in Zwischenablage", "", "copy", kNoKey,
      &MainWindow::copyKey},
+    {Where::EditMenu, "typeKeyItem", "Ein&tippen", "", "type", Qt::CTRL | Qt::Key_T, &MainWindow::typeKey},
     {Where::EditMenu, "addRecordItem", "Eintrag hinzufügen", "", "add", Qt::CTRL | Qt::Key_A,
      &MainWindow::addRecord},
     {Where::EditMenu, "deleteItem", "Eintrag &löschen", "", "", Qt::Key_Delete, &MainWindow::deleteRecords},
@@ -117,6 +122,7 @@ const CommandEntry kCommands[] = {
     {Where::ExtrasMenu, nullptr, nullptr, nullptr, nullptr, kNoKey, nullptr},
     {Where::ExtrasMenu, "aboutItem", "&Info über Keyhoard", "", "", kNoKey, &MainWindow::showAbout},
     {Where::Popup, "copyKeyPopupItem", "&Schlüssel kopieren", "", "", kNoKey, &MainWindow::copyKey},
+    {Where::Popup, "typeKeyPopupItem", "Ein&tippen", "", "", kNoKey, &MainWindow::typeKey},
     {Where::Popup, "addRecordPopupItem", "&Eintrag hinzufügen", "", "", kNoKey, &MainWindow::addRecord},
     {Where::Popup, "editRecordPopupItem", "&Eintrag bearbeiten", "", "", kNoKey, &MainWindow::editRecord},
     {Where::Popup, "deleteRecordPopupItem", "Eintrag &löschen", "", "", kNoKey, &MainWindow::deleteRecords},
@@ -147,6 +153,9 @@ MainWindow::MainWindow(const QStringList& args, QWidget* parent) : QMainWindow(p
 
     buildGrid();
     buildCommands();
+    // Before any window of ours is active, so the window that was active
+    // when keyhoards started counts as the other program's.
+    StartTypingTracker();
 
     // No native window before the first showing (the open dialog of the start
     // may come before it): the frame is added once it is known.
@@ -648,7 +657,19 @@ void MainWindow::showOutputWindow()
         showMinimized();
         TheOutputWindow->show();
         TheOutputWindow->activateWindow();
-        TheOutputWindow->ShowKeyBlocks(cellText(state().KeyColumn, selectedRow()));
+        TheOutputWindow->ShowKeyBlocks(cellText(state().KeyColumn, selectedRow()),
+                                       ReadTypingOptions(state().ListFileName));
+    });
+}
+
+void MainWindow::typeKey()
+{
+    RunCommand(this, [this] {
+        // The window stays as it is: the user goes on in the other program.
+        const TypingFollowUp next = TypeKeyCommand(this, cellText(state().KeyColumn, selectedRow()),
+                                                   ReadTypingOptions(state().ListFileName), true);
+        if (next == TypingFollowUp::ShowOutputWindow)
+            showOutputWindow();
     });
 }
 
