@@ -1,7 +1,10 @@
 #include "store/Import.h"
 
+#include <algorithm>
 #include <limits>
+#include <optional>
 
+#include "store/DuplicateKeys.h"
 #include "store/Errors.h"
 #include "store/FileLock.h"
 #include "store/FileStamp.h"
@@ -37,7 +40,7 @@ ImportFields SplitImportLine(std::string_view line, char importSep)
     return fields;
 }
 
-// Calls f(id, line) for each line that yields a record, with the line
+// Calls f(id, line) for each line that yields a record, with its key
 // upper-cased when asked; every line, blank or not, uses up one id after `id`.
 template <class F>
 int64_t ForEachImportLine(std::string_view data, const ImportOptions& options, int64_t id, F&& f)
@@ -48,7 +51,10 @@ int64_t ForEachImportLine(std::string_view data, const ImportOptions& options, i
         if (IsBlankLine(line))
             return;
         if (options.UpperCase) {
-            upper = UpperAZ(line);
+            // The remark is the user's own wording; only the key is a code.
+            const size_t keyEnd = std::min(line.find(options.ImportSeparator), line.size());
+            upper = UpperAZ(line.substr(0, keyEnd));
+            upper.append(line.substr(keyEnd));
             line = upper;
         }
         f(id, line);
@@ -77,7 +83,21 @@ int64_t CheckImport(std::string_view data, const ImportOptions& options, char se
 
 } // namespace
 
-void ImportKeys(ListState& state, const ImportOptions& options)
+size_t CountSameKeys(const ListState& state, const ImportOptions& options)
+{
+    if (!khio::FileExists(options.FileName))
+        return 0;
+    const std::string data = khio::ReadFile(options.FileName);
+    KeySet keys = KeySet::OfKeyFile(state);
+    size_t same = 0;
+    ForEachImportLine(data, options, 0, [&](int64_t, std::string_view line) {
+        if (!keys.Insert(SplitImportLine(line, options.ImportSeparator).key))
+            ++same;
+    });
+    return same;
+}
+
+void ImportKeys(ListState& state, const ImportOptions& options, KeyFileChange* change)
 {
     if (!khio::FileExists(options.FileName))
         return;
@@ -103,9 +123,15 @@ void ImportKeys(ListState& state, const ImportOptions& options)
     constexpr size_t kChunk = size_t(1) << 20;
     std::string chunk;
     chunk.reserve(kChunk + 4096);
+    std::optional<KeySet> keys;
+    if (options.SkipSameKeys)
+        keys = KeySet::OfKeyFile(state);
+    const auto before = StampOf(lock.path());
     khio::CopyAppender out(lock.path());
     const int64_t last = ForEachImportLine(data, options, state.HighestId, [&](int64_t id, std::string_view line) {
         const ImportFields fields = SplitImportLine(line, options.ImportSeparator);
+        if (keys && !keys->Insert(fields.key))
+            return;
         record.Key.assign(fields.key);
         if (fields.remark.empty())
             record.Remark = options.DefaultRemark;
@@ -122,4 +148,6 @@ void ImportKeys(ListState& state, const ImportOptions& options)
     out.Commit();
     state.HighestId = static_cast<int32_t>(last);
     state.KeyFileStamp = StampOf(state.KeyFileName);
+    if (change && before)
+        *change = AppendedChange(lock.path(), before->size);
 }

@@ -1,9 +1,11 @@
 #pragma once
 // Bulk import of keys from a text file, one key (and optional remark) per line.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "KeyFileChange.h"
 #include "ListState.h"
 
 // What the import dialog hands in.
@@ -14,8 +16,13 @@ struct ImportOptions {
     std::string Program;
     int32_t Group = 0;           // 1-based group number, 0 for none
     std::string DefaultRemark;
-    bool UpperCase = true;       // upper-case a to z of each import line
+    bool UpperCase = true;       // upper-case a to z of each key (never the remark)
+    bool SkipSameKeys = false;   // leave out keys the list or an earlier line holds already
 };
+
+// How many keys of the import file the list holds already or an earlier line
+// of the file holds (see DuplicateKeys.h); 0 without import file.
+size_t CountSameKeys(const ListState& state, const ImportOptions& options);
 
 // Appends one record per non-blank line of the import file to the key file,
 // each taking the next id (blank lines use one up), under the key file's lock
@@ -23,4 +30,7 @@ struct ImportOptions {
 // happens. A missing key file (or a folder) raises the file error. A ";" in a
 // key or remark is refused naming the line, before anything is written. All
 // records are written or none: a failed write takes the written ones back.
-void ImportKeys(ListState& state, const ImportOptions& options);
+// With SkipSameKeys, a key the list or an earlier line holds already is left
+// out (its id is used up all the same). `change`, when given, receives what
+// takes the import back.
+void ImportKeys(ListState& state, const ImportOptions& options, KeyFileChange* change = nullptr);

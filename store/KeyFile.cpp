@@ -101,7 +101,7 @@ void RequireStorableRecord(const KeyRecord& record, char separator)
 
 } // namespace
 
-void AppendRecord(ListState& state, const KeyRecord& record)
+void AppendRecord(ListState& state, const KeyRecord& record, KeyFileChange* change)
 {
     RequireStorableRecord(record, state.Separator);
     RequireKeyFile(state.KeyFileName);
@@ -110,9 +110,12 @@ void AppendRecord(ListState& state, const KeyRecord& record)
     RequireKeyFile(state.KeyFileName);
     EnsureHighestId(state);
     const int32_t id = NextId(state.HighestId);
+    const auto before = StampOf(lock.path());
     khio::AppendLines(lock.path(), RecordLine(id, record, state.Separator));
     state.HighestId = id;
     state.KeyFileStamp = StampOf(state.KeyFileName);
+    if (change && before)
+        *change = AppendedChange(lock.path(), before->size);
 }
 
 void ReplaceRecord(const ListState& state, std::string_view idText, const KeyRecord& record)
@@ -120,7 +123,7 @@ void ReplaceRecord(const ListState& state, std::string_view idText, const KeyRec
     ReplaceRecord(state, StrToInt(idText), record);
 }
 
-void ReplaceRecord(const ListState& state, int32_t id, const KeyRecord& record)
+void ReplaceRecord(const ListState& state, int32_t id, const KeyRecord& record, KeyFileChange* change)
 {
     const char sep = state.Separator;
     RequireStorableRecord(record, sep);
@@ -147,10 +150,13 @@ void ReplaceRecord(const ListState& state, int32_t id, const KeyRecord& record)
         out.append(line);
         out += "\r\n";
     });
-    khio::ReplaceFile(lock.path(), out, BackupName(lock.path(), ".tmp"));
+    const std::string backup = BackupName(lock.path(), ".tmp");
+    khio::ReplaceFile(lock.path(), out, backup);
+    if (change)
+        *change = RewrittenChange(lock.path(), backup);
 }
 
-bool SortKeyFile(const ListState& state, const std::function<bool()>& confirm)
+bool SortKeyFile(const ListState& state, const std::function<bool()>& confirm, KeyFileChange* change)
 {
     if (!confirm || !confirm())
         return false;
@@ -172,7 +178,10 @@ bool SortKeyFile(const ListState& state, const std::function<bool()>& confirm)
         }
     }
     // The sort goes through even when the ".old" backup cannot be made.
-    khio::ReplaceFileBackupIfPossible(lock.path(), out, BackupName(lock.path(), ".old"));
+    const std::string backup = BackupName(lock.path(), ".old");
+    const bool backedUp = khio::ReplaceFileBackupIfPossible(lock.path(), out, backup);
+    if (change)
+        *change = backedUp ? RewrittenChange(lock.path(), backup) : KeyFileChange();
     return true;
 }
 

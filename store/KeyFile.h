@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "KeyFileChange.h"
 #include "KeyRecord.h"
 #include "KeyTable.h"
 #include "ListState.h"
@@ -34,7 +35,8 @@ std::optional<KeyRecord> ReadRecord(const ListState& state, int32_t id);
 // window changed it. The line is written whole or not at all. A missing key
 // file or a folder raises the file error; a field holding ";" or a line break
 // raises kFieldHoldsSeparator. A last line without line break is ended first.
-void AppendRecord(ListState& state, const KeyRecord& record);
+// `change`, when given, receives what takes the append back.
+void AppendRecord(ListState& state, const KeyRecord& record, KeyFileChange* change = nullptr);
 
 // Rewrites the key file with every record line of id `idText` replaced by the
 // new values, leaving the previous file as the ".tmp" backup. Raises
@@ -42,15 +44,18 @@ void AppendRecord(ListState& state, const KeyRecord& record);
 // on any failure the key file keeps its previous content.
 void ReplaceRecord(const ListState& state, std::string_view idText, const KeyRecord& record);
 // As above with the id as a number; reads the key file under its lock, so
-// records another window wrote meanwhile stay.
-void ReplaceRecord(const ListState& state, int32_t id, const KeyRecord& record);
+// records another window wrote meanwhile stay. `change`, when given, receives
+// what takes the rewrite back.
+void ReplaceRecord(const ListState& state, int32_t id, const KeyRecord& record, KeyFileChange* change = nullptr);
 
 // Asks confirm() first; on no, returns false and touches nothing. Otherwise sorts
 // the record lines by manufacturer, then program (the exchange sort order),
 // leaves the previous file as the ".old" backup and returns true. A backup that
 // cannot be made does not stop the sort. Reads and rewrites the file under its
 // lock, so records another window appended before it are sorted in, not lost.
-bool SortKeyFile(const ListState& state, const std::function<bool()>& confirm);
+// `change`, when given, receives what takes the sort back (nothing where the
+// backup could not be made).
+bool SortKeyFile(const ListState& state, const std::function<bool()>& confirm, KeyFileChange* change = nullptr);
 
 // The confirmation text SortKeyFile's caller shows.
 inline constexpr const char* kSortQuestion = "Die Liste wird jetzt nach Hersteller,Programm sortiert";

@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "store/DuplicateKeys.h"
 #include "store/Import.h"
+#include "store/KeyFileChange.h"
+#include "store/ListFileEdit.h"
 #include "store/KeyRecord.h"
 #include "store/KeyTable.h"
 #include "store/ListSettings.h"
@@ -52,6 +55,35 @@ public:
     bool Sort(const std::function<bool()>& confirm);
     // Imports the keys of an import file as new records.
     void Import(const ImportOptions& options);
+    // Removes the records of `ids` in one rewrite (".tmp" backup); returns how many.
+    size_t Delete(const std::vector<int32_t>& ids);
+    // Puts the records of `ids` into group `group` in one rewrite; returns how many.
+    size_t Move(const std::vector<int32_t>& ids, int32_t group);
+
+    // Whether this window has changed the key file since it opened the list
+    // (and not taken that change back).
+    bool HasChange() const { return lastChange_.kind != KeyFileChange::Kind::None; }
+    // Whether this window's last change of the key file (add, edit, delete,
+    // move, import, sort) can still be taken back: the file is as it left it.
+    bool CanUndo() const;
+    // Takes that change back; raises AppError kListChangedMeanwhile when the
+    // file changed since. One level: afterwards there is nothing to take back.
+    void Undo();
+
+    // The first other record whose key is the same as `key` (ignoring case,
+    // blanks and dashes), as the key file holds it now.
+    std::optional<KeyHolder> SameKey(std::string_view key, std::optional<int32_t> ownId) const;
+    // How many keys of an import are in the list already or twice in its file.
+    size_t CountSameKeys(const ImportOptions& options) const;
+
+    // The list file's settings as the list settings dialog shows them.
+    ListFileSettings EditableSettings() const;
+    // Writes them to the list file, keeping everything else it holds.
+    void SaveSettings(const ListFileSettings& settings);
+    // Writes the table's column widths to the list file.
+    void SaveColumnWidths(const std::vector<int32_t>& widths);
+    // Whether any record lies in group `group`.
+    bool GroupHasRecords(int32_t group) const;
 
     // The record with `id` as the key file holds it now, every field whole;
     // nullopt when no line carries the id. Raises FileError when the key file
@@ -78,4 +110,5 @@ private:
     ListState state_;
     KeyTable table_;
     int filter_ = 0;
+    KeyFileChange lastChange_;
 };

@@ -104,6 +104,14 @@ std::string_view KeyTable::RowLine(int row) const
     return line == kEmpty || line == kCopied ? std::string_view() : LineAt(line);
 }
 
+std::string_view KeyTable::RowTextFrom(int row) const
+{
+    if (row < 0 || static_cast<size_t>(row) >= rows_.size())
+        return {};
+    const uint32_t line = rows_[static_cast<size_t>(row)].line;
+    return line == kEmpty || line == kCopied ? std::string_view() : text_.View().substr(line);
+}
+
 std::string_view KeyTable::Cell(int col, int row) const
 {
     if (row < 0 || col < 0 || static_cast<size_t>(row) >= rows_.size())

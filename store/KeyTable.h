@@ -27,6 +27,10 @@ public:
     // a search can rule out a row without splitting it. Empty for a row
     // written cell by cell (or never written).
     std::string_view RowLine(int row) const;
+    // The table text from where a row's line starts to the end of the text,
+    // without looking for the line's end: for a scan of every row that finds
+    // the end itself. Empty for a row written cell by cell (or never written).
+    std::string_view RowTextFrom(int row) const;
     // Writes a cell from a view, which may point into the table itself.
     void AssignCell(int col, int row, std::string_view text);
     // Writes cells 0..count-1 of a row and its group in one go; cells beyond

@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "FieldCheck.h"
+#include "SameKeyQuestions.h"
 #include "windowkit/Controls.h"
 #include "windowkit/Cp1252.h"
 #include "windowkit/DataPaths.h"
@@ -271,7 +272,10 @@ void EntryDialog::saveRecord()
         normaliseKey();
     if (!FieldsFitKeyFile(this, {manufacturerBox->currentText(), programBox->currentText(), keyEdit->text(), remarkEdit->text()}))
         return;   // the input stays to be corrected
-    if (!save(entered()))
+    const KeyRecord record = entered();
+    bool maySave = false;
+    RunCommand(this, [&] { maySave = MaySaveKey(this, list_, record, editMode_ ? editId_ : std::nullopt); });
+    if (!maySave || !save(record))
         return;   // the input stays for another try
     if (editMode_)
         reject();   // the caller reloads its table whatever the result

@@ -10,6 +10,7 @@
 #include <QToolButton>
 
 #include "FieldCheck.h"
+#include "SameKeyQuestions.h"
 #include "windowkit/Controls.h"
 #include "windowkit/Cp1252.h"
 #include "windowkit/FileChooser.h"
@@ -120,6 +121,10 @@ void ImportDialog::runImport()
     options.Group = groupBox->currentIndex() + 1;   // -1 + 1 = 0 when the list has no groups
     options.DefaultRemark = ToCp1252(remarkEdit->text());
     options.UpperCase = upperCaseCheck->isChecked();
+    bool mayImport = false;
+    RunCommand(this, [&] { mayImport = MayImportKeys(this, list_, options); });
+    if (!mayImport)
+        return;   // the input stays
     const bool imported = RunCommand(this, [&] {
         const WaitCursor wait;
         list_.Import(options);

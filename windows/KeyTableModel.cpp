@@ -24,6 +24,9 @@ void KeyTableModel::setColumns(int count)
 
 int KeyTableModel::tableRow(int row) const
 {
+    if (onlyRows_)
+        return row >= 0 && row < static_cast<int>(onlyOrder_.size()) ? onlyOrder_[static_cast<size_t>(row)]
+                                                                      : table_.RowCount();
     if (!filtering_)
         return row + table_.FixedRows();
     if (row < 0 || row >= static_cast<int>(shown_.size()))
@@ -33,6 +36,10 @@ int KeyTableModel::tableRow(int row) const
 
 int KeyTableModel::modelRow(int tableRow) const
 {
+    if (onlyRows_) {
+        const auto it = std::lower_bound(onlyIndex_.begin(), onlyIndex_.end(), std::make_pair(tableRow, -1));
+        return it != onlyIndex_.end() && it->first == tableRow ? it->second : -1;
+    }
     if (!filtering_)
         return tableRow - table_.FixedRows();
     const auto it = std::lower_bound(shown_.begin(), shown_.end(), tableRow);
@@ -57,8 +64,35 @@ void KeyTableModel::setFilter(const QString& text)
     endResetModel();
 }
 
+void KeyTableModel::setOnlyRows(std::vector<int> rows)
+{
+    beginResetModel();
+    onlyRows_ = true;
+    onlyOrder_ = std::move(rows);
+    onlyIndex_.clear();
+    for (size_t i = 0; i < onlyOrder_.size(); ++i)
+        onlyIndex_.emplace_back(onlyOrder_[i], static_cast<int>(i));
+    std::sort(onlyIndex_.begin(), onlyIndex_.end());
+    endResetModel();
+}
+
+void KeyTableModel::clearOnlyRows()
+{
+    if (!onlyRows_)
+        return;
+    beginResetModel();
+    onlyRows_ = false;
+    onlyOrder_.clear();
+    onlyIndex_.clear();
+    endResetModel();
+}
+
 void KeyTableModel::endReload()
 {
+    // Rows of the table before the reload mean nothing in the new one.
+    onlyRows_ = false;
+    onlyOrder_.clear();
+    onlyIndex_.clear();
     applyFilter(false);
     endResetModel();
 }
@@ -130,6 +164,8 @@ int KeyTableModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.isValid())
         return 0;
+    if (onlyRows_)
+        return static_cast<int>(onlyOrder_.size());
     if (filtering_)
         return static_cast<int>(shown_.size());
     return std::max(table_.RowCount() - table_.FixedRows(), 0);

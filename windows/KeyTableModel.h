@@ -37,6 +37,12 @@ public:
     void setFilter(const QString& text);
     const QString& filter() const { return filterText_; }
 
+    // Shows exactly the table rows `rows`, in that order, until clearOnlyRows,
+    // a filter text or the next reload; the filter text is not applied to them.
+    void setOnlyRows(std::vector<int> rows);
+    void clearOnlyRows();
+    bool showsOnlyRows() const { return onlyRows_; }
+
     // Brackets a change of the table's rows: the views drop and re-read all.
     void beginReload() { beginResetModel(); }
     void endReload();
@@ -63,6 +69,9 @@ private:
     CellMatcher matcher_;
     bool filtering_ = false;
     std::vector<int> shown_;   // table rows that pass the filter, ascending
+    bool onlyRows_ = false;
+    std::vector<int> onlyOrder_;                  // the rows setOnlyRows shows, in order
+    std::vector<std::pair<int, int>> onlyIndex_;  // (table row, model row), by table row
     uint64_t filteredVersion_ = 0;   // the table shown_ was computed on
     int filteredRows_ = 0;
     mutable std::vector<std::string_view> rowCells_;

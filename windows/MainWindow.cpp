@@ -31,6 +31,7 @@
 #include "windowkit/Messages.h"
 #include "windowkit/SecretClipboard.h"
 #include "windowkit/TypeKeyCommand.h"
+#include "windowkit/UserSettings.h"
 #include "windowkit/WindowPlace.h"
 #include "store/Errors.h"
 #include "store/FileIO.h"
@@ -50,6 +51,7 @@ constexpr int kDefaultColumnWidth = 120;
 constexpr int kDefaultRowHeight = 18;
 constexpr int kDesignedColumns = 5;
 constexpr int kDesignedRows = 5;
+const QString kWindowName = QStringLiteral("Hauptfenster");
 
 QString g_programFolder;   // test seam, empty: the real folder
 
@@ -99,15 +101,23 @@ const CommandEntry kCommands[] = {
     {Where::FileMenu, "newListItem", "&Neu", "", "", Qt::CTRL | Qt::Key_N, &MainWindow::newList},
     {Where::FileMenu, "openListItem", "Ö&ffnen", "", "open", Qt::CTRL | Qt::Key_O, &MainWindow::openList},
     {Where::FileMenu, "importItem", "&Importieren", "", "", Qt::CTRL | Qt::Key_I, &MainWindow::importFile},
+    {Where::FileMenu, "exportItem", "E&xportieren…", "", "", kNoKey, &MainWindow::exportRecords},
+    {Where::FileMenu, "listSettingsItem", "&Liste bearbeiten…", "", "", Qt::CTRL | Qt::Key_L,
+     &MainWindow::editListSettings},
     {Where::FileMenu, nullptr, nullptr, nullptr, nullptr, kNoKey, nullptr},
     {Where::FileMenu, "quitItem", "&Beenden", "", "", Qt::ALT | Qt::Key_F4, &MainWindow::quitProgram},
+    {Where::EditMenu, "undoItem", "&Rückgängig", "", "", Qt::CTRL | Qt::Key_Z, &MainWindow::undoChange},
+    {Where::EditMenu, nullptr, nullptr, nullptr, nullptr, kNoKey, nullptr},
     {Where::EditMenu, "copyKeyItem", "&Schlüssel in Zwischenablage", "", "copy", kNoKey,
      &MainWindow::copyKey},
     {Where::EditMenu, "typeKeyItem", "Ein&tippen", "", "type", Qt::CTRL | Qt::Key_T, &MainWindow::typeKey},
     {Where::EditMenu, "addRecordItem", "Eintrag hinzufügen", "", "add", Qt::CTRL | Qt::Key_A,
      &MainWindow::addRecord},
+    {Where::EditMenu, "deleteItem", "Eintrag &löschen", "", "", Qt::Key_Delete, &MainWindow::deleteRecords},
     {Where::EditMenu, nullptr, nullptr, nullptr, nullptr, kNoKey, nullptr},
     {Where::EditMenu, "sortItem", "Daten &sortieren", "", "", Qt::CTRL | Qt::Key_S, &MainWindow::sortList},
+    {Where::ExtrasMenu, "sameKeysItem", "&Doppelte Schlüssel", "", "", kNoKey, &MainWindow::showSameKeys},
+    {Where::ExtrasMenu, nullptr, nullptr, nullptr, nullptr, kNoKey, nullptr},
     {Where::ExtrasMenu, "updateItem", "Programm-Update", "", "", kNoKey, &MainWindow::updateProgram},
     {Where::ExtrasMenu, nullptr, nullptr, nullptr, nullptr, kNoKey, nullptr},
     {Where::ExtrasMenu, "aboutItem", "&Info über Keyhoard", "", "", kNoKey, &MainWindow::showAbout},
@@ -115,6 +125,7 @@ const CommandEntry kCommands[] = {
     {Where::Popup, "typeKeyPopupItem", "Ein&tippen", "", "", kNoKey, &MainWindow::typeKey},
     {Where::Popup, "addRecordPopupItem", "&Eintrag hinzufügen", "", "", kNoKey, &MainWindow::addRecord},
     {Where::Popup, "editRecordPopupItem", "&Eintrag bearbeiten", "", "", kNoKey, &MainWindow::editRecord},
+    {Where::Popup, "deleteRecordPopupItem", "Eintrag &löschen", "", "", kNoKey, &MainWindow::deleteRecords},
 };
 
 } // namespace
@@ -148,7 +159,9 @@ MainWindow::MainWindow(const QStringList& args, QWidget* parent) : QMainWindow(p
 
     // No native window before the first showing (the open dialog of the start
     // may come before it): the frame is added once it is known.
-    PlaceWindow(this, {kOuterSize, false, Placement::Centred()});
+    // The size and place the user left it in, else as designed.
+    if (!RestoreWindowPlace(this, kWindowName))
+        PlaceWindow(this, {kOuterSize, false, Placement::Centred()});
 
     openStartList(args);
 }
@@ -288,6 +301,7 @@ void MainWindow::buildCommands()
     }
     connect(grid_, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { popupMenu_->popup(grid_->viewport()->mapToGlobal(pos)); });
+    buildListCommands(editMenu);
     buildQuickFilter(bar2);
 }
 
@@ -332,12 +346,18 @@ void MainWindow::buildQuickFilter(QToolBar* bar)
     clearFilter_->setObjectName(QStringLiteral("quickFilterClear"));
     clearFilter_->setShortcut(QKeySequence(Qt::Key_Escape));
     clearFilter_->setEnabled(false);
-    connect(clearFilter_, &QAction::triggered, filterBox_, &QLineEdit::clear);
+    connect(clearFilter_, &QAction::triggered, this, [this] {
+        endSameKeys();
+        filterBox_->clear();
+    });
     addAction(clearFilter_);
 }
 
 void MainWindow::filterRows(const QString& text)
 {
+    // Typing ends the view of records with the same key.
+    if (!text.isEmpty())
+        endSameKeys();
     const int before = selectedRow();
     model_->setFilter(text);
     clearFilter_->setEnabled(!text.isEmpty());
@@ -369,8 +389,13 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick: {
         auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::RightButton)
-            return true;   // the popup menu comes from the context menu event
+        if (mouse->button() == Qt::RightButton) {
+            // The popup acts on the row under the mouse, so that row becomes
+            // the current one first; the popup comes from the context menu event.
+            if (event->type() == QEvent::MouseButtonPress && watched == grid_->viewport())
+                selectRowUnder(mouse->position().toPoint());
+            return true;
+        }
         if (event->type() == QEvent::MouseButtonDblClick && mouse->button() == Qt::LeftButton) {
             // The first click has already made the row under the mouse the
             // selected one; elsewhere the row selected before stays.
@@ -392,6 +417,9 @@ void MainWindow::openStartList(const QStringList& args)
     QString listFile;
     if (args.size() == 1 && khio::FileExists(ToPath(args.first())))
         listFile = args.first();
+    // Without an argument the list open at the last end comes back, while it exists.
+    if (listFile.isEmpty() && !LastListFile().isEmpty() && khio::FileExists(ToPath(LastListFile())))
+        listFile = LastListFile();
     if (listFile.isEmpty())
         listFile = ListFileAtStart(ProgramFolder(), DataEnvironment::FromProcess());
     list_.SetListFileName(ToPath(listFile));
@@ -424,6 +452,8 @@ void MainWindow::reload(int filter)
         list_.Load(filter);
     }
     selectFirstRow();
+    // Whatever changed the key file reloads the tab afterwards.
+    updateUndo();
 }
 
 void MainWindow::applyListFile(const std::string& path)
@@ -437,6 +467,7 @@ void MainWindow::applyListFile(const std::string& path)
     // A group name is shown as written: "&" is no mnemonic here.
     for (const std::string& name : settings.GroupNames)
         tabs_->addTab(FromCp1252(name).replace(QLatin1Char('&'), QLatin1String("&&")));
+    fillMoveMenus();
 
     setColumns(static_cast<int>(settings.ColumnWidths.size()), settings.ColumnWidths);
     setWindowTitle(FromCp1252(Format("Serien-Nummern (%s)", {settings.Title})));
@@ -691,6 +722,36 @@ void MainWindow::removeBackup()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    RunCommand(this, [this] { rememberOnClose(); });
     RunCommand(this, [this] { removeBackup(); });
     event->accept();
+}
+
+void MainWindow::changeEvent(QEvent* event)
+{
+    // Another window may have changed the list while this one was in the background.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && undo_)
+        updateUndo();
+    QMainWindow::changeEvent(event);
+}
+
+void MainWindow::rememberOnClose()
+{
+    RememberWindowPlace(this, kWindowName);
+    const std::string& listFile = state().ListFileName;
+    if (!khio::FileExists(listFile))
+        return;
+    RememberListFile(FromPath(listFile));
+    // Only widths the user dragged are written: an unchanged list file stays as it is.
+    const std::vector<int32_t>& read = list_.Settings().ColumnWidths;
+    std::vector<int32_t> widths;
+    bool changed = false;
+    for (int col = 0; col < model_->columns(); ++col) {
+        const int32_t width = std::max(grid_->columnWidth(col), 1);
+        const int32_t before = col < static_cast<int>(read.size()) ? read[static_cast<size_t>(col)] : kDefaultColumnWidth;
+        changed |= width != std::max(before, 1);
+        widths.push_back(width);
+    }
+    if (changed)
+        list_.SaveColumnWidths(widths);
 }

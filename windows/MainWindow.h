@@ -74,6 +74,24 @@ public:
     void updateProgram();
     void quitProgram();
 
+    // Commands on the whole list (MainWindowLists.cpp). Delete and move act
+    // on the selected records, the others on the list.
+    void deleteRecords();
+    void moveToGroup(int group);
+    void undoChange();
+    void editListSettings();
+    void exportRecords();
+    void showSameKeys();
+
+    // The delete question naming records ("manufacturer – program"): up to
+    // ten, then how many more.
+    static QString DeleteQuestion(const QStringList& records);
+    // Table rows of the selected records, ascending; the current row when
+    // none is selected.
+    std::vector<int> selectedRows() const;
+    // The undo command, whose state and tooltip tell whether it can act.
+    QAction* undoAction() const { return undo_; }
+
     // Asks for an update folder; the chosen folder ending with the separator, or empty.
     QString ChooseUpdateFolder();
     // Hands the program over to the updater when the update folder holds a newer
@@ -96,7 +114,8 @@ public:
     static void SetProgramFolder(const QString& folder);
 
 protected:
-    void closeEvent(QCloseEvent* event) override;   // removes the backup
+    void closeEvent(QCloseEvent* event) override;   // remembers, removes the backup
+    void changeEvent(QEvent* event) override;        // undo state on activation
 
 private:
     void openStartList(const QStringList& args);
@@ -123,6 +142,23 @@ private:
     void reload(int filter);
     // Gives the grid `count` columns of the default width, then `widths` as far as given.
     void setColumns(int count, const std::vector<int32_t>& widths);
+    // Adds the commands the table cannot hold: the group submenus and the undo state.
+    void buildListCommands(QMenu* editMenu);
+    // Makes the row under `pos` current, selecting it alone unless it is
+    // selected already (a right click keeps a selection it falls into).
+    void selectRowUnder(const QPoint& pos);
+    // Writes dragged column widths to the list file and remembers the list
+    // and the window's place for the next start.
+    void rememberOnClose();
+    std::vector<int32_t> idsOf(const std::vector<int>& rows) const;
+    // After a change of the key file: the tab reloaded, the undo state anew.
+    void afterChange();
+    void updateUndo();
+    void fillMoveMenus();
+    // Tabs, caption and submenus after the list settings changed.
+    void followSettings();
+    // Ends the view of records with the same key, keeping the selected record.
+    void endSameKeys();
 
     KeyList list_;
     KeyTableModel* model_ = nullptr;
@@ -133,6 +169,8 @@ private:
     QLineEdit* filterBox_ = nullptr;
     QAction* clearFilter_ = nullptr;
     bool openingList_ = false;   // tab changes made by applyListFile do not reload
+    QAction* undo_ = nullptr;
+    std::vector<QMenu*> moveMenus_;   // "In Gruppe verschieben" in the edit menu and the popup
 };
 
 // The single main window instance, while it exists.

@@ -24,7 +24,9 @@
 #include "tests/support/GuiTestSupport.h"
 #include "windowkit/Messages.h"
 #include "windows/EntryDialog.h"
+#include "windows/ExportDialog.h"
 #include "windows/ImportDialog.h"
+#include "windows/ListSettingsDialog.h"
 #include "windows/MainWindow.h"
 #include "windows/NewListDialog.h"
 #include "windows/OutputWindow.h"
@@ -112,6 +114,10 @@ QWidget* AccessibilityTest::build(const QString& window)
         window_ = std::make_unique<NewListDialog>(main_.get(), list, main_->columnWidths(), nullptr);
     else if (window == QLatin1String("import dialog"))
         window_ = std::make_unique<ImportDialog>(main_.get(), list);
+    else if (window == QLatin1String("list settings dialog"))
+        window_ = std::make_unique<ListSettingsDialog>(main_.get(), list);
+    else if (window == QLatin1String("export dialog"))
+        window_ = std::make_unique<ExportDialog>(main_.get(), list, std::vector<int32_t>{1, 2}, std::vector<int32_t>{1, 2});
     if (!window_)
         return nullptr;
     // Closing must not free what the test still holds.
@@ -137,7 +143,7 @@ void AccessibilityTest::everyFocusableControlHasAName_data()
 {
     QTest::addColumn<QString>("window");
     for (const char* window : {"main window", "entry dialog", "output window", "start dialog", "new-list dialog",
-                               "import dialog", "About box"})
+                               "import dialog", "list settings dialog", "export dialog", "About box"})
         QTest::newRow(window) << QString::fromLatin1(window);
 }
 

@@ -427,25 +427,27 @@ private slots:
         QCOMPARE(clipboardText(), kSentinel);
     }
 
-    void rightClickKeepsSelectionAndOpensPopup()
+    // The popup acts on the row the right click was on, so that row becomes
+    // the selected one before the popup opens.
+    void rightClickSelectsTheRowAndOpensPopup()
     {
         writeStandardList();
         auto w = startOn(path(QStringLiteral("keyhoard.ini")));
         clickTab(*w, 0);
         clickRow(*w, 2);
         clickRow(*w, 4, Qt::RightButton);
-        QCOMPARE(w->selectedRow(), 2);
+        QCOMPARE(w->selectedRow(), 4);
 
         QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, rowPoint(*w, 4),
                                     w->grid()->viewport()->mapToGlobal(rowPoint(*w, 4)));
         QApplication::sendEvent(w->grid()->viewport(), &menuEvent);
         QTRY_VERIFY(w->popupMenu()->isVisible());
-        QCOMPARE(w->selectedRow(), 2);
+        QCOMPARE(w->selectedRow(), 4);
         QAction* copy = findAction(w->popupMenu(), "copyKeyPopupItem");
         QCOMPARE(copy->text(), QStringLiteral("&Schlüssel kopieren"));
         w->popupMenu()->close();
         copy->trigger();
-        QCOMPARE(clipboardText(), QStringLiteral("CCCCC-DDDDD"));
+        QCOMPARE(clipboardText(), QStringLiteral("EEEEE"));
     }
 
     void toolbarHasTwoRowsWithCaptionsAndHints()

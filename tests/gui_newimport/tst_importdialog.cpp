@@ -179,16 +179,17 @@ void TestImport::importLineBecomesRecord_data()
     QTest::addColumn<int>("separator");
     QTest::addColumn<bool>("upper");
     QTest::addColumn<QByteArray>("record");
-    // Manufacturer "firma x", program "prog y", default remark "standard", group B.
+    // Manufacturer "firma x", program "prog y", default remark "standard", group B;
+    // upper-casing touches the key only, never the remark.
     QTest::newRow("Semikolon splits off the remark")
-        << QByteArray("abc-def;notiz\r\n") << 1 << true << QByteArray("11;2;firma x;prog y;ABC-DEF;NOTIZ;\r\n");
+        << QByteArray("abc-def;notiz\r\n") << 1 << true << QByteArray("11;2;firma x;prog y;ABC-DEF;notiz;\r\n");
     QTest::newRow("Tab splits at the tab")
-        << QByteArray("abc\tnotiz\r\n") << 0 << true << QByteArray("11;2;firma x;prog y;ABC;NOTIZ;\r\n");
+        << QByteArray("abc\tnotiz\r\n") << 0 << true << QByteArray("11;2;firma x;prog y;ABC;notiz;\r\n");
     QTest::newRow("Komma, third field dropped")
-        << QByteArray("k1,r1,rest\r\n") << 2 << true << QByteArray("11;2;firma x;prog y;K1;R1;\r\n");
+        << QByteArray("k1,r1,rest\r\n") << 2 << true << QByteArray("11;2;firma x;prog y;K1;r1;\r\n");
     QTest::newRow("upper-casing leaves umlauts")
         << QByteArray("abc-\xE4\xDF;klein\r\n") << 1 << true
-        << QByteArray("11;2;firma x;prog y;ABC-\xE4\xDF;KLEIN;\r\n");
+        << QByteArray("11;2;firma x;prog y;ABC-\xE4\xDF;klein;\r\n");
     QTest::newRow("upper-casing off")
         << QByteArray("abc-def;klein\r\n") << 1 << false << QByteArray("11;2;firma x;prog y;abc-def;klein;\r\n");
 }

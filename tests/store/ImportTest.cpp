@@ -88,7 +88,10 @@ TEST_F(Import, FieldsAndRemarks)
         {'\t', false, "key\t\tthird", "key;Std;"},
         {'\t', false, "  key  \t note ", "  key  ; note ;"},
         {';', false, "k;r;x", "k;r;"},
-        {'\t', true, "abc-\xE4\xF6\xFC\xDF\tnote x", "ABC-\xE4\xF6\xFC\xDF;NOTE X;"},
+        // Only the key is upper-cased; remarks keep their case.
+        {'\t', true, "abc-\xE4\xF6\xFC\xDF\tnote x", "ABC-\xE4\xF6\xFC\xDF;note x;"},
+        {',', true, "abc-1,Erster Import,third", "ABC-1;Erster Import;"},
+        {'\t', true, "\tErster Import", ";Erster Import;"},
         {'\t', true, "abc", "ABC;Std;"},
     };
     for (const Case& c : cases) {

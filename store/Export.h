@@ -1,0 +1,38 @@
+#pragma once
+// Taking keys to other programs: the records as CSV or in the import format.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "store/DuplicateKeys.h"
+#include "store/Errors.h"
+#include "store/ListState.h"
+
+// The records of the key file as it is now whose id is among `ids`, every field
+// whole, in the order of the file. Raises FileError when it cannot be read.
+std::vector<KeyHolder> ReadRecords(const ListState& state, const std::vector<int32_t>& ids);
+
+// UTF-8 for Windows-1252 bytes (the five undefined bytes stay the control
+// characters of the same code).
+std::string Utf8FromCp1252(std::string_view bytes);
+
+// The records as CSV in UTF-8: the header "Gruppe,Hersteller,Programm,Schlüssel,Bemerkung",
+// then one line per record with the group's name, fields quoted where RFC 4180
+// asks for it (a comma, quotation mark or line break), lines ended by CR LF.
+std::string CsvExport(const std::vector<KeyHolder>& records, const std::vector<std::string>& groupNames);
+
+// The records as an import file: key, tab, remark, CR LF, in Windows-1252. A
+// key or remark holding a tab or line break would read back as other fields:
+// ExportError naming the record, before anything is written.
+std::string ImportFormatExport(const std::vector<KeyHolder>& records);
+
+// Writes an export file whole (a file of that name is replaced atomically).
+void WriteExportFile(const std::string& path, std::string_view text);
+
+// An export that cannot be written as asked.
+class ExportError : public AppError {
+public:
+    using AppError::AppError;
+};

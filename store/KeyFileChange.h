@@ -1,0 +1,45 @@
+#pragma once
+// What one change of the key file left behind, so that the window that made it
+// can take it back while nobody has touched the file since.
+
+#include <cstdint>
+#include <string>
+
+#include "store/FileStamp.h"
+#include "store/ListState.h"
+
+struct KeyFileChange {
+    enum class Kind {
+        None,     // nothing to take back
+        Append,   // lines added at the end: cut back to lengthBefore
+        Rewrite,  // the file replaced whole: its backup holds the previous file
+    };
+    Kind kind = Kind::None;
+    int64_t lengthBefore = 0;   // Append: the key file's length before the change
+    std::string backup;         // Rewrite: where the previous file lies
+    FileStamp fileAfter;        // the key file as the change left it
+    FileStamp backupAfter;      // Rewrite: the backup as the change left it
+};
+
+// The receipt of an append to keyFile that found it `lengthBefore` bytes long;
+// call it under the key file's lock, right after the append.
+KeyFileChange AppendedChange(const std::string& keyFile, int64_t lengthBefore);
+
+// The receipt of a rewrite of keyFile that left the previous file at `backup`;
+// a change that cannot be taken back (no backup) when either cannot be found.
+// Call it under the key file's lock, right after the rewrite.
+KeyFileChange RewrittenChange(const std::string& keyFile, const std::string& backup);
+
+// Whether the key file, and for a rewrite its backup, are still exactly as the
+// change left them, so that taking it back loses nobody's work.
+bool CanTakeBack(const std::string& keyFile, const KeyFileChange& change);
+
+// Takes the change back under the key file's lock: cuts an append off again or
+// puts a rewrite's backup in the key file's place. Raises AppError
+// kListChangedMeanwhile (and changes nothing) when the files are no longer as
+// the change left them, FileError when the file cannot be cut or renamed.
+// Leaves state's stamp at the file as it is afterwards.
+void TakeBack(ListState& state, const KeyFileChange& change);
+
+// Why a change can no longer be taken back.
+inline constexpr const char* kListChangedMeanwhile = "Die Liste wurde inzwischen ge\xE4ndert";

@@ -1,0 +1,106 @@
+#include "store/ListFileEdit.h"
+
+#include <unistd.h>
+#include <utility>
+
+#include "store/Errors.h"
+#include "store/FileIO.h"
+#include "store/FileStamp.h"
+#include "store/IniEdit.h"
+#include "store/Text.h"
+
+namespace {
+
+std::string ReadIfThere(const std::string& path)
+{
+    return khio::FileExists(path) ? khio::ReadFile(path) : std::string();
+}
+
+void Replace(const std::string& path, const std::string& text)
+{
+    try {
+        // A write-protected list file stays protected even though its folder
+        // would let a rename replace it.
+        if (khio::FileExists(path) && ::access(path.c_str(), W_OK) != 0)
+            throw WriteError(path);
+        khio::ReplaceFile(path, text);
+    } catch (const FileError&) {
+        throw WriteError(path);
+    }
+}
+
+std::string StartSection(size_t group) { return "Start" + IntToStr(static_cast<int64_t>(group)); }
+
+void SetStart(IniEdit& edit, size_t group, const StartCommand& command)
+{
+    const std::string section = StartSection(group);
+    // An empty start command leaves no empty section behind.
+    if (command.Program.empty() && command.Parameter.empty()) {
+        edit.Remove(section, "Programm");
+        edit.Remove(section, "Parameter");
+        return;
+    }
+    edit.Set(section, "Programm", command.Program);
+    edit.Set(section, "Parameter", command.Parameter);
+}
+
+} // namespace
+
+ListFileSettings ReadListFileSettings(const std::string& path)
+{
+    const ListSettings read = ReadListSettings(path);
+    ListFileSettings s;
+    s.Title = read.Title;
+    s.DoubleClickAction = read.DoubleClickAction;
+    s.GroupNames = read.GroupNames;
+    for (size_t group = 0; group <= s.GroupNames.size(); ++group)
+        s.StartCommands.push_back(ReadStartCommand(path, static_cast<int32_t>(group)));
+    return s;
+}
+
+void WriteListFileSettings(const std::string& path, const ListFileSettings& settings)
+{
+    const std::string old = ReadIfThere(path);
+    const size_t oldGroups = ReadGroupNames(path).size();
+    IniEdit edit(old);
+    edit.Set("Optionen", "Titel", settings.Title);
+    edit.Set("Optionen", "Doppelklick", IntToStr(settings.DoubleClickAction));
+    for (size_t i = 0; i < settings.GroupNames.size(); ++i)
+        edit.Set("Gruppen", IntToStr(static_cast<int64_t>(i) + 1), settings.GroupNames[i]);
+    for (size_t group = settings.GroupNames.size() + 1; group <= oldGroups; ++group) {
+        edit.Remove("Gruppen", IntToStr(static_cast<int64_t>(group)));
+        SetStart(edit, group, StartCommand{});
+    }
+    for (size_t group = 0; group < settings.StartCommands.size() && group <= settings.GroupNames.size(); ++group)
+        SetStart(edit, group, settings.StartCommands[group]);
+    Replace(path, edit.Text());
+}
+
+void WriteColumnWidths(const std::string& path, const std::vector<int32_t>& widths)
+{
+    IniEdit edit(ReadIfThere(path));
+    for (size_t i = 0; i < widths.size(); ++i)
+        edit.Set("Spalten", IntToStr(static_cast<int64_t>(i) + 1), IntToStr(widths[i]));
+    Replace(path, edit.Text());
+}
+
+bool GroupHasRecords(const ListState& state, int32_t group)
+{
+    const auto stamp = StampOf(state.KeyFileName);
+    if (!stamp || !stamp->regular)
+        return false;   // a device in its place would never end
+    const std::string data = khio::ReadFile(state.KeyFileName);
+    const char sep = state.Separator;
+    bool header = true;
+    bool found = false;
+    khio::ForEachLine(data, [&](std::string_view line) {
+        if (found || std::exchange(header, false))
+            return;
+        const size_t p = line.find(sep);
+        if (p == std::string_view::npos)
+            return;
+        std::string_view rest = line.substr(p + 1);
+        found = IdValue(rest.substr(0, rest.find(sep))) == group;
+    });
+    return found;
+}

@@ -1,0 +1,179 @@
+// The list settings dialog on a real list file: what it shows, what it
+// refuses, and that everything it does not show stays byte for byte.
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "windowkit/Cp1252.h"
+#include "windows/ListSettingsDialog.h"
+#include "store/KeyList.h"
+#include "tests/support/GuiTestSupport.h"
+
+namespace {
+
+// A list file as a user's editor left it: a comment, an unknown section, an
+// unknown entry, LF-only lines in one section and a start command.
+const QByteArray kList = "; meine Liste\r\n"
+                         "[Gruppen]\r\n1=B\xFCro\r\n2=Spiele\r\n3=Alt\r\n"
+                         "[Spalten]\r\nKey=4\r\n1=30\r\n2=100\r\n3=110\r\n4=170\r\n5=90\r\n"
+                         "[Fremd]\nwas=auch immer\n\n"
+                         "[Optionen]\r\nDoppelklick=1\r\nTitel=Meine Schl\xFCssel\r\nFarbe=blau\r\n"
+                         "[Start1]\r\nProgramm=/usr/bin/office\r\nParameter=-k %s\r\n"
+                         "[Datei]\r\n1=keylist.txt\r\n";
+
+const QByteArray kKeys = "id;Gruppe;Hersteller;Programm;Schl\xFCssel;Bemerkung\r\n"
+                         "1;1;Microsoft;Office;AAAAA;;\r\n"
+                         "2;3;Alt;Alt;BBBBB;;\r\n";
+
+} // namespace
+
+class TestListSettings : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    KeyList list_;
+
+    QString listPath() const { return dir_->filePath(QStringLiteral("liste.ini")); }
+    QString keyPath() const { return dir_->filePath(QStringLiteral("keylist.txt")); }
+
+    // Presses OK expecting an error box; returns its text. The dialog stays open.
+    static QString okRefused(ListSettingsDialog& dialog)
+    {
+        QString text;
+        WhenModalOf<QMessageBox>([&](QMessageBox* box) {
+            text = box->text();
+            PressMessageBoxButton(box, QStringLiteral("OK"));
+        });
+        dialog.ok->click();
+        return text;
+    }
+
+private slots:
+    void init()
+    {
+        dir_ = std::make_unique<QTemporaryDir>();
+        WriteBytes(listPath(), kList);
+        WriteBytes(keyPath(), kKeys);
+        list_.Open(ToPath(listPath()));
+    }
+
+    void showsTheListFile()
+    {
+        ListSettingsDialog dialog(nullptr, list_);
+        QCOMPARE(dialog.title->text(), QStringLiteral("Meine Schlüssel"));
+        QCOMPARE(dialog.doubleClick->currentText(), QStringLiteral("Ausgabe in Fenster"));
+        QCOMPARE(dialog.groups->count(), 4);
+        QCOMPARE(dialog.groups->item(0)->text(), QStringLiteral("(ohne Gruppe)"));
+        QCOMPARE(dialog.groups->item(1)->text(), QStringLiteral("Büro"));
+        QCOMPARE(dialog.groups->currentRow(), 1);
+        QCOMPARE(dialog.program->text(), QStringLiteral("/usr/bin/office"));
+        QCOMPARE(dialog.commandLine->text(), QStringLiteral("Befehlszeile: /usr/bin/office -k ABCDE-12345"));
+        dialog.groups->setCurrentRow(0);
+        QVERIFY(!dialog.name->isEnabled());
+        QVERIFY(dialog.program->text().isEmpty());
+    }
+
+    // Saving what was shown unchanged leaves every byte where it was.
+    void unchangedSaveKeepsTheFileByteForByte()
+    {
+        ListSettingsDialog dialog(nullptr, list_);
+        dialog.ok->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(ReadBytes(listPath()), kList);
+    }
+
+    void changesGoIntoTheFileAndTheRestStays()
+    {
+        ListSettingsDialog dialog(nullptr, list_);
+        dialog.title->setText(QStringLiteral("Büro-Schlüssel"));
+        dialog.doubleClick->setCurrentIndex(1);
+        dialog.groups->setCurrentRow(2);
+        dialog.name->selectAll();
+        QTest::keyClicks(dialog.name, QStringLiteral("Games"));
+        QCOMPARE(dialog.groups->item(2)->text(), QStringLiteral("Games"));
+        dialog.groups->setCurrentRow(0);
+        dialog.program->setText(QStringLiteral("/bin/start"));
+        dialog.parameter->setText(QStringLiteral("%s"));
+        dialog.addGroup->click();
+        QCOMPARE(dialog.groups->currentRow(), 4);
+        QCOMPARE(dialog.name->text(), QStringLiteral("Gruppe 4"));
+        dialog.ok->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(ReadBytes(listPath()),
+                 QByteArray("; meine Liste\r\n"
+                            "[Gruppen]\r\n1=B\xFCro\r\n2=Games\r\n3=Alt\r\n4=Gruppe 4\r\n"
+                            "[Spalten]\r\nKey=4\r\n1=30\r\n2=100\r\n3=110\r\n4=170\r\n5=90\r\n"
+                            "[Fremd]\nwas=auch immer\n\n"
+                            "[Optionen]\r\nDoppelklick=2\r\nTitel=B\xFCro-Schl\xFC" "ssel\r\nFarbe=blau\r\n"
+                            "[Start1]\r\nProgramm=/usr/bin/office\r\nParameter=-k %s\r\n"
+                            "[Datei]\r\n1=keylist.txt\r\n"
+                            "[Start0]\r\nProgramm=/bin/start\r\nParameter=%s\r\n"));
+        // The list follows at once.
+        QCOMPARE(list_.Settings().Title, std::string("B\xFCro-Schl\xFCssel"));
+        QCOMPARE(list_.State().DoubleClickAction, 2);
+        QCOMPARE(list_.Settings().GroupNames.size(), size_t(4));
+    }
+
+    void parameterTheStartDialogCannotFillIsRefused()
+    {
+        ListSettingsDialog dialog(nullptr, list_);
+        dialog.groups->setCurrentRow(2);
+        dialog.parameter->setText(QStringLiteral("-k %d"));
+        QVERIFY2(dialog.commandLine->text().startsWith(QStringLiteral("Parameter: Format '%d' ungültig")),
+                 qPrintable(dialog.commandLine->text()));
+        dialog.groups->setCurrentRow(0);
+        const QString text = okRefused(dialog);
+        QVERIFY2(text.startsWith(QStringLiteral("Parameter von Gruppe „Spiele“: Format '%d'")), qPrintable(text));
+        QCOMPARE(dialog.groups->currentRow(), 2);
+        QVERIFY(dialog.result() != QDialog::Accepted);
+        QCOMPARE(ReadBytes(listPath()), kList);
+    }
+
+    void textTheFileCannotHoldIsRefusedNamingTheCharacter()
+    {
+        ListSettingsDialog dialog(nullptr, list_);
+        dialog.groups->setCurrentRow(1);
+        dialog.name->setText(QStringLiteral("Büro ☃"));
+        emit dialog.name->textEdited(dialog.name->text());
+        const QString text = okRefused(dialog);
+        QCOMPARE(text, QStringLiteral("Das Zeichen „☃“ in Gruppe „Büro ☃“ kann in der Listendatei nicht gespeichert werden."));
+        QCOMPARE(ReadBytes(listPath()), kList);
+    }
+
+    // Only the last group goes, and only while no record lies in it.
+    void onlyAnEmptyLastGroupIsRemoved()
+    {
+        ListSettingsDialog dialog(nullptr, list_);
+        dialog.groups->setCurrentRow(2);
+        QVERIFY(!dialog.removeGroup->isEnabled());
+        dialog.groups->setCurrentRow(3);
+        QVERIFY(dialog.removeGroup->isEnabled());
+        QString said;
+        WhenModalOf<QMessageBox>([&](QMessageBox* box) {
+            said = box->text();
+            PressMessageBoxButton(box, QStringLiteral("OK"));
+        });
+        dialog.removeGroup->click();
+        QCOMPARE(said, QStringLiteral("Die Gruppe „Alt“ enthält noch Einträge und kann nicht entfernt werden."));
+        QCOMPARE(dialog.groups->count(), 4);
+
+        WriteBytes(keyPath(), "id;Gruppe\r\n1;1;Microsoft;Office;AAAAA;;\r\n");
+        dialog.removeGroup->click();
+        QCOMPARE(dialog.groups->count(), 3);
+        QCOMPARE(dialog.groups->currentRow(), 2);
+        dialog.ok->click();
+        const QByteArray written = ReadBytes(listPath());
+        QVERIFY(!written.contains("3=Alt"));
+        QVERIFY(written.contains("[Fremd]\nwas=auch immer\n\n"));
+        QCOMPARE(list_.Settings().GroupNames.size(), size_t(2));
+    }
+};
+
+QTEST_MAIN(TestListSettings)
+#include "tst_listsettings.moc"

@@ -1,0 +1,117 @@
+#include "ExportDialog.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "windowkit/Controls.h"
+#include "windowkit/Cp1252.h"
+#include "windowkit/FileChooser.h"
+#include "windowkit/Messages.h"
+#include "windowkit/WindowPlace.h"
+#include "store/Export.h"
+#include "store/FileIO.h"
+#include "store/KeyList.h"
+
+ExportDialog::ExportDialog(QWidget* owner, const KeyList& list, std::vector<int32_t> tabIds,
+                           std::vector<int32_t> selectedIds)
+    : QDialog(owner), list_(list), tabIds_(std::move(tabIds)), selectedIds_(std::move(selectedIds))
+{
+    setWindowTitle(QStringLiteral("Exportieren"));
+    buildControls();
+    create();
+    PlaceWindow(this, {QSize(), false, Placement::CentredOverOwner()});
+}
+
+void ExportDialog::buildControls()
+{
+    auto* which = new QGroupBox(QStringLiteral("Einträge"), this);
+    wholeTab = new QRadioButton(QStringLiteral("alle der Registerkarte (%1)").arg(tabIds_.size()), which);
+    selected = new QRadioButton(QStringLiteral("die ausgewählten (%1)").arg(selectedIds_.size()), which);
+    auto* whichLayout = new QVBoxLayout(which);
+    whichLayout->addWidget(wholeTab);
+    whichLayout->addWidget(selected);
+    // One selected row is the current row of every window; a choice needs more.
+    selected->setEnabled(selectedIds_.size() > 1);
+    (selectedIds_.size() > 1 ? selected : wholeTab)->setChecked(true);
+
+    auto* format = new QGroupBox(QStringLiteral("Format"), this);
+    csv = new QRadioButton(QStringLiteral("CSV (UTF-8, für Tabellenprogramme)"), format);
+    importFormat = new QRadioButton(QStringLiteral("Importformat (Schlüssel, Tabulator, Bemerkung)"), format);
+    auto* formatLayout = new QVBoxLayout(format);
+    formatLayout->addWidget(csv);
+    formatLayout->addWidget(importFormat);
+    csv->setChecked(true);
+
+    fileName = new QLineEdit(this);
+    fileName->setObjectName(QStringLiteral("fileName"));
+    chooseFile = BrowseButton(this, QRect(0, 0, 23, 23));
+    auto* fileRow = new QHBoxLayout;
+    auto* fileLabel = new QLabel(QStringLiteral("&Datei:"), this);
+    fileLabel->setBuddy(fileName);
+    fileRow->addWidget(fileLabel);
+    fileRow->addWidget(fileName, 1);
+    fileRow->addWidget(chooseFile);
+
+    auto* warning = new QLabel(kPlainTextWarning, this);
+    warning->setObjectName(QStringLiteral("warning"));
+    warning->setWordWrap(true);
+
+    const OkCancel buttons = OkCancelPair(this, QRect(0, 0, 80, 25), 0);
+    ok = buttons.ok;
+    cancel = buttons.cancel;
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch(1);
+    bottom->addWidget(ok);
+    bottom->addWidget(cancel);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(which);
+    layout->addWidget(format);
+    layout->addLayout(fileRow);
+    layout->addWidget(warning);
+    layout->addLayout(bottom);
+    resize(420, 0);
+
+    connect(chooseFile, &QToolButton::clicked, this, &ExportDialog::chooseFileClick);
+    connect(ok, &QPushButton::clicked, this, &ExportDialog::okClick);
+}
+
+void ExportDialog::chooseFileClick()
+{
+    ChooserOptions options;
+    options.save = true;
+    options.objectName = QStringLiteral("Export");
+    options.title = QStringLiteral("Exportieren nach");
+    options.types = csv->isChecked() ? QStringList{QStringLiteral("CSV-Dateien (*.csv)"), QStringLiteral("alle Dateien (*)")}
+                                     : QStringList{QStringLiteral("Text-Dateien (*.txt)"), QStringLiteral("alle Dateien (*)")};
+    options.defaultSuffix = csv->isChecked() ? QStringLiteral("csv") : QStringLiteral("txt");
+    const QString chosen = ChooseFile(this, options);
+    if (!chosen.isEmpty())
+        fileName->setText(chosen);
+}
+
+void ExportDialog::okClick()
+{
+    const QString path = fileName->text().trimmed();
+    if (path.isEmpty()) {
+        ShowErrorBox(this, QStringLiteral("Bitte eine Datei angeben"));
+        return;
+    }
+    if (khio::FileExists(ToPath(path))
+        && !ConfirmYesNo(this, QStringLiteral("%1 existiert. Überschreiben?").arg(path)))
+        return;
+    const bool done = RunCommand(this, [&] {
+        const auto records = ReadRecords(list_.State(), selected->isChecked() ? selectedIds_ : tabIds_);
+        WriteExportFile(ToPath(path), csv->isChecked() ? CsvExport(records, list_.GroupNames())
+                                                       : ImportFormatExport(records));
+    });
+    if (done)
+        accept();
+}

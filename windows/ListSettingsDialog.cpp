@@ -1,0 +1,274 @@
+#include "ListSettingsDialog.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "windowkit/Controls.h"
+#include "windowkit/Cp1252.h"
+#include "windowkit/FileChooser.h"
+#include "windowkit/Messages.h"
+#include "windowkit/Questions.h"
+#include "windowkit/WindowPlace.h"
+#include "store/Errors.h"
+#include "store/Format.h"
+#include "store/KeyList.h"
+
+namespace {
+
+const QString kNoGroup = QStringLiteral("(ohne Gruppe)");
+
+QString groupCaption(const QString& name) { return name.isEmpty() ? QStringLiteral("(ohne Namen)") : name; }
+
+} // namespace
+
+ListSettingsDialog::ListSettingsDialog(QWidget* owner, KeyList& list) : QDialog(owner), list_(list)
+{
+    setWindowTitle(QStringLiteral("Liste bearbeiten"));
+    buildControls();
+    fill();
+    create();
+    PlaceWindow(this, {QSize(), false, Placement::CentredOverOwner()});
+}
+
+void ListSettingsDialog::buildControls()
+{
+    auto* top = new QFormLayout;
+    title = new QLineEdit(this);
+    title->setObjectName(QStringLiteral("title"));
+    top->addRow(QStringLiteral("&Titel"), title);
+    doubleClick = new QComboBox(this);
+    doubleClick->setObjectName(QStringLiteral("doubleClick"));
+    doubleClick->addItems({QStringLiteral("Ausgabe in Fenster"), QStringLiteral("Eintrag bearbeiten")});
+    top->addRow(QStringLiteral("&Doppelklick"), doubleClick);
+
+    groups = new QListWidget(this);
+    groups->setObjectName(QStringLiteral("groups"));
+    addGroup = new QPushButton(QStringLiteral("Gruppe &hinzufügen"), this);
+    removeGroup = new QPushButton(QStringLiteral("Gruppe &entfernen"), this);
+    auto* groupButtons = new QHBoxLayout;
+    groupButtons->addWidget(addGroup);
+    groupButtons->addWidget(removeGroup);
+    auto* left = new QVBoxLayout;
+    auto* groupsLabel = new QLabel(QStringLiteral("&Gruppen"), this);
+    groupsLabel->setBuddy(groups);
+    groups->setAccessibleName(QStringLiteral("Gruppen"));
+    left->addWidget(groupsLabel);
+    left->addWidget(groups, 1);
+    left->addLayout(groupButtons);
+
+    auto* middle = new QHBoxLayout;
+    middle->addLayout(left, 1);
+    middle->addLayout(buildEntryFields(), 2);
+
+    const OkCancel buttons = OkCancelPair(this, QRect(0, 0, 80, 25), 0);
+    ok = buttons.ok;
+    cancel = buttons.cancel;
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch(1);
+    bottom->addWidget(ok);
+    bottom->addWidget(cancel);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(middle, 1);
+    layout->addLayout(bottom);
+    resize(560, 340);
+    connectControls();
+}
+
+void ListSettingsDialog::connectControls()
+{
+    connect(groups, &QListWidget::currentRowChanged, this, &ListSettingsDialog::showEntry);
+    connect(name, &QLineEdit::textEdited, this, [this](const QString& text) {
+        const int row = groups->currentRow();
+        if (row <= 0)
+            return;
+        entries_[static_cast<size_t>(row)].name = text;
+        groups->item(row)->setText(groupCaption(text));
+    });
+    connect(program, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (!showing_ && groups->currentRow() >= 0)
+            entries_[static_cast<size_t>(groups->currentRow())].program = text;
+        updateCommandLine();
+    });
+    connect(parameter, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (!showing_ && groups->currentRow() >= 0)
+            entries_[static_cast<size_t>(groups->currentRow())].parameter = text;
+        updateCommandLine();
+    });
+    connect(addGroup, &QPushButton::clicked, this, &ListSettingsDialog::addGroupClick);
+    connect(removeGroup, &QPushButton::clicked, this, &ListSettingsDialog::removeGroupClick);
+    connect(chooseProgram, &QToolButton::clicked, this, &ListSettingsDialog::chooseProgramClick);
+    connect(ok, &QPushButton::clicked, this, &ListSettingsDialog::okClick);
+}
+
+QFormLayout* ListSettingsDialog::buildEntryFields()
+{
+    auto* fields = new QFormLayout;
+    name = new QLineEdit(this);
+    name->setObjectName(QStringLiteral("name"));
+    fields->addRow(QStringLiteral("&Name"), name);
+    program = new QLineEdit(this);
+    program->setObjectName(QStringLiteral("program"));
+    chooseProgram = BrowseButton(this, QRect(0, 0, 23, 23));
+    auto* programRow = new QHBoxLayout;
+    programRow->addWidget(program, 1);
+    programRow->addWidget(chooseProgram);
+    // A row that holds a layout names no field by itself.
+    auto* programLabel = new QLabel(QStringLiteral("&Programm"), this);
+    programLabel->setBuddy(program);
+    fields->addRow(programLabel, programRow);
+    parameter = new QLineEdit(this);
+    parameter->setObjectName(QStringLiteral("parameter"));
+    fields->addRow(QStringLiteral("P&arameter"), parameter);
+    commandLine = new QLabel(this);
+    commandLine->setObjectName(QStringLiteral("commandLine"));
+    commandLine->setWordWrap(true);
+    commandLine->setTextFormat(Qt::PlainText);
+    fields->addRow(commandLine);
+
+    return fields;
+}
+
+void ListSettingsDialog::fill()
+{
+    const ListFileSettings settings = list_.EditableSettings();
+    title->setText(FromCp1252(settings.Title));
+    keptDoubleClick_ = settings.DoubleClickAction;
+    doubleClick->setCurrentIndex(settings.DoubleClickAction == 1 || settings.DoubleClickAction == 2
+                                     ? settings.DoubleClickAction - 1
+                                     : -1);
+    entries_.clear();
+    for (size_t i = 0; i < settings.StartCommands.size(); ++i) {
+        const StartCommand& start = settings.StartCommands[i];
+        const QString groupName = i == 0 ? QString() : FromCp1252(settings.GroupNames[i - 1]);
+        entries_.push_back(Entry{groupName, FromCp1252(start.Program), FromCp1252(start.Parameter)});
+        groups->addItem(i == 0 ? kNoGroup : groupCaption(groupName));
+    }
+    groups->setCurrentRow(entries_.size() > 1 ? 1 : 0);
+}
+
+void ListSettingsDialog::showEntry(int row)
+{
+    if (row < 0 || static_cast<size_t>(row) >= entries_.size())
+        return;
+    showing_ = true;
+    const Entry& entry = entries_[static_cast<size_t>(row)];
+    name->setText(row == 0 ? kNoGroup : entry.name);
+    name->setEnabled(row > 0);
+    program->setText(entry.program);
+    parameter->setText(entry.parameter);
+    showing_ = false;
+    removeGroup->setEnabled(row > 0 && static_cast<size_t>(row) == entries_.size() - 1);
+    updateCommandLine();
+}
+
+void ListSettingsDialog::updateCommandLine()
+{
+    try {
+        const std::string filled = Format(ToCp1252(parameter->text()), {ToCp1252(kSampleKey)});
+        commandLine->setText(QStringLiteral("Befehlszeile: ") + program->text() + QLatin1Char(' ')
+                             + FromCp1252(filled));
+    } catch (const AppError& e) {
+        commandLine->setText(QStringLiteral("Parameter: ") + FromCp1252(e.text()));
+    }
+}
+
+void ListSettingsDialog::addGroupClick()
+{
+    const QString groupName = QStringLiteral("Gruppe %1").arg(entries_.size());
+    entries_.push_back(Entry{groupName, {}, {}});
+    groups->addItem(groupName);
+    groups->setCurrentRow(groups->count() - 1);
+    name->setFocus();
+    name->selectAll();
+}
+
+void ListSettingsDialog::removeGroupClick()
+{
+    RunCommand(this, [this] {
+        const int row = groups->currentRow();
+        if (row <= 0 || static_cast<size_t>(row) != entries_.size() - 1)
+            return;
+        // Records store the group's number: a group that holds any stays.
+        if (list_.GroupHasRecords(row)) {
+            ShowMessage(this, QStringLiteral("Die Gruppe „%1“ enthält noch Einträge und kann nicht entfernt werden.")
+                                  .arg(entries_.back().name));
+            return;
+        }
+        entries_.pop_back();
+        delete groups->takeItem(row);
+        groups->setCurrentRow(row - 1);
+    });
+}
+
+void ListSettingsDialog::chooseProgramClick()
+{
+    ChooserOptions options;
+    options.objectName = QStringLiteral("Programm");
+    options.title = QStringLiteral("Programm wählen");
+    options.types = {QStringLiteral("alle Dateien (*)")};
+    const QString chosen = ChooseFile(this, options);
+    if (!chosen.isEmpty())
+        program->setText(chosen);
+}
+
+QString ListSettingsDialog::refusal(int& entry) const
+{
+    const auto outside = [](const QString& text, const QString& what) {
+        const QString c = FirstCharOutsideCp1252(text);
+        return c.isEmpty() ? QString()
+                           : QStringLiteral("Das Zeichen „%1“ in %2 kann in der Listendatei nicht gespeichert werden.")
+                                 .arg(c, what);
+    };
+    entry = groups->currentRow();
+    QString why = outside(title->text(), QStringLiteral("Titel"));
+    for (size_t i = 0; why.isEmpty() && i < entries_.size(); ++i) {
+        const Entry& e = entries_[i];
+        const QString where = i == 0 ? QStringLiteral("„%1“").arg(kNoGroup) : QStringLiteral("Gruppe „%1“").arg(e.name);
+        why = outside(e.name, where);
+        if (why.isEmpty())
+            why = outside(e.program, QStringLiteral("Programm von ") + where);
+        if (why.isEmpty())
+            why = outside(e.parameter, QStringLiteral("Parameter von ") + where);
+        if (why.isEmpty()) {
+            try {
+                Format(ToCp1252(e.parameter), {ToCp1252(kSampleKey)});
+            } catch (const AppError& error) {
+                why = QStringLiteral("Parameter von ") + where + QStringLiteral(": ") + FromCp1252(error.text());
+            }
+        }
+        if (!why.isEmpty())
+            entry = static_cast<int>(i);
+    }
+    return why;
+}
+
+void ListSettingsDialog::okClick()
+{
+    int entry = 0;
+    const QString why = refusal(entry);
+    if (!why.isEmpty()) {
+        groups->setCurrentRow(entry);
+        ShowErrorBox(this, why);
+        return;
+    }
+    ListFileSettings settings;
+    settings.Title = ToCp1252(title->text());
+    settings.DoubleClickAction = doubleClick->currentIndex() < 0 ? keptDoubleClick_ : doubleClick->currentIndex() + 1;
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        if (i > 0)
+            settings.GroupNames.push_back(ToCp1252(entries_[i].name));
+        settings.StartCommands.push_back(StartCommand{ToCp1252(entries_[i].program), ToCp1252(entries_[i].parameter)});
+    }
+    if (RunCommand(this, [&] { list_.SaveSettings(settings); }))
+        accept();
+}

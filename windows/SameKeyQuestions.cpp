@@ -1,0 +1,32 @@
+#include "SameKeyQuestions.h"
+
+#include "windowkit/Cp1252.h"
+#include "windowkit/Questions.h"
+#include "store/DuplicateKeys.h"
+#include "store/Import.h"
+#include "store/KeyList.h"
+
+bool MaySaveKey(QWidget* parent, const KeyList& list, const KeyRecord& record, std::optional<int32_t> ownId)
+{
+    const std::optional<KeyHolder> holder = list.SameKey(FieldInColumn(record, list.State().KeyColumn), ownId);
+    if (!holder)
+        return true;
+    const QString text = FromCp1252(SameKeyNotice(holder->Record, list.GroupNames()));
+    return AskQuestion(parent, text, {QStringLiteral("&Trotzdem speichern"), QStringLiteral("&Zurück")}, 1) == 0;
+}
+
+bool MayImportKeys(QWidget* parent, const KeyList& list, ImportOptions& options)
+{
+    const size_t same = list.CountSameKeys(options);
+    if (same == 0)
+        return true;
+    const QString text = same == 1
+        ? QStringLiteral("1 Schlüssel der Importdatei steht schon in der Liste oder mehrfach in der Datei.")
+        : QStringLiteral("%1 Schlüssel der Importdatei stehen schon in der Liste oder mehrfach in der Datei.").arg(same);
+    const int answer = AskQuestion(parent, text,
+                                   {QStringLiteral("Ü&berspringen"), QStringLiteral("&Alle importieren"),
+                                    QStringLiteral("Abbrechen")},
+                                   0);
+    options.SkipSameKeys = answer == 0;
+    return answer != 2;
+}
