@@ -55,6 +55,7 @@ ListFileSettings ReadListFileSettings(const std::string& path)
     s.GroupNames = read.GroupNames;
     for (size_t group = 0; group <= s.GroupNames.size(); ++group)
         s.StartCommands.push_back(ReadStartCommand(path, static_cast<int32_t>(group)));
+    s.Separator = ReadTypingOptions(path).Separator;
     return s;
 }
 
@@ -64,6 +65,11 @@ void WriteListFileSettings(const std::string& path, const ListFileSettings& sett
     const size_t oldGroups = ReadGroupNames(path).size();
     IniEdit edit(old);
     edit.Set("Optionen", "Titel", settings.Title);
+    // Written only when it changes, so an entry as the user spelt it stays.
+    if (settings.Separator != ReadTypingOptions(path).Separator)
+        edit.Set("Optionen", "Trenner", settings.Separator == TypingSeparator::Nothing ? "Nichts"
+                                        : settings.Separator == TypingSeparator::Dash  ? "Bindestrich"
+                                                                                       : "Tab");
     edit.Set("Optionen", "Doppelklick", IntToStr(settings.DoubleClickAction));
     for (size_t i = 0; i < settings.GroupNames.size(); ++i)
         edit.Set("Gruppen", IntToStr(static_cast<int64_t>(i) + 1), settings.GroupNames[i]);

@@ -9,6 +9,7 @@
 
 #include "store/ListSettings.h"
 #include "store/ListState.h"
+#include "store/TypingOptions.h"
 
 // What the list settings dialog shows and changes.
 struct ListFileSettings {
@@ -17,6 +18,8 @@ struct ListFileSettings {
     std::vector<std::string> GroupNames;   // entry i names group i + 1
     // Start commands: [Start0] (no group) first, then one per group.
     std::vector<StartCommand> StartCommands;
+    // What "Eintippen" types between two blocks ([Optionen] Trenner).
+    TypingSeparator Separator = TypingSeparator::Tab;
 };
 
 // Reads those settings of the list file at path (defaults where entries are

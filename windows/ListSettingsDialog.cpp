@@ -48,6 +48,13 @@ void ListSettingsDialog::buildControls()
     doubleClick->setObjectName(QStringLiteral("doubleClick"));
     doubleClick->addItems({QStringLiteral("Ausgabe in Fenster"), QStringLiteral("Eintrag bearbeiten")});
     top->addRow(QStringLiteral("&Doppelklick"), doubleClick);
+    // In the order of TypingSeparator.
+    typingSeparator = new QComboBox(this);
+    typingSeparator->setObjectName(QStringLiteral("typingSeparator"));
+    typingSeparator->addItems({QStringLiteral("Tabulator zwischen den Blöcken"),
+                               QStringLiteral("nichts zwischen den Blöcken"),
+                               QStringLiteral("Schlüssel wie er steht, mit Bindestrichen")});
+    top->addRow(QStringLiteral("Eintippe&n"), typingSeparator);
 
     groups = new QListWidget(this);
     groups->setObjectName(QStringLiteral("groups"));
@@ -146,6 +153,7 @@ void ListSettingsDialog::fill()
     doubleClick->setCurrentIndex(settings.DoubleClickAction == 1 || settings.DoubleClickAction == 2
                                      ? settings.DoubleClickAction - 1
                                      : -1);
+    typingSeparator->setCurrentIndex(static_cast<int>(settings.Separator));
     entries_.clear();
     for (size_t i = 0; i < settings.StartCommands.size(); ++i) {
         const StartCommand& start = settings.StartCommands[i];
@@ -264,6 +272,7 @@ void ListSettingsDialog::okClick()
     ListFileSettings settings;
     settings.Title = ToCp1252(title->text());
     settings.DoubleClickAction = doubleClick->currentIndex() < 0 ? keptDoubleClick_ : doubleClick->currentIndex() + 1;
+    settings.Separator = static_cast<TypingSeparator>(typingSeparator->currentIndex());
     for (size_t i = 0; i < entries_.size(); ++i) {
         if (i > 0)
             settings.GroupNames.push_back(ToCp1252(entries_[i].name));

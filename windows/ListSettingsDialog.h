@@ -38,6 +38,7 @@ public:
 
     QLineEdit* title = nullptr;
     QComboBox* doubleClick = nullptr;
+    QComboBox* typingSeparator = nullptr; // what "Eintippen" types between two blocks
     QListWidget* groups = nullptr;   // row 0: records without group, row n: group n
     QLineEdit* name = nullptr;
     QLineEdit* program = nullptr;

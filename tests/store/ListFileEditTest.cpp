@@ -95,6 +95,34 @@ TEST_F(ListEdit, UnchangedSettingsLeaveTheFileByteForByte)
     EXPECT_EQ(ReadBytes(path), kList);
 }
 
+TEST_F(ListEdit, TypingSeparatorIsWrittenOnlyWhenItChanges)
+{
+    struct Case {
+        const char* entry;          // the file's Trenner line, or empty for none
+        TypingSeparator chosen;
+        const char* expectedEntry;  // the line afterwards
+    };
+    const Case cases[] = {
+        {"", TypingSeparator::Tab, ""},
+        {"", TypingSeparator::Nothing, "Trenner=Nichts\r\n"},
+        {"Trenner=tab\r\n", TypingSeparator::Tab, "Trenner=tab\r\n"}, // as the user spelt it
+        {"Trenner=Nichts\r\n", TypingSeparator::Dash, "Trenner=Bindestrich\r\n"},
+        {"Trenner=Bindestrich\r\n", TypingSeparator::Tab, "Trenner=Tab\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        const std::string before = "[Optionen]\r\nTitel=T\r\n" + std::string(c.entry) + "[Eigenes]\r\nx=1\r\n";
+        WriteBytes(path, before);
+        ListFileSettings s = ReadListFileSettings(path);
+        s.Separator = c.chosen;
+        WriteListFileSettings(path, s);
+        const std::string after = ReadBytes(path);
+        EXPECT_EQ(ReadTypingOptions(path).Separator, c.chosen);
+        EXPECT_NE(after.find("[Optionen]\r\nTitel=T\r\n" + std::string(c.expectedEntry)), std::string::npos) << after;
+        EXPECT_NE(after.find("[Eigenes]\r\nx=1\r\n"), std::string::npos);
+    }
+}
+
 TEST_F(ListEdit, RenameAddRemoveAndStartCommandsKeepTheRest)
 {
     WriteBytes(path, kList);
