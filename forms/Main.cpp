@@ -1,4 +1,5 @@
 #include "Main.h"
+#include "MissingList.h"
 
 #include <QAction>
 #include <QApplication>
@@ -382,7 +383,10 @@ void TFmain::FormCreate(const QStringList& args)
         listFile = ListFileAtStart(ProgramFolder(), DataEnvironment::FromProcess());
     list_.SetListFileName(ToPath(listFile));
 
-    if (khio::FileExists(ToPath(listFile)))
+    const bool opened = khio::FileExists(ToPath(listFile));
+    if (args.size() == 1 && listFile != args.first())
+        ShowMessage(this, MissingListNotice(args.first(), opened ? listFile : QString()));
+    if (opened)
         RunCommand(this, [&] { OpenList(ToPath(listFile)); });
     else
         btopenClick();
