@@ -8,13 +8,13 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "forms/Main.h"
+#include "windows/MainWindow.h"
 
 namespace {
 
 class PaintWatch final : public QObject {
 public:
-    PaintWatch(TFmain& window, QObject* parent) : QObject(parent), window_(window) {}
+    PaintWatch(MainWindow& window, QObject* parent) : QObject(parent), window_(window) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -42,13 +42,13 @@ private:
         QCoreApplication::exit(0);
     }
 
-    TFmain& window_;
+    MainWindow& window_;
     bool seen_ = false;
 };
 
 } // namespace
 
-void ExitAfterFirstPaintIfAsked(TFmain& window)
+void ExitAfterFirstPaintIfAsked(MainWindow& window)
 {
     if (qEnvironmentVariableIsEmpty("KEYHOARDS_EXIT_AFTER_PAINT"))
         return;

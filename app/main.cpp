@@ -7,12 +7,12 @@
 
 #include "CommandLine.h"
 #include "FirstPaintExit.h"
-#include "forms/Ausgabe.h"
-#include "forms/Main.h"
-#include "Mtools/Cp1252.h"
-#include "Mtools/DesktopIdentity.h"
-#include "Mtools/ProgramOptions.h"
-#include "Mtools/ToolkitTexts.h"
+#include "windows/OutputWindow.h"
+#include "windows/MainWindow.h"
+#include "windowkit/Cp1252.h"
+#include "windowkit/DesktopIdentity.h"
+#include "windowkit/ProgramOptions.h"
+#include "windowkit/ToolkitTexts.h"
 
 namespace {
 
@@ -69,11 +69,11 @@ int main(int argc, char* argv[])
     QStringList listFiles;
     for (const std::string& operand : options.operands)
         listFiles << FromPath(operand);
-    TFmain window(listFiles);
+    MainWindow window(listFiles);
     ExitAfterFirstPaintIfAsked(window);
     window.show();
     const int result = QApplication::exec();
     // The output window belongs to the application, not to the main window.
-    delete Fausgabe.data();
+    delete TheOutputWindow.data();
     return result;
 }

@@ -7,6 +7,7 @@
 
 #include <QFile>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
@@ -117,27 +118,65 @@ QString BackupName(const QString& keyFile)
     return FromNative(::BackupName(Native(keyFile), ".old"));
 }
 
-void ConvertKeyFile(const QString& keyFile)
+bool LooksConverted(const QByteArray& content)
+{
+    return content.startsWith("id;");
+}
+
+QString ConversionReport(const ConversionResult& result)
+{
+    return QStringLiteral("Die Datei wurde umgestellt: %1 Zeilen. Die vorige Fassung liegt in %2.")
+        .arg(result.lines)
+        .arg(result.backupName);
+}
+
+QString AlreadyConvertedQuestion(const QString& keyFile)
+{
+    return QStringLiteral("Die Datei %1 sieht schon umgestellt aus: ihre erste Zeile beginnt mit \"id;\". "
+                          "Noch einmal umgestellt, bekäme jede Zeile eine zweite Nummer. Trotzdem umstellen?")
+        .arg(keyFile);
+}
+
+ConversionResult ConvertKeyFile(const QString& keyFile, const std::function<bool()>& confirmAgain)
 {
     const std::string key = Native(keyFile);
     struct stat keyStat {};
-    if (key.empty() || ::stat(key.c_str(), &keyStat) != 0 || !S_ISREG(keyStat.st_mode))
-        return;
+    if (key.empty() || ::stat(key.c_str(), &keyStat) != 0)
+        throw RowstampError(QStringLiteral("Datei nicht gefunden"));
+    if (!S_ISREG(keyStat.st_mode))
+        throw RowstampError(FromStoreText(FileError::FromErrno(S_ISDIR(keyStat.st_mode) ? EISDIR : EACCES, key).text()));
     RefuseOwnBackup(keyFile, keyStat);
 
     const QString backupName = BackupName(keyFile);
+    ConversionResult result;
     try {
+        // Asked before the lock, so another window does not wait on the answer.
+        bool asked = false;
+        if (LooksConverted(QByteArray::fromStdString(khio::ReadFile(key).substr(0, 3)))) {
+            if (!confirmAgain || !confirmAgain())
+                return result;
+            asked = true;
+        }
         // The same lock the key manager's writers take, so that a window
         // appending to this list meanwhile neither loses its line nor gets it
         // left unnumbered.
         FileLock lock(key);
-        khio::RemoveStaleTemps(key);
-        const std::string old = khio::ReadFile(key);
-        const QByteArray converted = ConvertKeyLines(QByteArray::fromRawData(old.data(), qsizetype(old.size())));
-        khio::ReplaceFile(key, std::string_view(converted.constData(), size_t(converted.size())), Native(backupName));
+        khio::RemoveStaleTemps(lock.path());
+        const std::string old = khio::ReadFile(lock.path());
+        const QByteArray oldBytes = QByteArray::fromRawData(old.data(), qsizetype(old.size()));
+        if (!asked && LooksConverted(oldBytes) && (!confirmAgain || !confirmAgain()))
+            return result;
+        const QByteArray converted = ConvertKeyLines(oldBytes);
+        // The backup belongs to the real file, also when keyFile is a link to it.
+        const std::string backup = ::BackupName(lock.path(), ".old");
+        khio::ReplaceFile(lock.path(), std::string_view(converted.constData(), size_t(converted.size())), backup);
+        result.converted = true;
+        result.lines = converted.count('\n');
+        result.backupName = FromNative(backup);
     } catch (const khio::RewriteError& error) {
         throw RowstampError(RewriteFailureText(error, keyFile, backupName));
     } catch (const AppError& error) {
         throw RowstampError(FromStoreText(error.text()));
     }
+    return result;
 }

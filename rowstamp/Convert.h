@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <exception>
+#include <functional>
 
 // A failure that ends one conversion; its text is German and meant for the user.
 class RowstampError final : public std::exception {
@@ -29,8 +30,26 @@ QByteArray ConvertKeyLines(const QByteArray& oldContent);
 // the last "." of the file name on) replaced by ".old", or ".old" appended.
 QString BackupName(const QString& keyFile);
 
-// Converts the key file at `keyFile` (taken as it stands, no trimming) in place
-// under the key file's lock and leaves its previous content in the backup.
-// Does nothing when no file of that name exists. Throws RowstampError; the key
-// file then still holds its previous content.
-void ConvertKeyFile(const QString& keyFile);
+// What a conversion did.
+struct ConversionResult {
+    bool converted = false; // false: the user kept a file that looked converted already
+    qsizetype lines = 0;    // lines of the converted file, its header line included
+    QString backupName;     // where the previous content now is
+};
+
+// True when content's first line begins with "id;": the file has its id column already.
+bool LooksConverted(const QByteArray& content);
+
+// Converts the key file at `keyFile` (taken as it stands, no trimming; links
+// followed) in place under the key file's lock and leaves its previous content
+// in the backup. A file that looks converted already is converted again only
+// when confirmAgain returns true. Throws RowstampError ("Datei nicht gefunden"
+// when no file of that name exists); the key file then still holds its
+// previous content.
+ConversionResult ConvertKeyFile(const QString& keyFile, const std::function<bool()>& confirmAgain = {});
+
+// The success message: the number of lines and the backup's name.
+QString ConversionReport(const ConversionResult& result);
+
+// The question asked before converting a file that looks converted already.
+QString AlreadyConvertedQuestion(const QString& keyFile);

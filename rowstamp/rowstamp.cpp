@@ -1,9 +1,9 @@
 // Program start of rowstamp: one window, no arguments, no title of its own.
-#include "main.h"
+#include "ConverterWindow.h"
 
 #include "CommandLine.h"
-#include "Mtools/DesktopIdentity.h"
-#include "Mtools/ProgramOptions.h"
+#include "windowkit/DesktopIdentity.h"
+#include "windowkit/ProgramOptions.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -29,7 +29,7 @@ int main(int argc, char* argv[])
     if (toolkitTexts.load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"), QStringLiteral("_"),
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&toolkitTexts);
-    TForm1 Form1;
-    Form1.show();
+    ConverterWindow window;
+    window.show();
     return app.exec();
 }

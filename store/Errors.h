@@ -30,9 +30,12 @@ public:
     FileError(const std::string& text, int code) : AppError(text), code_(code) {}
     int code() const { return code_; }
     // Maps a system error number to the toolkit's German text:
-    // ENOENT/ENOTDIR -> "Datei nicht gefunden", EACCES/EPERM/EROFS -> "Dateizugriff verweigert",
+    // ENOENT/ENOTDIR -> "Datei nicht gefunden", EACCES/EPERM/EROFS/EISDIR -> "Dateizugriff verweigert",
     // anything else -> "E/A-Fehler <code>".
     static FileError FromErrno(int code);
+    // The toolkit's text, then in words what happened and the file it happened
+    // to: "E/A-Fehler 28: Auf dem Datentr\xE4ger ist kein Platz mehr frei (<path>)".
+    static FileError FromErrno(int code, const std::string& path);
 private:
     int code_;
 };

@@ -2,8 +2,11 @@
 // Whole-file reading and crash-safe rewriting for the store. Every failure is
 // raised as FileError carrying the system's errno.
 
+#include <memory>
 #include <string>
 #include <string_view>
+
+struct stat;
 
 #include "store/Errors.h"
 
@@ -49,26 +52,53 @@ private:
 // behind when this raises.
 std::string WriteTempBeside(const std::string& target, std::string_view content);
 
-// Deletes our own temporary files of target ("<target>.~kh??????") that are
+// Deletes our own temporary files of target (see TempPrefix) that are
 // older than this process: leftovers of a rewrite that was killed. Call it
 // only while holding target's FileLock, so no rewrite of another window is
 // under way. Failures are ignored.
 void RemoveStaleTemps(const std::string& target);
 
 // Puts content in place of target so that target is at every moment either
-// entirely old or entirely new and its name never goes missing: the new file
-// is written and synced beside it, the backup (if named) is made as a hard link
-// to the previous file (a copy where links fail), and then the new file is
-// renamed over target. An older backup of that name is deleted first. A target
-// the user may not write is refused. On failure target keeps its previous
-// content, no temporary file remains, and RewriteError names the step. A
-// backup name equal to target makes no backup.
+// entirely old or entirely new and its name never goes missing: links at
+// target are followed, the new file is written and synced beside the real
+// file with its owner, group, mode, ACL and extended attributes, the backup
+// (if named) is made as a hard link to the previous file (a copy no more
+// readable than the file where links fail), the new file is renamed over the
+// real file, and only then the backup takes its name, so a failure leaves an
+// older backup as it was. Where the new file cannot be made the file's own
+// (another owner, or the file has several names) the previous content is
+// first copied to the backup, synced, and the file is then overwritten in
+// place. A target the user may not write is refused. On failure target keeps
+// its previous content, no temporary file remains, and RewriteError names the
+// step. A backup name equal to target makes no backup.
 void ReplaceFile(const std::string& target, std::string_view content, const std::string& backup = {});
 
 // As ReplaceFile, but a backup that cannot be made does not stop the
 // replacement: target still gets content, and the backup is then missing or an
 // older one. Returns whether the backup was made.
 bool ReplaceFileBackupIfPossible(const std::string& target, std::string_view content, const std::string& backup);
+
+// The file-system steps of a rewrite, in the order that makes it safe against
+// a crash or power cut; a test seam records them.
+enum class FileStep {
+    TempWritten,        // the new content is written to the temporary file
+    TempSynced,         // ... and on disk
+    BackupLinked,       // the previous file got a second (temporary) name
+    BackupCopied,       // or a complete copy of it, on disk
+    MovedIntoPlace,     // the new file took the target's name
+    BackupMovedIntoPlace, // the backup took the backup's name
+    FolderSynced,       // the renames are on disk
+    WrittenInPlace,     // the target's own bytes were overwritten (several names, other owner)
+    InPlaceSynced,      // ... and are on disk
+};
+using StepRecorder = void (*)(FileStep step, const std::string& path);
+
+// Installs recorder (nullptr removes it); a test seam, unused by the programs.
+void SetStepRecorder(StepRecorder recorder);
+
+// Makes every hard link a rewrite tries fail with code (0: links work again),
+// as on file systems without them; a test seam, unused by the programs.
+void SetLinkRefusal(int code);
 
 // Points a test can stop a rewrite at, to prove that a kill there loses nothing.
 enum class RewritePoint {
@@ -106,6 +136,7 @@ public:
 private:
     void CutBack() noexcept;
 
+    std::string path_;
     int fd_ = -1;
     long long startLength_ = 0;
     bool needLineEnd_ = false;
@@ -114,10 +145,12 @@ private:
 
 // Appends many lines to an existing file so that it is at every moment entirely
 // without or entirely with all of them, also when the process is killed: the
-// file is copied beside itself, the lines go to the copy, and the copy is
-// renamed over the file (a write can be cut short by a kill at any page
-// boundary, so appending in place cannot promise whole lines). Costs a copy of
-// the file; meant for imports, not for single records.
+// file is copied beside itself (with its owner, mode, ACL and attributes), the
+// lines go to the copy, and the copy is renamed over the file (a write can be
+// cut short by a kill at any page boundary, so appending in place cannot
+// promise whole lines). Where the copy cannot be the file's own (another
+// owner, several names) a synced copy is kept aside and the lines are appended
+// in place. Costs a copy of the file; meant for imports, not for single records.
 class CopyAppender {
 public:
     // Refuses a file the user may not write; FileError when it cannot be read
@@ -133,10 +166,14 @@ public:
     void Commit();
 
 private:
-    std::string path_;
+    void StartInPlace(int in, const struct stat& st);
+
+    std::string path_;  // the real file, links followed
     std::string temp_;
     int fd_ = -1;
     bool needLineEnd_ = false;
+    std::unique_ptr<LineAppender> inPlace_; // set where the copy could not be the file's own
+    std::string safetyCopy_;                // the synced copy kept aside meanwhile
 };
 
 // Appends content (whole lines) to the existing file at path in one Write.

@@ -2,47 +2,64 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
 #include "store/Errors.h"
+#include "store/RealPath.h"
 
 namespace {
 
-// True when fd is still the file that carries the name: a holder deletes the
-// lock file before it lets go, so a lock taken on a deleted file guards nothing.
-bool StillNamed(int fd, const std::string& name)
+// True when path still names the open file fd: a rewrite renames a new file
+// over the old one, and a lock on the old one guards nothing any more.
+bool StillNamed(int fd, const std::string& path)
 {
     struct stat held, named;
-    return ::fstat(fd, &held) == 0 && ::stat(name.c_str(), &named) == 0 && held.st_dev == named.st_dev
+    return ::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev
         && held.st_ino == named.st_ino;
+}
+
+// Tries the lock once: 0 when held, EAGAIN when another holder has it, else the error.
+int TryLock(int fd)
+{
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0;
+    lock.l_len = 0; // the whole file, however long it grows
+    if (::fcntl(fd, F_OFD_SETLK, &lock) == 0)
+        return 0;
+    return errno == EACCES ? EAGAIN : errno;
+}
+
+[[noreturn]] void CannotLock(int code, const std::string& path)
+{
+    const FileError cause = FileError::FromErrno(code, path);
+    throw FileError(kCannotLock + cause.text(), code);
 }
 
 } // namespace
 
-std::string FileLock::LockFileName(const std::string& path)
-{
-    return path + ".lock";
-}
-
-FileLock::FileLock(const std::string& path, std::chrono::milliseconds wait) : name_(LockFileName(path))
+FileLock::FileLock(const std::string& path, std::chrono::milliseconds wait)
 {
     const auto deadline = std::chrono::steady_clock::now() + wait;
     for (;;) {
-        fd_ = ::open(name_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (fd_ < 0)
-            return; // no lock file can be made here: go ahead as a single window would
-        if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
-            if (StillNamed(fd_, name_))
-                return;
-        } else if (errno != EWOULDBLOCK && errno != EINTR) {
-            ::close(fd_); // a file system without locks
-            fd_ = -1;
+        real_ = khio::RealPath(path);
+        // O_NOFOLLOW: the links are followed above; one planted since then is refused.
+        fd_ = ::open(real_.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd_ < 0 && errno != ELOOP)
+            throw FileError::FromErrno(errno, real_); // the file itself is out of reach, not its lock
+        int code = fd_ < 0 ? EAGAIN : TryLock(fd_);
+        if (code == 0 && StillNamed(fd_, real_) && khio::RealPath(path) == real_)
             return;
+        if (code != 0 && code != EAGAIN && code != EINTR) {
+            ::close(fd_);
+            fd_ = -1;
+            CannotLock(code, real_);
         }
-        ::close(fd_);
+        if (fd_ >= 0)
+            ::close(fd_);
         fd_ = -1;
         if (std::chrono::steady_clock::now() >= deadline)
             throw AppError(kListBusy);
@@ -52,9 +69,6 @@ FileLock::FileLock(const std::string& path, std::chrono::milliseconds wait) : na
 
 FileLock::~FileLock()
 {
-    if (fd_ < 0)
-        return;
-    // Deleted while still held, so the folder keeps nothing of ours.
-    ::unlink(name_.c_str());
-    ::close(fd_);
+    if (fd_ >= 0)
+        ::close(fd_); // closing the description lets the lock go
 }

@@ -4,11 +4,15 @@
 #include <chrono>
 #include <string>
 
-// Holds an exclusive advisory lock (flock) on "<path>.lock" beside the file
-// for its lifetime and deletes that file again as it lets go. Waits up to
-// `wait` for another holder and then raises AppError kListBusy. Where no lock
-// file can be made (a folder that is not writable) the change goes ahead
-// unlocked, as with a single window: no rewrite can happen in such a folder.
+// Holds an exclusive lock on the key file itself (an open-file-description
+// record lock, which NFS clients forward to the server) for its lifetime.
+// Links are followed, so windows that opened one file by different paths
+// exclude each other. A rewrite renames a new file in, so after taking the
+// lock the path must still name the locked file, else the lock is taken
+// again. Waits up to `wait` for another holder and then raises AppError
+// kListBusy; where no lock can be had at all (a file that cannot be opened for
+// writing, a file system without locks) raises FileError: nothing is changed
+// unlocked.
 class FileLock {
 public:
     explicit FileLock(const std::string& path, std::chrono::milliseconds wait = std::chrono::seconds(5));
@@ -16,13 +20,16 @@ public:
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
 
-    // The lock file's name for path.
-    static std::string LockFileName(const std::string& path);
+    // The locked file's real path (links followed); changes go there.
+    const std::string& path() const { return real_; }
 
 private:
-    std::string name_;
+    std::string real_;
     int fd_ = -1;
 };
 
 // Shown when another window holds the lock for longer than we wait.
 inline constexpr const char* kListBusy = "Die Liste wird gerade von einem anderen Fenster ge\xE4ndert";
+
+// Shown before the file error when the key file cannot be locked.
+inline constexpr const char* kCannotLock = "Die Liste kann nicht gesperrt und darum nicht ge\xE4ndert werden. ";

@@ -87,7 +87,7 @@ void ImportKeys(ListState& state, const ImportOptions& options)
 
     FileLock lock(state.KeyFileName);
     RequireKeyFile(state.KeyFileName);
-    khio::RemoveStaleTemps(state.KeyFileName);
+    khio::RemoveStaleTemps(lock.path());
     EnsureHighestId(state);
     // Every id must fit before the first record is written.
     if (int64_t{state.HighestId} + lines > std::numeric_limits<int32_t>::max())
@@ -103,7 +103,7 @@ void ImportKeys(ListState& state, const ImportOptions& options)
     constexpr size_t kChunk = size_t(1) << 20;
     std::string chunk;
     chunk.reserve(kChunk + 4096);
-    khio::CopyAppender out(state.KeyFileName);
+    khio::CopyAppender out(lock.path());
     const int64_t last = ForEachImportLine(data, options, state.HighestId, [&](int64_t id, std::string_view line) {
         const ImportFields fields = SplitImportLine(line, options.ImportSeparator);
         record.Key.assign(fields.key);

@@ -9,6 +9,7 @@
 #include "store/FileLock.h"
 #include "store/FileStamp.h"
 #include "store/KeyIds.h"
+#include "store/RealPath.h"
 #include "store/SortOrder.h"
 #include "store/Text.h"
 
@@ -34,9 +35,11 @@ void EnsureHighestId(ListState& state)
 
 std::string MissingKeyFileNotice(const std::string& keyFile)
 {
-    const std::string backup = BackupName(keyFile, ".tmp");
-    if (keyFile.empty() || backup == keyFile || khio::FileExists(keyFile) || khio::FolderExists(keyFile)
-        || !khio::FileExists(backup))
+    if (keyFile.empty())
+        return {};
+    const std::string real = khio::RealPath(keyFile);
+    const std::string backup = BackupName(real, ".tmp");
+    if (backup == real || khio::FileExists(real) || khio::FolderExists(real) || !khio::FileExists(backup))
         return {};
     return "Die Schl\xFCsseldatei " + keyFile + " fehlt, ihre Sicherung " + backup
         + " ist aber vorhanden. Benennen Sie die Sicherung in den Namen der Schl\xFCsseldatei um.";
@@ -47,11 +50,11 @@ void RequireKeyFile(const std::string& keyFile)
     if (khio::FileExists(keyFile))
         return;
     if (khio::FolderExists(keyFile))
-        throw FileError::FromErrno(EACCES);
+        throw FileError::FromErrno(EISDIR, keyFile);
     const std::string notice = MissingKeyFileNotice(keyFile);
     if (!notice.empty())
         throw AppError(notice);
-    throw FileError::FromErrno(ENOENT);
+    throw FileError::FromErrno(ENOENT, keyFile);
 }
 
 void RequireStorable(std::string_view text, char separator)
@@ -67,7 +70,10 @@ void TidyKeyFileFolder(const std::string& keyFile)
         return;
     try {
         FileLock lock(keyFile, std::chrono::milliseconds(0));
-        khio::RemoveStaleTemps(keyFile);
+        khio::RemoveStaleTemps(lock.path());
+        // Older versions named the temporary copies of a backup after the backup.
+        khio::RemoveStaleTemps(BackupName(lock.path(), ".tmp"));
+        khio::RemoveStaleTemps(BackupName(lock.path(), ".old"));
     } catch (const AppError&) {
         // Another window is at work; its own next change tidies up.
     }
@@ -75,9 +81,12 @@ void TidyKeyFileFolder(const std::string& keyFile)
 
 void RemoveReplaceBackup(const std::string& keyFile)
 {
-    const std::string backup = BackupName(keyFile, ".tmp");
+    if (keyFile.empty())
+        return;
+    const std::string real = khio::RealPath(keyFile);
+    const std::string backup = BackupName(real, ".tmp");
     // Without its key file the backup may be the only copy of the records.
-    if (keyFile.empty() || backup == keyFile || !khio::FileExists(keyFile))
+    if (backup == real || !khio::FileExists(real))
         return;
     ::unlink(backup.c_str());
 }
@@ -101,7 +110,7 @@ void AppendRecord(ListState& state, const KeyRecord& record)
     RequireKeyFile(state.KeyFileName);
     EnsureHighestId(state);
     const int32_t id = NextId(state.HighestId);
-    khio::AppendLines(state.KeyFileName, RecordLine(id, record, state.Separator));
+    khio::AppendLines(lock.path(), RecordLine(id, record, state.Separator));
     state.HighestId = id;
     state.KeyFileStamp = StampOf(state.KeyFileName);
 }
@@ -117,9 +126,9 @@ void ReplaceRecord(const ListState& state, int32_t id, const KeyRecord& record)
     RequireStorableRecord(record, sep);
     RequireKeyFile(state.KeyFileName);
     FileLock lock(state.KeyFileName);
-    khio::RemoveStaleTemps(state.KeyFileName);
+    khio::RemoveStaleTemps(lock.path());
     // Read under the lock, so that what another window wrote stays.
-    const std::string data = khio::ReadFile(state.KeyFileName);
+    const std::string data = khio::ReadFile(lock.path());
     std::string out;
     out.reserve(data.size() + data.size() / 16 + 64);
     bool header = true;
@@ -138,7 +147,7 @@ void ReplaceRecord(const ListState& state, int32_t id, const KeyRecord& record)
         out.append(line);
         out += "\r\n";
     });
-    khio::ReplaceFile(state.KeyFileName, out, BackupName(state.KeyFileName, ".tmp"));
+    khio::ReplaceFile(lock.path(), out, BackupName(lock.path(), ".tmp"));
 }
 
 bool SortKeyFile(const ListState& state, const std::function<bool()>& confirm)
@@ -147,8 +156,8 @@ bool SortKeyFile(const ListState& state, const std::function<bool()>& confirm)
         return false;
     RequireKeyFile(state.KeyFileName);
     FileLock lock(state.KeyFileName);
-    khio::RemoveStaleTemps(state.KeyFileName);
-    const std::string data = khio::ReadFile(state.KeyFileName);
+    khio::RemoveStaleTemps(lock.path());
+    const std::string data = khio::ReadFile(lock.path());
     std::vector<std::string_view> lines;
     khio::ForEachLine(data, [&](std::string_view line) { lines.push_back(line); });
     std::string out;
@@ -163,7 +172,7 @@ bool SortKeyFile(const ListState& state, const std::function<bool()>& confirm)
         }
     }
     // The sort goes through even when the ".old" backup cannot be made.
-    khio::ReplaceFileBackupIfPossible(state.KeyFileName, out, BackupName(state.KeyFileName, ".old"));
+    khio::ReplaceFileBackupIfPossible(lock.path(), out, BackupName(lock.path(), ".old"));
     return true;
 }
 
@@ -177,9 +186,14 @@ void CreateKeyFile(const std::string& path, const std::vector<std::string>& colu
         header += columns[i];
     }
     header += "\r\n";
+    if (!khio::FileExists(path)) {
+        // Nothing to lock yet; the new file appears whole under its name.
+        khio::ReplaceFile(path, header);
+        return;
+    }
     FileLock lock(path);
-    khio::RemoveStaleTemps(path);
-    khio::ReplaceFile(path, header);
+    khio::RemoveStaleTemps(lock.path());
+    khio::ReplaceFile(lock.path(), header);
 }
 
 std::string BackupName(const std::string& path, std::string_view extension)

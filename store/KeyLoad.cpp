@@ -77,7 +77,7 @@ void LoadRows(ListState& state, KeyTable& table, int filter)
     // A folder in the key file's place is an error the user must see, not an empty list.
     if (khio::FolderExists(state.KeyFileName)) {
         state.HighestIdComplete = false;
-        throw FileError::FromErrno(EACCES);
+        throw FileError::FromErrno(EISDIR, state.KeyFileName);
     }
     if (!khio::FileExists(state.KeyFileName)) {
         state.HighestIdComplete = true;

@@ -111,7 +111,7 @@ void ReadPieces(const std::string& path, ReadBuffer& piece, const std::function<
     piece.Clear();
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        throw FileError::FromErrno(errno);
+        throw FileError::FromErrno(errno, path);
     const Descriptor guard{fd};
     piece.Fit(kPiece, false);
     for (;;) {
@@ -125,7 +125,7 @@ void ReadPieces(const std::string& path, ReadBuffer& piece, const std::function<
                 continue;
             const int code = errno;
             piece.Clear();
-            throw FileError::FromErrno(code);
+            throw FileError::FromErrno(code, path);
         }
         if (got == 0) {
             const size_t rest = std::exchange(piece.size_, 0);

@@ -20,8 +20,8 @@
 
 #include "bench/common/GeneratedKeyFile.h"
 #include "bench/common/QtBenchMain.h"
-#include "forms/KeyTableModel.h"
-#include "forms/Main.h"
+#include "windows/KeyTableModel.h"
+#include "windows/MainWindow.h"
 #include "store/KeyFile.h"
 #include "store/KeyTable.h"
 #include "store/ListState.h"
@@ -55,7 +55,7 @@ Fixture& Files(int records)
 
 // Lets the window finish what a change left for later (the grid lays its rows
 // out from a timer) and paint, so no timing carries work of the step before.
-void Settle(TFmain& window)
+void Settle(MainWindow& window)
 {
     window.update();
     for (int round = 0; round < 3; ++round) {
@@ -65,9 +65,9 @@ void Settle(TFmain& window)
 }
 
 // The window on "Alle" with every record shown.
-std::unique_ptr<TFmain> WindowOnAlle(int records)
+std::unique_ptr<MainWindow> WindowOnAlle(int records)
 {
-    auto window = std::make_unique<TFmain>(QStringList{Files(records).list});
+    auto window = std::make_unique<MainWindow>(QStringList{Files(records).list});
     window->show();
     window->tabs()->setCurrentIndex(0);
     Settle(*window);

@@ -19,7 +19,7 @@
 
 #include "bench/common/GeneratedKeyFile.h"
 #include "bench/common/QtBenchMain.h"
-#include "forms/Main.h"
+#include "windows/MainWindow.h"
 #include "store/KeyFile.h"
 #include "store/KeyTable.h"
 #include "store/ListState.h"
@@ -56,7 +56,7 @@ Fixture& Files()
 
 // Lets the window lay itself out and paint what changed, once, as the event
 // loop does after a command.
-void Settle(TFmain& window)
+void Settle(MainWindow& window)
 {
     window.update();
     QCoreApplication::processEvents();
@@ -94,11 +94,11 @@ void StoreSwitch(benchmark::State& state, int from, int to)
 void StoreLoadRows_Group1ToAlle(benchmark::State& state) { StoreSwitch(state, 1, 0); }
 void StoreLoadRows_AlleToGroup1(benchmark::State& state) { StoreSwitch(state, 0, 1); }
 
-// Creating the main window on the list: OpenList (group 1), shown and painted.
+// Creating the main window on the list: applyListFile (group 1), shown and painted.
 void Window_StartAndOpenList(benchmark::State& state)
 {
     for (auto _ : state) {
-        auto window = std::make_unique<TFmain>(QStringList{Files().list});
+        auto window = std::make_unique<MainWindow>(QStringList{Files().list});
         window->show();
         Settle(*window);
         benchmark::DoNotOptimize(window->table().RowCount());
@@ -112,12 +112,12 @@ void Window_StartAndOpenList(benchmark::State& state)
 // Opening the list again in a window that is up.
 void Window_OpenList(benchmark::State& state)
 {
-    TFmain window({Files().list});
+    MainWindow window({Files().list});
     window.show();
     Settle(window);
     const std::string list = Files().list.toStdString();
     for (auto _ : state) {
-        window.OpenList(list);
+        window.applyListFile(list);
         Settle(window);
     }
 }
@@ -125,7 +125,7 @@ void Window_OpenList(benchmark::State& state)
 // Switching from group 1 to "Alle" (all records) and from "Alle" to group 1.
 void SwitchTab(benchmark::State& state, int from, int to)
 {
-    TFmain window({Files().list});
+    MainWindow window({Files().list});
     window.show();
     Settle(window);
     for (auto _ : state) {
@@ -143,7 +143,7 @@ void SwitchTab(benchmark::State& state, int from, int to)
 // of every window timing above that is no work on the records.
 void Window_PaintOnly(benchmark::State& state)
 {
-    TFmain window({Files().list});
+    MainWindow window({Files().list});
     window.show();
     Settle(window);
     for (auto _ : state) {

@@ -11,10 +11,10 @@
 #include <cstdio>
 #include <memory>
 
-#include "Mtools/Cp1252.h"
+#include "windowkit/Cp1252.h"
 #include "bench/common/QtBenchMain.h"
-#include "forms/Import.h"
-#include "forms/Main.h"
+#include "windows/ImportDialog.h"
+#include "windows/MainWindow.h"
 #include "store/Import.h"
 #include "store/ListState.h"
 
@@ -58,7 +58,7 @@ struct Fixture {
     QString listPath = dir.filePath("bench.ini");
     QString keyPath = dir.filePath("keylist.txt");
     QString importPath = dir.filePath("import.txt");
-    std::unique_ptr<TFmain> main;
+    std::unique_ptr<MainWindow> main;
     ImportOptions options;
 
     Fixture()
@@ -66,7 +66,7 @@ struct Fixture {
         writeFile(listPath, kList);
         writeFile(keyPath, kHeader);
         writeFile(importPath, importFile(kLines));
-        main = std::make_unique<TFmain>(QStringList{listPath});
+        main = std::make_unique<MainWindow>(QStringList{listPath});
         main->show();
         QCoreApplication::processEvents();
         options.FileName = ToPath(importPath);
@@ -82,19 +82,19 @@ struct Fixture {
     void reset()
     {
         writeFile(keyPath, kHeader);
-        main->ControlChange();
+        main->reloadCurrentTab();
         QCoreApplication::processEvents();
     }
 
     // The dialog as the user leaves it before pressing OK.
-    TFimport* openDialog()
+    ImportDialog* openDialog()
     {
-        auto* dlg = new TFimport(main.get(), main->list());
-        dlg->dateiname->setText(importPath);
-        dlg->Trennung->setCurrentIndex(1);
-        dlg->ed1->setText(QStringLiteral("Hersteller"));
-        dlg->ed2->setText(QStringLiteral("Programm"));
-        dlg->ed4->setText(QStringLiteral("Standard"));
+        auto* dlg = new ImportDialog(main.get(), main->list());
+        dlg->fileNameEdit->setText(importPath);
+        dlg->separatorBox->setCurrentIndex(1);
+        dlg->manufacturerEdit->setText(QStringLiteral("Hersteller"));
+        dlg->programEdit->setText(QStringLiteral("Programm"));
+        dlg->remarkEdit->setText(QStringLiteral("Standard"));
         dlg->show();
         QCoreApplication::processEvents();
         return dlg;
@@ -135,11 +135,11 @@ void ImportThroughDialog(benchmark::State& state, bool reload)
     for (auto _ : state) {
         state.PauseTiming();
         f.reset();
-        TFimport* dlg = f.openDialog();
+        ImportDialog* dlg = f.openDialog();
         state.ResumeTiming();
-        dlg->Button1Click();
+        dlg->runImport();
         if (reload)
-            f.main->ControlChange();
+            f.main->reloadCurrentTab();
         state.PauseTiming();
         QCoreApplication::processEvents();   // the dialog frees itself
         state.ResumeTiming();

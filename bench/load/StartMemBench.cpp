@@ -32,10 +32,10 @@
 #include <unistd.h>
 #include <vector>
 
-#include "Mtools/ToolkitTexts.h"
+#include "windowkit/ToolkitTexts.h"
 #include "bench/load/LoadList.h"
-#include "forms/Ausgabe.h"
-#include "forms/Main.h"
+#include "windows/OutputWindow.h"
+#include "windows/MainWindow.h"
 #include "store/KeyFile.h"
 #include "store/KeyTable.h"
 
@@ -132,7 +132,7 @@ int RunChild(int argc, char** argv)
         app.installEventFilter(&paint);
     int result = 0;
     {
-        TFmain window(QStringList{QString::fromStdString(arg)});
+        MainWindow window(QStringList{QString::fromStdString(arg)});
         window.show();
         if (mode == "start-main") {
             result = QApplication::exec();
@@ -147,7 +147,7 @@ int RunChild(int argc, char** argv)
             std::printf("%ld\n", PeakKiB());
         }
     }
-    delete Fausgabe.data();
+    delete TheOutputWindow.data();
     return result;
 }
 

@@ -12,7 +12,7 @@
 #include <QWidget>
 
 #include "ArgDump.h"
-#include "Mtools/ShellOpen.h"
+#include "windowkit/ShellOpen.h"
 #include "tests/support/GuiTestSupport.h"
 
 namespace {

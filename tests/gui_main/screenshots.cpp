@@ -7,11 +7,11 @@
 #include <QDir>
 #include <QTest>
 
-#include "forms/Ausgabe.h"
-#include "forms/Import.h"
-#include "forms/Main.h"
-#include "forms/Neu.h"
-#include "forms/addkey.h"
+#include "windows/OutputWindow.h"
+#include "windows/ImportDialog.h"
+#include "windows/MainWindow.h"
+#include "windows/NewListDialog.h"
+#include "windows/EntryDialog.h"
 
 namespace {
 
@@ -42,28 +42,28 @@ int main(int argc, char* argv[])
     const QString docs = QString::fromLocal8Bit(argv[2]);
 
     // The suggestion files of the entry dialog are the sample's.
-    TFmain::SetProgramFolder(sample);
-    TFmain window({QDir(sample).filePath(QStringLiteral("keyhoard.ini"))});
+    MainWindow::SetProgramFolder(sample);
+    MainWindow window({QDir(sample).filePath(QStringLiteral("keyhoard.ini"))});
     window.show();
     window.selectRow(2);
-    bool saved = save(&window, docs, QStringLiteral("main.png"));
+    bool saved = save(&window, docs, QStringLiteral("main-window.png"));
 
-    window.btausgabeClick();
-    if (!Fausgabe)
+    window.showOutputWindow();
+    if (!TheOutputWindow)
         return 1;
-    saved = save(Fausgabe.data(), docs, QStringLiteral("ausgabe.png")) && saved;
-    delete Fausgabe.data();
+    saved = save(TheOutputWindow.data(), docs, QStringLiteral("output-window.png")) && saved;
+    delete TheOutputWindow.data();
 
     {
-        TFadd entry(&window, window.list(), sample);
-        saved = save(&entry, docs, QStringLiteral("addkey.png")) && saved;
+        EntryDialog entry(&window, window.list(), sample);
+        saved = save(&entry, docs, QStringLiteral("entry-dialog.png")) && saved;
     }
     // Both free themselves when closed; the window's end frees them too.
-    auto* newList = new TFNeu(&window, window.list(), window.columnWidths(), nullptr);
-    saved = save(newList, docs, QStringLiteral("neu.png")) && saved;
+    auto* newList = new NewListDialog(&window, window.list(), window.columnWidths(), nullptr);
+    saved = save(newList, docs, QStringLiteral("new-list-dialog.png")) && saved;
     newList->close();
-    auto* import = new TFimport(&window, window.list());
-    saved = save(import, docs, QStringLiteral("import.png")) && saved;
+    auto* import = new ImportDialog(&window, window.list());
+    saved = save(import, docs, QStringLiteral("import-dialog.png")) && saved;
     import->close();
     return saved ? 0 : 1;
 }

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "forms/KeyTableModel.h"
+#include "windows/KeyTableModel.h"
 #include "store/KeyFile.h"
 #include "store/KeyTable.h"
 

@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "forms/KeyTableModel.h"
+#include "windows/KeyTableModel.h"
 #include "store/KeyList.h"
 #include "tests/support/GuiTestSupport.h"
 

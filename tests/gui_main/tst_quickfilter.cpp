@@ -19,13 +19,13 @@
 #include <fstream>
 #include <memory>
 
-#include "Mtools/Cp1252.h"
-#include "forms/Ausgabe.h"
-#include "forms/KeyTableModel.h"
-#include "forms/Main.h"
-#include "forms/QuickFilter.h"
-#include "forms/addkey.h"
-#include "forms/start.h"
+#include "windowkit/Cp1252.h"
+#include "windows/OutputWindow.h"
+#include "windows/KeyTableModel.h"
+#include "windows/MainWindow.h"
+#include "windows/QuickFilter.h"
+#include "windows/EntryDialog.h"
+#include "windows/StartDialog.h"
 #include "store/KeyFile.h"
 #include "store/KeyTable.h"
 #include "tests/support/GuiTestSupport.h"
@@ -66,7 +66,7 @@ QByteArray listBytes(const QString& title, int doubleClick)
 }
 
 // The ids of the rows the grid shows, in order.
-QStringList shownIds(const TFmain& w)
+QStringList shownIds(const MainWindow& w)
 {
     QStringList ids;
     const QAbstractItemModel* model = w.grid()->model();
@@ -75,19 +75,19 @@ QStringList shownIds(const TFmain& w)
     return ids;
 }
 
-QString selectedId(const TFmain& w)
+QString selectedId(const MainWindow& w)
 {
     return w.cellText(0, w.selectedRow());
 }
 
-void clickButton(TFmain& w, const char* name)
+void clickButton(MainWindow& w, const char* name)
 {
     auto* button = w.findChild<QToolButton*>(QString::fromLatin1(name));
     QVERIFY2(button, name);
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
-void typeFilter(TFmain& w, const QString& text)
+void typeFilter(MainWindow& w, const QString& text)
 {
     // A dialog closed before may have left no window active, and shortcuts
     // only reach the active one.
@@ -118,9 +118,9 @@ class QuickFilterTest final : public QObject {
         return WriteBytes(path(QStringLiteral("keyhoard.ini")), listBytes(QStringLiteral("Filterliste"), doubleClick));
     }
 
-    std::unique_ptr<TFmain> startOn(const QString& list, int tab = 0)
+    std::unique_ptr<MainWindow> startOn(const QString& list, int tab = 0)
     {
-        auto w = std::make_unique<TFmain>(QStringList{list});
+        auto w = std::make_unique<MainWindow>(QStringList{list});
         w->show();
         if (!QTest::qWaitForWindowExposed(w.get()))
             qWarning("main window not exposed");
@@ -135,13 +135,13 @@ private slots:
     {
         dir_ = std::make_unique<QTemporaryDir>();
         QVERIFY(dir_->isValid());
-        TFmain::SetProgramFolder(dir_->path());
+        MainWindow::SetProgramFolder(dir_->path());
     }
 
     void cleanup()
     {
-        delete Fausgabe.data();
-        TFmain::SetProgramFolder(QString());
+        delete TheOutputWindow.data();
+        MainWindow::SetProgramFolder(QString());
         dir_.reset();
     }
 
@@ -318,11 +318,11 @@ private slots:
         auto w = startOn(writeList());
         QLineEdit* box = w->quickFilter();
         QVERIFY(box);
-        auto* bar = w->findChild<QToolBar*>(QStringLiteral("ToolBar2"));
+        auto* bar = w->findChild<QToolBar*>(QStringLiteral("toolBarRow2"));
         QVERIFY(bar);
         QVERIFY(bar->isAncestorOf(box));
         const int right = box->mapTo(w.get(), QPoint(box->width(), 0)).x();
-        auto* import = w->findChild<QToolButton*>(QStringLiteral("btimport"));
+        auto* import = w->findChild<QToolButton*>(QStringLiteral("importButton"));
         QVERIFY(box->mapTo(w.get(), QPoint(0, 0)).x() > import->mapTo(w.get(), QPoint(import->width(), 0)).x());
         QVERIFY2(right >= w->width() - 16, qPrintable(QStringLiteral("box ends at %1 of %2").arg(right).arg(w->width())));
 
@@ -414,11 +414,11 @@ private slots:
             std::ofstream keys(path(QStringLiteral("keylist.txt")).toStdString(), std::ios::binary | std::ios::app);
             keys << cp(QStringLiteral("7;1;Müllerei;Neu;GGGGG;;\r\n8;1;Andere;Neu;HHHHH;;\r\n")).toStdString();
         }
-        w->ControlChange();
+        w->reloadCurrentTab();
         QCOMPARE(shownIds(*w), (QStringList{"1", "7"}));
         QCOMPARE(selectedId(*w), QStringLiteral("1"));
 
-        w->OpenList(list.toStdString());
+        w->applyListFile(list.toStdString());
         QCOMPARE(w->quickFilter()->text(), QStringLiteral("müller"));
         QCOMPARE(shownIds(*w), (QStringList{"1", "7"}));
     }
@@ -434,24 +434,24 @@ private slots:
         QCOMPARE(selectedId(*w), QStringLiteral("4"));
 
         QGuiApplication::clipboard()->setText(QStringLiteral("vorher"));
-        clickButton(*w, "btclipboard");
+        clickButton(*w, "copyKeyButton");
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("DDDDD-44444"));
 
         QString startKey;
-        const auto checkEdit = [&](TFadd* dialog) {
+        const auto checkEdit = [&](EntryDialog* dialog) {
             QCOMPARE(dialog->editedId(), std::optional<int32_t>(4));
-            QCOMPARE(dialog->ed3->text(), QStringLiteral("DDDDD-44444"));
-            QCOMPARE(dialog->ed1->currentText(), QStringLiteral("Alpha"));
+            QCOMPARE(dialog->keyEdit->text(), QStringLiteral("DDDDD-44444"));
+            QCOMPARE(dialog->manufacturerBox->currentText(), QStringLiteral("Alpha"));
             // The start dialog takes the key of the same record.
-            WhenModalOf<TFStart>([&](TFStart* start) {
-                startKey = start->key->text();
+            WhenModalOf<StartDialog>([&](StartDialog* start) {
+                startKey = start->keyEdit->text();
                 start->reject();
             });
-            dialog->btstartClick();
+            dialog->showStartDialog();
             dialog->reject();
         };
-        WhenModalOf<TFadd>(checkEdit);
-        clickButton(*w, "btedit");
+        WhenModalOf<EntryDialog>(checkEdit);
+        clickButton(*w, "editRecordButton");
         QVERIFY(ModalSeen());
         QCOMPARE(startKey, QStringLiteral("DDDDD-44444"));
         // The edit reloads the tab with the filter still on.
@@ -459,7 +459,7 @@ private slots:
 
         // Double click on the first visible row: the list's double-click action is the edit.
         bool edited = false;
-        WhenModalOf<TFadd>([&](TFadd* dialog) {
+        WhenModalOf<EntryDialog>([&](EntryDialog* dialog) {
             QCOMPARE(dialog->editedId(), std::optional<int32_t>(1));
             edited = true;
             dialog->reject();
@@ -470,10 +470,10 @@ private slots:
         QVERIFY(edited);
 
         typeFilter(*w, QStringLiteral("22222"));
-        clickButton(*w, "btausgabe");
-        QVERIFY(Fausgabe);
-        QCOMPARE(Fausgabe->Edit[0]->text(), QStringLiteral("BBBBB"));
-        QCOMPARE(Fausgabe->Edit[1]->text(), QStringLiteral("22222"));
+        clickButton(*w, "outputWindowButton");
+        QVERIFY(TheOutputWindow);
+        QCOMPARE(TheOutputWindow->blockEdit[0]->text(), QStringLiteral("BBBBB"));
+        QCOMPARE(TheOutputWindow->blockEdit[1]->text(), QStringLiteral("22222"));
     }
 
     void commandsWithNoVisibleRowCopyNothing()
@@ -482,7 +482,7 @@ private slots:
         typeFilter(*w, QStringLiteral("nirgends"));
         QCOMPARE(shownIds(*w), QStringList());
         QGuiApplication::clipboard()->setText(QStringLiteral("vorher"));
-        clickButton(*w, "btclipboard");
+        clickButton(*w, "copyKeyButton");
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("vorher"));
     }
 };

@@ -9,8 +9,8 @@
 
 #include <memory>
 
-#include "Mtools/Cp1252.h"
-#include "forms/Main.h"
+#include "windowkit/Cp1252.h"
+#include "windows/MainWindow.h"
 #include "tests/support/GuiTestSupport.h"
 
 class RecoveryWindowTest final : public QObject {
@@ -27,13 +27,13 @@ const QByteArray kKeys = "id;Gruppe;Hersteller;Programm;Schl\xFCssel;Bemerkung\r
 
 // Starts the main window on list and returns it with the text of the first
 // message box it showed, which is closed.
-std::unique_ptr<TFmain> StartCatchingBox(const QString& list, QString* shown)
+std::unique_ptr<MainWindow> StartCatchingBox(const QString& list, QString* shown)
 {
     WhenModal([shown](QWidget* box) {
         *shown = MessageBoxText(box);
         box->close();
     });
-    auto w = std::make_unique<TFmain>(QStringList{list});
+    auto w = std::make_unique<MainWindow>(QStringList{list});
     w->show();
     return w;
 }
@@ -43,7 +43,7 @@ std::unique_ptr<TFmain> StartCatchingBox(const QString& list, QString* shown)
 void RecoveryWindowTest::missingKeyFileIsReportedAndItsBackupSurvivesClosing()
 {
     QTemporaryDir dir;
-    TFmain::SetProgramFolder(dir.path());
+    MainWindow::SetProgramFolder(dir.path());
     const QString list = WriteBytes(dir.filePath(QStringLiteral("keyhoard.ini")), kList);
     const QString backup = WriteBytes(dir.filePath(QStringLiteral("keylist.tmp")), kKeys);
 
@@ -56,13 +56,13 @@ void RecoveryWindowTest::missingKeyFileIsReportedAndItsBackupSurvivesClosing()
     w->close(); // the close handling deletes a ".tmp" backup where the key file exists
     w.reset();
     QCOMPARE(ReadBytes(backup), kKeys);
-    TFmain::SetProgramFolder(QString());
+    MainWindow::SetProgramFolder(QString());
 }
 
 void RecoveryWindowTest::keyFileThatIsAFolderShowsTheFileError()
 {
     QTemporaryDir dir;
-    TFmain::SetProgramFolder(dir.path());
+    MainWindow::SetProgramFolder(dir.path());
     const QString list = WriteBytes(dir.filePath(QStringLiteral("keyhoard.ini")), kList);
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("keylist.txt")));
 
@@ -70,7 +70,7 @@ void RecoveryWindowTest::keyFileThatIsAFolderShowsTheFileError()
     auto w = StartCatchingBox(list, &shown);
     QTRY_COMPARE(shown, QStringLiteral("Dateizugriff verweigert."));
     w.reset();
-    TFmain::SetProgramFolder(QString());
+    MainWindow::SetProgramFolder(QString());
 }
 
 QTEST_MAIN(RecoveryWindowTest)

@@ -10,12 +10,12 @@
 
 #include <memory>
 
-#include "forms/Ausgabe.h"
-#include "forms/Import.h"
-#include "forms/Main.h"
-#include "forms/Neu.h"
-#include "forms/addkey.h"
-#include "forms/start.h"
+#include "windows/OutputWindow.h"
+#include "windows/ImportDialog.h"
+#include "windows/MainWindow.h"
+#include "windows/NewListDialog.h"
+#include "windows/EntryDialog.h"
+#include "windows/StartDialog.h"
 #include "tests/support/TextFaults.h"
 
 
@@ -34,7 +34,7 @@ private:
 
     QTemporaryDir dir_;
     QFont defaultFont_;
-    std::unique_ptr<TFmain> main_;
+    std::unique_ptr<MainWindow> main_;
     std::unique_ptr<QWidget> window_;
 };
 
@@ -46,44 +46,44 @@ void TextsFitTest::initTestCase()
         const QString file = QString::fromLatin1(name);
         QVERIFY(QFile::copy(QDir(QStringLiteral(KEYHOARDS_SAMPLE_DIR)).filePath(file), dir_.filePath(file)));
     }
-    TFmain::SetProgramFolder(dir_.path());
+    MainWindow::SetProgramFolder(dir_.path());
     defaultFont_ = QApplication::font();
 }
 
 void TextsFitTest::cleanup()
 {
     window_.reset();
-    if (Fausgabe)
-        delete Fausgabe.data();
+    if (TheOutputWindow)
+        delete TheOutputWindow.data();
     main_.reset();
     QApplication::setFont(defaultFont_);
 }
 
 void TextsFitTest::cleanupTestCase()
 {
-    TFmain::SetProgramFolder(QString());
+    MainWindow::SetProgramFolder(QString());
 }
 
 QWidget* TextsFitTest::build(const QString& window)
 {
-    main_ = std::make_unique<TFmain>(QStringList{dir_.filePath(QStringLiteral("keyhoard.ini"))});
+    main_ = std::make_unique<MainWindow>(QStringList{dir_.filePath(QStringLiteral("keyhoard.ini"))});
     main_->show();
     if (window == QLatin1String("main"))
         return main_.get();
     KeyList& list = main_->list();
     if (window == QLatin1String("output")) {
         main_->selectRow(1);
-        main_->btausgabeClick();
-        return Fausgabe.data();
+        main_->showOutputWindow();
+        return TheOutputWindow.data();
     }
     if (window == QLatin1String("entry"))
-        window_ = std::make_unique<TFadd>(main_.get(), list, dir_.path());
+        window_ = std::make_unique<EntryDialog>(main_.get(), list, dir_.path());
     else if (window == QLatin1String("start"))
-        window_ = std::make_unique<TFStart>(main_.get(), list, QStringLiteral("AB-CD"), 1);
+        window_ = std::make_unique<StartDialog>(main_.get(), list, QStringLiteral("AB-CD"), 1);
     else if (window == QLatin1String("new list"))
-        window_ = std::make_unique<TFNeu>(main_.get(), list, main_->columnWidths(), nullptr);
+        window_ = std::make_unique<NewListDialog>(main_.get(), list, main_->columnWidths(), nullptr);
     else if (window == QLatin1String("import"))
-        window_ = std::make_unique<TFimport>(main_.get(), list);
+        window_ = std::make_unique<ImportDialog>(main_.get(), list);
     // Closing must not free what the test still holds.
     if (window_)
         window_->setAttribute(Qt::WA_DeleteOnClose, false);

@@ -10,9 +10,9 @@
 #include <string>
 #include <unistd.h>
 
-#include "Mtools/Cp1252.h"
-#include "Mtools/Messages.h"
-#include "forms/Main.h"
+#include "windowkit/Cp1252.h"
+#include "windowkit/Messages.h"
+#include "windows/MainWindow.h"
 #include "store/Errors.h"
 #include "tests/support/GuiTestSupport.h"
 
@@ -83,7 +83,7 @@ void WholeTextsTest::latin1ListNameOnTheCommandLineOpensThatList()
         QCOMPARE(std::fclose(out), 0);
     }
     // Neither the default list nor the open dialog may take its place.
-    TFmain::SetProgramFolder(dir.path());
+    MainWindow::SetProgramFolder(dir.path());
     const char* const argv[] = {"keyhoards", listPath.c_str()};
     // Closes an open dialog that would block the window's start; disarmed
     // afterwards so that it leaves the boxes of later tests alone.
@@ -95,9 +95,9 @@ void WholeTextsTest::latin1ListNameOnTheCommandLineOpensThatList()
         blocked = true;
         modal->close();
     }, 1000);
-    auto window = std::make_unique<TFmain>(ArgumentsAsPaths(2, argv));
+    auto window = std::make_unique<MainWindow>(ArgumentsAsPaths(2, argv));
     *starting = false;
-    TFmain::SetProgramFolder(QString());
+    MainWindow::SetProgramFolder(QString());
     const QString title = window->windowTitle();
     window.reset();
     ::unlink(listPath.c_str());   // QTemporaryDir cannot name it to remove it

@@ -4,7 +4,7 @@
 #include <QScreen>
 #include <QTest>
 
-#include "Mtools/WindowPlace.h"
+#include "windowkit/WindowPlace.h"
 
 class WindowPlaceTest final : public QObject {
     Q_OBJECT

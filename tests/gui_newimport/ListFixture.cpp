@@ -4,8 +4,8 @@
 #include <QEvent>
 #include <QTest>
 
-#include "forms/Main.h"
-#include "forms/Neu.h"
+#include "windows/MainWindow.h"
+#include "windows/NewListDialog.h"
 #include "tests/support/GuiTestSupport.h"
 
 const QByteArray kListAB = QByteArrayLiteral(
@@ -31,15 +31,15 @@ ListFixture::ListFixture(const QByteArray& listBytes, const QByteArray& keyBytes
 {
     WriteBytes(listPath(), listBytes);
     WriteBytes(keyPath(), keyBytes);
-    main_ = std::make_unique<TFmain>(QStringList{listPath()});
+    main_ = std::make_unique<MainWindow>(QStringList{listPath()});
     main_->show();
 }
 
-TFNeu* ListFixture::newListDialog() const
+NewListDialog* ListFixture::newListDialog() const
 {
-    TFmain* window = main_.get();
-    return new TFNeu(window, window->list(), window->columnWidths(),
-                     [window](const std::string& path) { window->OpenList(path); });
+    MainWindow* window = main_.get();
+    return new NewListDialog(window, window->list(), window->columnWidths(),
+                     [window](const std::string& path) { window->applyListFile(path); });
 }
 
 ListFixture::~ListFixture()

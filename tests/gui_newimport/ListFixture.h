@@ -7,8 +7,8 @@
 #include <QTemporaryDir>
 #include <memory>
 
-class TFmain;
-class TFNeu;
+class MainWindow;
+class NewListDialog;
 class QWidget;
 
 // List file of a list with the groups A and B and four columns after the id.
@@ -27,13 +27,13 @@ public:
     QString path(const QString& name) const { return dir_.filePath(name); }
     QString listPath() const { return path(QStringLiteral("liste.ini")); }
     QString keyPath() const { return path(QStringLiteral("keylist.txt")); }
-    TFmain* main() const { return main_.get(); }
+    MainWindow* main() const { return main_.get(); }
     // A new-list dialog over the main window, made as its "Neu" command makes it.
-    TFNeu* newListDialog() const;
+    NewListDialog* newListDialog() const;
 
 private:
     QTemporaryDir dir_;
-    std::unique_ptr<TFmain> main_;
+    std::unique_ptr<MainWindow> main_;
 };
 
 // Types text key by key into widget; characters beyond ASCII arrive as the

@@ -16,8 +16,8 @@
 
 #include <memory>
 
-#include "Mtools/ToolkitTexts.h"
-#include "forms/Main.h"
+#include "windowkit/ToolkitTexts.h"
+#include "windows/MainWindow.h"
 #include "tests/support/GuiTestSupport.h"
 
 namespace {
@@ -49,7 +49,7 @@ private slots:
     {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        TFmain::SetProgramFolder(dir.path());   // no keyhoard.ini there: the open dialog comes up
+        MainWindow::SetProgramFolder(dir.path());   // no keyhoard.ini there: the open dialog comes up
 
         QString title;
         QStringList buttons;
@@ -65,10 +65,10 @@ private slots:
             dialog->reject();
         });
         {
-            TFmain window{QStringList()};
+            MainWindow window{QStringList()};
             QVERIFY(ModalSeen());
         }
-        TFmain::SetProgramFolder(QString());
+        MainWindow::SetProgramFolder(QString());
 
         QCOMPARE(title, QString::fromUtf8("Öffnen"));
         QVERIFY2(buttons.contains(QString::fromUtf8("Öffnen")), qPrintable(buttons.join(QLatin1Char('|'))));

@@ -13,10 +13,10 @@
 
 #include <memory>
 
-#include "Mtools/ProgramFile.h"
-#include "Mtools/ShellOpen.h"
-#include "Mtools/UpdateCommand.h"
-#include "forms/Main.h"
+#include "windowkit/ProgramFile.h"
+#include "windowkit/ShellOpen.h"
+#include "windowkit/UpdateCommand.h"
+#include "windows/MainWindow.h"
 #include "tests/support/GuiTestSupport.h"
 #include "tests/support/Unprivileged.h"
 
@@ -77,7 +77,7 @@ class UpdateTest final : public QObject {
 
 private:
     QTemporaryDir dir_;
-    std::unique_ptr<TFmain> window_;
+    std::unique_ptr<MainWindow> window_;
     std::function<void()> realTerminate_;
     int terminations_ = 0;
     QStringList seen_;   // "caption|text" of each box, kFolderDialog for the folder dialog
@@ -170,7 +170,7 @@ private slots:
         for (const char* name : {"keyhoard.ini", "keylist.txt"})
             QVERIFY(QFile::copy(QStringLiteral(SAMPLE_LIST_FOLDER "/") + QLatin1String(name),
                                 lists + QLatin1Char('/') + QLatin1String(name)));
-        window_ = std::make_unique<TFmain>(QStringList{lists + QStringLiteral("/keyhoard.ini")});
+        window_ = std::make_unique<MainWindow>(QStringList{lists + QStringLiteral("/keyhoard.ini")});
         realTerminate_ = TerminateProgram;
         TerminateProgram = [this] { ++terminations_; };
     }
@@ -379,8 +379,8 @@ private slots:
     // The menu items of "E&xtras" reach the update command and the About box.
     void extrasMenuCommands()
     {
-        auto* update = window_->findChild<QAction*>(QStringLiteral("ProgrammUpdate1"));
-        auto* info = window_->findChild<QAction*>(QStringLiteral("Info1"));
+        auto* update = window_->findChild<QAction*>(QStringLiteral("updateItem"));
+        auto* info = window_->findChild<QAction*>(QStringLiteral("aboutItem"));
         QVERIFY(update && info);
         const QString path = updateFolder(QStringLiteral("from the menu"), kBase);
         Answer(std::make_shared<QList<Step>>(

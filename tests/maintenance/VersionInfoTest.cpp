@@ -7,9 +7,9 @@
 #include <QtTest>
 
 #include "ElfFixture.h"
-#include "Mtools/About.h"
-#include "Mtools/ProgramFile.h"
-#include "Mtools/VersionInfo.h"
+#include "windowkit/About.h"
+#include "windowkit/ProgramFile.h"
+#include "windowkit/VersionInfo.h"
 #include "tests/support/GuiTestSupport.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "Mtools/DataPaths.h"
+#include "windowkit/DataPaths.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Mtools/ProgramOptions.h"
+#include "windowkit/ProgramOptions.h"
 
 namespace {
 

@@ -120,25 +120,32 @@ TEST_F(OnXServer, WindowsCarryTheEntrysWindowClassAndTheIcon)
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));
         program.setProcessEnvironment(env);
+        program.setProcessChannelMode(QProcess::MergedChannels);
         program.start(QString::fromUtf8(c.program), c.args);
         ASSERT_TRUE(program.waitForStarted(10000)) << c.program;
 
         const QString id = windowWithTitle(QString::fromUtf8(c.title));
+        // What the server holds instead, for a failure to show.
+        const QString windows = id.isEmpty() ? runX(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")}, display)
+                                             : QString();
         const QString windowClass = runX(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("WM_CLASS")}, display);
         const QString icon = runX(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("-notype"),
                                                             QStringLiteral("_NET_WM_ICON")}, display);
         program.kill();
         program.waitForFinished(5000);
 
-        ASSERT_FALSE(id.isEmpty()) << c.program << ": no window \"" << c.title << "\"";
+        ASSERT_FALSE(id.isEmpty()) << c.program << ": no window \"" << c.title << "\" among\n"
+                                   << windows.toStdString() << "\nits output:\n"
+                                   << QString::fromUtf8(program.readAll()).toStdString();
         // WM_CLASS is the instance and the class; docks match StartupWMClass against the class.
         const QString wanted = entryValue(QStringLiteral(DESKTOP_ENTRY_FOLDER "/") + QString::fromUtf8(c.entry),
                                           QStringLiteral("StartupWMClass"));
         ASSERT_FALSE(wanted.isEmpty()) << c.entry << " has no StartupWMClass";
         EXPECT_TRUE(windowClass.trimmed().endsWith(QStringLiteral(", \"%1\"").arg(wanted)))
             << c.program << ": " << windowClass.toStdString() << " against " << wanted.toStdString();
-        // Every size the program carries, the smallest and the largest among them.
-        EXPECT_TRUE(icon.contains(QStringLiteral("Icon (16 x 16)"))) << c.program << ": " << icon.left(200).toStdString();
-        EXPECT_TRUE(icon.contains(QStringLiteral("Icon (256 x 256)"))) << c.program;
+        // The sizes the program carries, as far as the toolkit hands them to X11 (up to 128).
+        for (int size : {16, 24, 32, 48, 64, 128})
+            EXPECT_TRUE(icon.contains(QStringLiteral("Icon (%1 x %1)").arg(size))) << c.program << " " << size << ": "
+                                                                                  << icon.left(200).toStdString();
     }
 }

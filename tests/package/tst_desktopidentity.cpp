@@ -9,12 +9,12 @@
 
 #include <memory>
 
-#include "Mtools/DesktopIdentity.h"
+#include "windowkit/DesktopIdentity.h"
 #include "tests/support/GuiTestSupport.h"
 #ifdef ROWSTAMP_WINDOW
-#include "main.h"
+#include "ConverterWindow.h"
 #else
-#include "forms/Main.h"
+#include "windows/MainWindow.h"
 #endif
 
 namespace {
@@ -23,7 +23,7 @@ namespace {
 const QString kDesktopId = kRowstampDesktopId;
 std::unique_ptr<QWidget> programWindow(const QTemporaryDir&)
 {
-    return std::make_unique<TForm1>();
+    return std::make_unique<ConverterWindow>();
 }
 #else
 const QString kDesktopId = kKeyhoardsDesktopId;
@@ -31,7 +31,7 @@ std::unique_ptr<QWidget> programWindow(const QTemporaryDir& dir)
 {
     WriteBytes(dir.filePath(QStringLiteral("keylist.txt")), "id;Gruppe;Hersteller;Programm;Key;Bemerkung\r\n");
     WriteBytes(dir.filePath(QStringLiteral("l.ini")), "[Gruppen]\r\n1=Eins\r\n");
-    return std::make_unique<TFmain>(QStringList{dir.filePath(QStringLiteral("l.ini"))});
+    return std::make_unique<MainWindow>(QStringList{dir.filePath(QStringLiteral("l.ini"))});
 }
 #endif
 

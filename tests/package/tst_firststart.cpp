@@ -9,8 +9,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "forms/Main.h"
-#include "forms/addkey.h"
+#include "windows/MainWindow.h"
+#include "windows/EntryDialog.h"
 #include "tests/support/GuiTestSupport.h"
 
 namespace {
@@ -18,7 +18,7 @@ namespace {
 const QStringList kSampleFiles = {QStringLiteral("keyhoard.ini"), QStringLiteral("keylist.txt"),
                                   QStringLiteral("Hersteller.txt"), QStringLiteral("Programm.txt")};
 
-QStringList tabCaptions(const TFmain& w)
+QStringList tabCaptions(const MainWindow& w)
 {
     QStringList captions;
     for (int i = 0; i < w.tabs()->count(); ++i)
@@ -37,11 +37,11 @@ class FirstStartTest : public QObject {
 
     // Starts without a list on the command line. Were no list found, the open
     // dialog would come up: it is refused, and the caller sees it asked.
-    std::unique_ptr<TFmain> startWithoutList(bool& askedForList)
+    std::unique_ptr<MainWindow> startWithoutList(bool& askedForList)
     {
         askedForList = false;
         WhenFileDialog([&](QFileDialog* d) { askedForList = true; d->reject(); }, 300);
-        auto window = std::make_unique<TFmain>(QStringList());
+        auto window = std::make_unique<MainWindow>(QStringList());
         QTest::qWait(400);   // the refusing watch has ended before the test goes on
         return window;
     }
@@ -57,14 +57,14 @@ private slots:
         QVERIFY(QDir().mkpath(path(QStringLiteral("share/keyhoards"))));
         for (const QString& name : kSampleFiles)
             QVERIFY(QFile::copy(QStringLiteral(SAMPLE_LIST_FOLDER "/") + name, path(QStringLiteral("share/keyhoards/")) + name));
-        TFmain::SetProgramFolder(path(QStringLiteral("bin")));
+        MainWindow::SetProgramFolder(path(QStringLiteral("bin")));
         qputenv("XDG_DATA_HOME", path(QStringLiteral("data")).toLocal8Bit());
         qputenv("XDG_DATA_DIRS", path(QStringLiteral("nothing")).toLocal8Bit());
     }
 
     void cleanup()
     {
-        TFmain::SetProgramFolder(QString());
+        MainWindow::SetProgramFolder(QString());
         root_.reset();
     }
 
@@ -73,7 +73,7 @@ private slots:
         bool askedForList = false;
         const auto started = startWithoutList(askedForList);
         QVERIFY(!askedForList);
-        const TFmain& window = *started;
+        const MainWindow& window = *started;
 
         const QString list = QDir(dataFolder()).filePath(QStringLiteral("keyhoard.ini"));
         QCOMPARE(QString::fromStdString(window.state().ListFileName), list);
@@ -91,7 +91,7 @@ private slots:
         QVERIFY(QFile::copy(QStringLiteral(SAMPLE_LIST_FOLDER "/keylist.txt"), QDir(dataFolder()).filePath(QStringLiteral("keylist.txt"))));
         WriteBytes(QDir(dataFolder()).filePath(QStringLiteral("keyhoard.ini")),
                    "[Gruppen]\r\n1=Eigene\r\n[Optionen]\r\nTitel=Meine eigene Liste\r\n");
-        TFmain window{QStringList()};
+        MainWindow window{QStringList()};
         QCOMPARE(window.windowTitle(), QStringLiteral("Serien-Nummern (Meine eigene Liste)"));
         QCOMPARE(tabCaptions(window), QStringList({QStringLiteral("Alle"), QStringLiteral("Eigene")}));
     }
@@ -101,7 +101,7 @@ private slots:
         const QString other = path(QStringLiteral("elsewhere/other.ini"));
         QVERIFY(QDir().mkpath(path(QStringLiteral("elsewhere"))));
         WriteBytes(other, "[Optionen]\r\nTitel=Andere\r\n");
-        TFmain window{QStringList{other}};
+        MainWindow window{QStringList{other}};
         QCOMPARE(window.windowTitle(), QStringLiteral("Serien-Nummern (Andere)"));
         QVERIFY(!QFileInfo::exists(dataFolder()));
     }
@@ -111,15 +111,15 @@ private slots:
         bool askedForList = false;
         const auto window = startWithoutList(askedForList);
         QVERIFY(!askedForList);
-        TFadd dialog(window.get(), window->list(), TFmain::ProgramFolder());
-        QVERIFY(dialog.ed1 && dialog.ed2);
+        EntryDialog dialog(window.get(), window->list(), MainWindow::ProgramFolder());
+        QVERIFY(dialog.manufacturerBox && dialog.programBox);
         // The installed files hold one suggestion a line.
         const auto lines = [](const QString& file) {
             return ReadBytes(file).split('\n').size() - (ReadBytes(file).endsWith('\n') ? 1 : 0);
         };
-        QCOMPARE(dialog.ed1->count(), lines(path(QStringLiteral("share/keyhoards/Hersteller.txt"))));
-        QCOMPARE(dialog.ed2->count(), lines(path(QStringLiteral("share/keyhoards/Programm.txt"))));
-        QVERIFY(dialog.ed1->count() > 0);
+        QCOMPARE(dialog.manufacturerBox->count(), lines(path(QStringLiteral("share/keyhoards/Hersteller.txt"))));
+        QCOMPARE(dialog.programBox->count(), lines(path(QStringLiteral("share/keyhoards/Programm.txt"))));
+        QVERIFY(dialog.manufacturerBox->count() > 0);
     }
 
     void openChooserStartsInTheFolderOfTheOpenList()
@@ -132,7 +132,7 @@ private slots:
             shown = d->directory().absolutePath();
             d->reject();
         });
-        window->btopenClick();
+        window->openList();
         QVERIFY(ModalSeen());
         QCOMPARE(shown, dataFolder());
     }

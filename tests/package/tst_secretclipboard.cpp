@@ -9,9 +9,9 @@
 #include <QtTest>
 #include <functional>
 
-#include "Mtools/SecretClipboard.h"
-#include "forms/Ausgabe.h"
-#include "forms/Main.h"
+#include "windowkit/SecretClipboard.h"
+#include "windows/OutputWindow.h"
+#include "windows/MainWindow.h"
 #include "tests/support/GuiTestSupport.h"
 
 namespace {
@@ -26,7 +26,7 @@ const QByteArray kKeys = "id;Gruppe;Hersteller;Programm;Schlüssel;Bemerkung\r\n
 
 } // namespace
 
-using CopyAction = std::function<void(TFmain&)>;
+using CopyAction = std::function<void(MainWindow&)>;
 Q_DECLARE_METATYPE(CopyAction)
 
 class SecretClipboardTest : public QObject {
@@ -37,25 +37,25 @@ private slots:
     {
         QTest::addColumn<CopyAction>("copy");
         QTest::addColumn<QString>("pasted");
-        QTest::newRow("main window copy command") << CopyAction([](TFmain& w) { w.btclipboardClick(); })
+        QTest::newRow("main window copy command") << CopyAction([](MainWindow& w) { w.copyKey(); })
                                                   << QStringLiteral("AAAAA-BBBBB-CCCCC");
         QTest::newRow("output window opens with block 1")
-            << CopyAction([](TFmain& w) { w.btausgabeClick(); }) << QStringLiteral("AAAAA");
-        QTest::newRow("output window button 2") << CopyAction([](TFmain& w) {
-            w.btausgabeClick();
+            << CopyAction([](MainWindow& w) { w.showOutputWindow(); }) << QStringLiteral("AAAAA");
+        QTest::newRow("output window button 2") << CopyAction([](MainWindow& w) {
+            w.showOutputWindow();
             QGuiApplication::clipboard()->setText(kBefore);
-            Fausgabe->sp[1]->click();
+            TheOutputWindow->copyButton[1]->click();
         }) << QStringLiteral("BBBBB");
-        QTest::newRow("output window menu item 3") << CopyAction([](TFmain& w) {
-            w.btausgabeClick();
+        QTest::newRow("output window menu item 3") << CopyAction([](MainWindow& w) {
+            w.showOutputWindow();
             QGuiApplication::clipboard()->setText(kBefore);
-            Fausgabe->Spalte[2]->trigger();
+            TheOutputWindow->copyItem[2]->trigger();
         }) << QStringLiteral("CCCCC");
         QTest::newRow("output window empty block 4 leaves the clipboard")
-            << CopyAction([](TFmain& w) {
-                   w.btausgabeClick();
+            << CopyAction([](MainWindow& w) {
+                   w.showOutputWindow();
                    QGuiApplication::clipboard()->setText(kBefore);
-                   Fausgabe->Spalte[3]->trigger();
+                   TheOutputWindow->copyItem[3]->trigger();
                })
             << QString();
     }
@@ -70,7 +70,7 @@ private slots:
         WriteBytes(dir.filePath(QStringLiteral("keylist.txt")), QString::fromUtf8(kKeys).toLatin1());
         QGuiApplication::clipboard()->setText(kBefore);
         {
-            TFmain window{QStringList{dir.filePath(QStringLiteral("list.ini"))}};
+            MainWindow window{QStringList{dir.filePath(QStringLiteral("list.ini"))}};
             window.show();
             window.selectRow(1);
             copy(window);
@@ -83,7 +83,7 @@ private slots:
                 QCOMPARE(data->text(), pasted);
                 QCOMPARE(data->data(kHint), QByteArray("secret"));
             }
-            delete Fausgabe.data();
+            delete TheOutputWindow.data();
         }
     }
 

@@ -1,7 +1,7 @@
 // Saves the README's screenshot of the converter's window, grabbed from the
 // real window. Usage: rowstamp_screenshot <docs folder>
 
-#include "main.h"
+#include "ConverterWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -15,13 +15,13 @@ int main(int argc, char* argv[])
         qWarning("usage: rowstamp_screenshot <docs folder>");
         return 2;
     }
-    TForm1 form;
-    form.fname->setText(QStringLiteral("/home/anna/Lizenzen/keylist.txt"));
+    ConverterWindow form;
+    form.fileNameEdit->setText(QStringLiteral("/home/anna/Lizenzen/keylist.txt"));
     form.show();
     if (!QTest::qWaitForWindowExposed(&form)) {
         qWarning("the window was never shown");
         return 1;
     }
     QTest::qWait(50);
-    return form.grab().save(QDir(QString::fromLocal8Bit(argv[1])).filePath(QStringLiteral("rowstamp.png"))) ? 0 : 1;
+    return form.grab().save(QDir(QString::fromLocal8Bit(argv[1])).filePath(QStringLiteral("converter-window.png"))) ? 0 : 1;
 }

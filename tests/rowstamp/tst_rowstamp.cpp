@@ -1,7 +1,7 @@
 // rowstamp driven through its real window: the path is typed into fname and
 // "Ändern" is clicked, as a user would do it.
 
-#include "main.h"
+#include "ConverterWindow.h"
 
 #include "Convert.h"
 
@@ -119,24 +119,24 @@ class TestRowstamp final : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<ConverterWindow> form_;
     std::unique_ptr<QTemporaryDir> dir_;
 
     QString Path(const QString& name) const { return dir_->filePath(name); }
 
     void TypeAndConvert(const QString& path)
     {
-        form_->fname->clear();
+        form_->fileNameEdit->clear();
         // keyClicks knows only Latin-1 key codes; other characters arrive the
         // way an input method delivers them, as key events with text.
         for (const QChar c : path) {
             if (c.unicode() < 0x80)
-                QTest::keyClick(form_->fname, c.toLatin1());
+                QTest::keyClick(form_->fileNameEdit, c.toLatin1());
             else
-                QTest::sendKeyEvent(QTest::Click, form_->fname, Qt::Key_unknown, QString(c), Qt::NoModifier);
+                QTest::sendKeyEvent(QTest::Click, form_->fileNameEdit, Qt::Key_unknown, QString(c), Qt::NoModifier);
         }
-        QCOMPARE(form_->fname->text(), path);
-        QTest::mouseClick(form_->Button1, Qt::LeftButton);
+        QCOMPARE(form_->fileNameEdit->text(), path);
+        QTest::mouseClick(form_->convertButton, Qt::LeftButton);
     }
 
     // Clicks "Ändern" with an answer ready for the error box it should raise.
@@ -192,7 +192,7 @@ private slots:
     {
         dir_ = std::make_unique<QTemporaryDir>();
         QVERIFY(dir_->isValid());
-        form_ = std::make_unique<TForm1>();
+        form_ = std::make_unique<ConverterWindow>();
         form_->show();
         QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
     }
@@ -209,25 +209,25 @@ private slots:
     {
         QCOMPARE(form_->windowTitle(), QStringLiteral("Form1"));
         QTRY_COMPARE(form_->frameGeometry(), QRect(268, 214, 406, 135));
-        QCOMPARE(form_->Label1->text(), QStringLiteral("Keylist"));
-        QCOMPARE(form_->Button1->text(), QStringLiteral("Ändern"));
-        QCOMPARE(form_->Button2->text(), QStringLiteral("Schliessen"));
-        QVERIFY(form_->fname->text().isEmpty());
-        QVERIFY(form_->SpeedButton1->autoRaise());
-        QVERIFY(!form_->SpeedButton1->icon().isNull());
+        QCOMPARE(form_->fileLabel->text(), QStringLiteral("Keylist"));
+        QCOMPARE(form_->convertButton->text(), QStringLiteral("Ändern"));
+        QCOMPARE(form_->closeButton->text(), QStringLiteral("Schliessen"));
+        QVERIFY(form_->fileNameEdit->text().isEmpty());
+        QVERIFY(form_->browseButton->autoRaise());
+        QVERIFY(!form_->browseButton->icon().isNull());
         // Everything must fit inside the small window, nothing cut off.
-        for (QWidget* w : {static_cast<QWidget*>(form_->Label1), static_cast<QWidget*>(form_->fname),
-                           static_cast<QWidget*>(form_->SpeedButton1), static_cast<QWidget*>(form_->Button1),
-                           static_cast<QWidget*>(form_->Button2)}) {
+        for (QWidget* w : {static_cast<QWidget*>(form_->fileLabel), static_cast<QWidget*>(form_->fileNameEdit),
+                           static_cast<QWidget*>(form_->browseButton), static_cast<QWidget*>(form_->convertButton),
+                           static_cast<QWidget*>(form_->closeButton)}) {
             QVERIFY2(form_->rect().contains(w->geometry()), qPrintable(w->objectName()));
             QVERIFY2(w->width() >= w->minimumSizeHint().width(), qPrintable(w->objectName()));
         }
-        QVERIFY(form_->SpeedButton1->geometry().left() >= form_->fname->geometry().right());
+        QVERIFY(form_->browseButton->geometry().left() >= form_->fileNameEdit->geometry().right());
     }
 
     void closeButtonClosesTheWindow()
     {
-        QTest::mouseClick(form_->Button2, Qt::LeftButton);
+        QTest::mouseClick(form_->closeButton, Qt::LeftButton);
         QVERIFY(!form_->isVisible());
     }
 
@@ -297,7 +297,7 @@ private slots:
         QCOMPARE(ReadBytes(key), after);
         const QMap<QString, QByteArray> expected{{"keylist.txt", after}, {"keylist.old", before}};
         QCOMPARE(Snapshot(dir_->path()), expected);
-        QCOMPARE(form_->fname->text(), key);
+        QCOMPARE(form_->fileNameEdit->text(), key);
     }
 
     void backupName_data()
@@ -349,7 +349,7 @@ private slots:
         const QByteArray once = ReadBytes(key);
 
         // fname keeps its text, so a second click converts the same file again.
-        QTest::mouseClick(form_->Button1, Qt::LeftButton);
+        QTest::mouseClick(form_->convertButton, Qt::LeftButton);
 
         QCOMPARE(ReadBytes(key), QByteArray("id;id;Gruppe;Hersteller;\r\n1;1;1;Acme;\r\n2;2;2;Beta;\r\n"));
         QCOMPARE(ReadBytes(Path("keylist.old")), once);
@@ -428,7 +428,7 @@ private slots:
                                                      .arg(Path("keylist.old")));
 
         QVERIFY(QDir(Path("keylist.old")).removeRecursively());
-        QTest::mouseClick(form_->Button1, Qt::LeftButton);
+        QTest::mouseClick(form_->convertButton, Qt::LeftButton);
 
         QCOMPARE(ReadBytes(key), QByteArray("id;Gruppe;\r\n1;1;A;\r\n"));
         QCOMPARE(ReadBytes(Path("keylist.old")), QByteArray("Gruppe;\r\n1;A;\r\n"));
@@ -600,8 +600,8 @@ private slots:
     {
         QFETCH(bool, confirm);
         const QString key = WriteBytes(Path("keylist.txt"), "Gruppe;\r\n");
-        form_->fname->setText(QStringLiteral("vorher"));
-        auto* dialog = form_->findChild<QFileDialog*>(QStringLiteral("Open"));
+        form_->fileNameEdit->setText(QStringLiteral("vorher"));
+        auto* dialog = form_->findChild<QFileDialog*>(QStringLiteral("openDialog"));
         QVERIFY(dialog);
         dialog->setOption(QFileDialog::DontUseNativeDialog);
 
@@ -618,12 +618,12 @@ private slots:
                 shown->reject();
             }
         });
-        QTest::mouseClick(form_->SpeedButton1, Qt::LeftButton);
+        QTest::mouseClick(form_->browseButton, Qt::LeftButton);
 
         QVERIFY(ModalSeen());
         QCOMPARE(*filters, (QStringList{QStringLiteral("Textdateien (*.txt)"), QStringLiteral("alle Dateien (*)")}));
         QCOMPARE(*selectedFilter, QStringLiteral("Textdateien (*.txt)"));
-        QCOMPARE(form_->fname->text(), confirm ? key : QStringLiteral("vorher"));
+        QCOMPARE(form_->fileNameEdit->text(), confirm ? key : QStringLiteral("vorher"));
         QCOMPARE(ReadBytes(key), QByteArray("Gruppe;\r\n"));
     }
 };

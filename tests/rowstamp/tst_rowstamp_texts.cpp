@@ -1,7 +1,7 @@
 // The converter's captions show whole at the toolkit's default font and at one
 // a quarter larger, and nothing leaves its window.
 
-#include "main.h"
+#include "ConverterWindow.h"
 
 #include "tests/support/TextFaults.h"
 
@@ -25,7 +25,7 @@ private slots:
         QApplication::setFont(ScaledFont(before, scale));
         QStringList faults;
         {
-            TForm1 form;
+            ConverterWindow form;
             form.show();
             QVERIFY(QTest::qWaitForWindowExposed(&form));
             faults = TextFaults(&form);

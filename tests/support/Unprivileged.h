@@ -54,11 +54,11 @@ inline std::string HandOver(const std::vector<std::string>& folders, uid_t uid, 
     return {};
 }
 
-// Drops every group and then the user id, for good; a failure ends the child.
-inline void BecomeUser(uid_t uid, gid_t gid)
+// Drops every group but `groups` and then the user id, for good; a failure ends the child.
+inline void BecomeUser(uid_t uid, gid_t gid, const std::vector<gid_t>& groups = {})
 {
     // Root's supplementary groups would still open files of group root.
-    if (::setgroups(0, nullptr) != 0 || ::setresgid(gid, gid, gid) != 0 || ::setresuid(uid, uid, uid) != 0 ||
+    if (::setgroups(groups.size(), groups.data()) != 0 || ::setresgid(gid, gid, gid) != 0 || ::setresuid(uid, uid, uid) != 0 ||
         ::geteuid() == 0) {
         std::fprintf(stderr, "cannot become user %u: %s\n", unsigned(uid), std::strerror(errno));
         std::fflush(stderr);
@@ -86,14 +86,35 @@ inline std::pair<uid_t, gid_t> UnprivilegedIds()
 // whether it passed. The child's stdout and stderr come back as output; a child
 // that crashes, is killed or exits early has not passed. The child ends with
 // _exit, so no destructor of the test's objects runs twice.
+inline ChildOutcome RunAsChild(uid_t uid, gid_t gid, const std::vector<gid_t>& groups,
+                               const std::function<bool()>& body);
+
 inline ChildOutcome RunAsUnprivilegedChild(const std::vector<std::string>& folders, const std::function<bool()>& body)
 {
-    ChildOutcome outcome;
     const auto [uid, gid] = UnprivilegedIds();
     if (std::string err = detail::HandOver(folders, uid, gid); !err.empty()) {
+        ChildOutcome outcome;
         outcome.output = err;
         return outcome;
     }
+    return RunAsChild(uid, gid, {}, body);
+}
+
+// A second ordinary user besides UnprivilegedIds(): "daemon", or 1/1.
+inline std::pair<uid_t, gid_t> SecondUserIds()
+{
+    if (const passwd* pw = ::getpwnam("daemon"))
+        return {pw->pw_uid, pw->pw_gid};
+    return {1, 1};
+}
+
+// Must be called as root. Forks; the child becomes uid/gid with exactly the
+// supplementary `groups` and runs body, which returns whether it passed. Its
+// output comes back as with RunAsUnprivilegedChild; nothing is handed over.
+inline ChildOutcome RunAsChild(uid_t uid, gid_t gid, const std::vector<gid_t>& groups,
+                               const std::function<bool()>& body)
+{
+    ChildOutcome outcome;
     int fds[2];
     if (::pipe(fds) != 0) {
         outcome.output = std::string("pipe: ") + std::strerror(errno);
@@ -113,7 +134,7 @@ inline ChildOutcome RunAsUnprivilegedChild(const std::vector<std::string>& folde
         ::dup2(fds[1], STDOUT_FILENO);
         ::dup2(fds[1], STDERR_FILENO);
         ::close(fds[1]);
-        detail::BecomeUser(uid, gid);
+        detail::BecomeUser(uid, gid, groups);
         // An exception must not unwind into the test framework, which would
         // go on with the remaining tests in this child.
         bool passed = false;

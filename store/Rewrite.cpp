@@ -1,0 +1,281 @@
+// Crash-safe replacement of a whole file that keeps the file the user's own.
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "store/FileIO.h"
+#include "store/FileIdentity.h"
+#include "store/RealPath.h"
+#include "store/TempFiles.h"
+
+namespace khio {
+
+using detail::Record;
+using detail::ThrowErrno;
+
+namespace {
+
+[[noreturn]] void ThrowStep(int code, RewriteStep step, const std::string& path)
+{
+    throw RewriteError(FileError::FromErrno(code, path), step);
+}
+
+// Deletes a temporary file when it goes out of scope unless released, so that
+// nothing of ours stays behind whatever ends the rewrite.
+struct TempName {
+    std::string name;
+    ~TempName()
+    {
+        if (!name.empty())
+            ::unlink(name.c_str());
+    }
+};
+
+// Closes a descriptor when it goes out of scope.
+struct Fd {
+    int fd = -1;
+    ~Fd()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+// Writes content to an open temporary file and makes it durable; 0 or the error.
+int FillAndSync(int fd, std::string_view content, const std::string& name)
+{
+    int code = detail::WriteAll(fd, content);
+    if (code == 0) {
+        Record(FileStep::TempWritten, name);
+        if (::fsync(fd) != 0)
+            code = errno;
+        else
+            Record(FileStep::TempSynced, name);
+    }
+    return code;
+}
+
+// A new file beside target holding the bytes of the open file `from`, as much
+// the original's own as this process can make it and never readable by more
+// users, synced. Returns 0 and its name, or the error.
+int CopyBeside(int from, const struct stat& st, const std::string& target, std::string* name)
+{
+    Fd out{detail::OpenTemp(target, name)};
+    if (out.fd < 0)
+        return errno;
+    if (!CopyIdentity(from, st, out.fd))
+        NarrowToOriginal(out.fd, st);
+    int code = 0;
+    char buf[1 << 16];
+    for (off_t pos = 0;;) {
+        const ssize_t got = ::pread(from, buf, sizeof buf, pos);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            code = errno;
+            break;
+        }
+        if (got == 0)
+            break;
+        if ((code = detail::WriteAll(out.fd, {buf, size_t(got)})) != 0)
+            break;
+        pos += got;
+    }
+    if (code == 0 && ::fsync(out.fd) != 0)
+        code = errno;
+    if (::close(out.fd) != 0 && code == 0)
+        code = errno;
+    out.fd = -1;
+    if (code != 0)
+        ::unlink(name->c_str());
+    return code;
+}
+
+// The previous file under a temporary name of target: a hard link where the
+// file system allows one, else a copy. Returns 0 or the error.
+int BackupTemp(const std::string& real, int from, const struct stat& st, std::string* name)
+{
+    if (detail::LinkTemp(real, real, name) == 0) {
+        Record(FileStep::BackupLinked, *name);
+        return 0;
+    }
+    const int code = CopyBeside(from, st, real, name);
+    if (code == 0)
+        Record(FileStep::BackupCopied, *name);
+    return code;
+}
+
+// A folder at the backup's name would make the last step fail after the new
+// content is already in place; refuse before anything is written.
+void RefuseFolderAtBackup(const std::string& backup)
+{
+    struct stat st;
+    if (::lstat(backup.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        ThrowStep(EISDIR, RewriteStep::RemoveOldBackup, backup);
+}
+
+// For a file whose identity a new file cannot take over, or that has several
+// names: a complete synced copy goes to the backup first, then the file's own
+// bytes are overwritten. A failure puts the previous bytes back.
+void ReplaceInPlace(const std::string& real, std::string_view content, const std::string& backup, bool keepBackup,
+                    int from, const struct stat& st)
+{
+    std::string copy;
+    if (const int code = CopyBeside(from, st, real, &copy))
+        ThrowStep(code, RewriteStep::MakeBackup, backup);
+    Record(FileStep::BackupCopied, copy);
+    if (::rename(copy.c_str(), backup.c_str()) != 0) {
+        const int code = errno;
+        ::unlink(copy.c_str());
+        ThrowStep(code, RewriteStep::MakeBackup, backup);
+    }
+    Record(FileStep::BackupMovedIntoPlace, backup);
+    detail::SyncFolder(backup);
+    detail::Reach(RewritePoint::BackupMade, real);
+
+    Fd out{::open(real.c_str(), O_WRONLY | O_CLOEXEC)};
+    if (out.fd < 0)
+        ThrowStep(errno, RewriteStep::MoveIntoPlace, real);
+    int code = detail::WriteAllAt(out.fd, content, 0);
+    if (code == 0 && ::ftruncate(out.fd, off_t(content.size())) != 0)
+        code = errno;
+    if (code == 0)
+        Record(FileStep::WrittenInPlace, real);
+    if (code == 0 && ::fsync(out.fd) != 0)
+        code = errno;
+    if (code == 0) {
+        Record(FileStep::InPlaceSynced, real);
+        if (!keepBackup)
+            ::unlink(backup.c_str());
+        return;
+    }
+    // The backup holds the previous bytes; put them back so the file is whole.
+    try {
+        const std::string previous = ReadFile(backup);
+        if (detail::WriteAllAt(out.fd, previous, 0) == 0 && ::ftruncate(out.fd, off_t(previous.size())) == 0)
+            ::fsync(out.fd);
+    } catch (const FileError&) {
+    }
+    ThrowStep(code, RewriteStep::MoveIntoPlace, real);
+}
+
+// Returns whether the backup was made; raises only when it is required.
+bool Replace(const std::string& target, std::string_view content, const std::string& backupName, bool backupRequired)
+{
+    const std::string real = RealPath(target);
+    RequireWritable(real);
+    const std::string backup = backupName == target ? real : backupName;
+    const bool wantBackup = !backup.empty() && backup != real;
+    if (wantBackup)
+        RefuseFolderAtBackup(backup);
+
+    struct stat st {};
+    Fd from{::open(real.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
+    const bool regular = from.fd >= 0 && ::fstat(from.fd, &st) == 0 && S_ISREG(st.st_mode);
+
+    TempName tempGuard;
+    std::string& temp = tempGuard.name;
+    Fd out{detail::OpenTemp(real, &temp)};
+    if (out.fd < 0) {
+        temp.clear();
+        ThrowStep(errno, RewriteStep::WriteTemp, real);
+    }
+    bool ownIdentity = true;
+    if (regular) {
+        ownIdentity = CopyIdentity(from.fd, st, out.fd);
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(out.fd, 0666 & ~mask);
+    }
+    if (regular && (!ownIdentity || st.st_nlink > 1)) {
+        ::close(out.fd);
+        out.fd = -1;
+        ::unlink(temp.c_str());
+        temp.clear();
+        // Without a backup a kill could cut the in-place write; one of our temporary names
+        // then holds the previous bytes until the write is through.
+        ReplaceInPlace(real, content, wantBackup ? backup : detail::TempPrefix(real) + "backup", wantBackup, from.fd,
+                       st);
+        return wantBackup;
+    }
+    int code = FillAndSync(out.fd, content, temp);
+    if (::close(out.fd) != 0 && code == 0)
+        code = errno;
+    out.fd = -1;
+    if (code != 0) {
+        ::unlink(temp.c_str());
+        temp.clear();
+        ThrowStep(code, RewriteStep::WriteTemp, real);
+    }
+    detail::Reach(RewritePoint::TempWritten, real);
+
+    TempName backupGuard;
+    std::string& backupTemp = backupGuard.name;
+    if (wantBackup && regular) {
+        if (const int failed = BackupTemp(real, from.fd, st, &backupTemp)) {
+            backupTemp.clear();
+            if (backupRequired) {
+                ::unlink(temp.c_str());
+                temp.clear();
+                ThrowStep(failed, RewriteStep::MakeBackup, backup);
+            }
+        } else {
+            detail::Reach(RewritePoint::BackupMade, real);
+        }
+    }
+    if (::rename(temp.c_str(), real.c_str()) != 0) {
+        const int failed = errno;
+        ::unlink(temp.c_str());
+        temp.clear();
+        ThrowStep(failed, RewriteStep::MoveIntoPlace, real);
+    }
+    temp.clear();
+    Record(FileStep::MovedIntoPlace, real);
+    bool madeBackup = false;
+    if (!backupTemp.empty()) {
+        madeBackup = ::rename(backupTemp.c_str(), backup.c_str()) == 0;
+        if (madeBackup) {
+            backupTemp.clear();
+            Record(FileStep::BackupMovedIntoPlace, backup);
+        }
+    }
+    detail::SyncFolder(real);
+    return madeBackup;
+}
+
+} // namespace
+
+std::string WriteTempBeside(const std::string& target, std::string_view content)
+{
+    std::string name;
+    Fd out{detail::OpenTemp(target, &name)};
+    if (out.fd < 0)
+        ThrowStep(errno, RewriteStep::WriteTemp, target);
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(out.fd, 0666 & ~mask);
+    int code = FillAndSync(out.fd, content, name);
+    if (::close(out.fd) != 0 && code == 0)
+        code = errno;
+    out.fd = -1;
+    if (code != 0) {
+        ::unlink(name.c_str());
+        ThrowStep(code, RewriteStep::WriteTemp, target);
+    }
+    return name;
+}
+
+void ReplaceFile(const std::string& target, std::string_view content, const std::string& backup)
+{
+    Replace(target, content, backup, true);
+}
+
+bool ReplaceFileBackupIfPossible(const std::string& target, std::string_view content, const std::string& backup)
+{
+    return Replace(target, content, backup, false);
+}
+
+} // namespace khio

@@ -1,0 +1,59 @@
+#include "windowkit/Controls.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+
+#include "windowkit/Cp1252.h"
+
+QLabel* LabelAt(QWidget* parent, const QString& text, QPoint at)
+{
+    auto* label = new QLabel(text, parent);
+    label->move(at);
+    return label;
+}
+
+QLineEdit* EditAt(QWidget* parent, const QRect& place)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setGeometry(place);
+    edit->setValidator(new Cp1252Validator(edit));
+    return edit;
+}
+
+QLineEdit* LabelledEdit(QWidget* parent, const QString& caption, QPoint labelAt, const QRect& place)
+{
+    LabelAt(parent, caption, labelAt);
+    return EditAt(parent, place);
+}
+
+QPushButton* ButtonAt(QWidget* parent, const QString& text, const QRect& place)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setGeometry(place);
+    return button;
+}
+
+OkCancel OkCancelPair(QWidget* dialog, const QRect& first, int step)
+{
+    OkCancel pair;
+    pair.ok = ButtonAt(dialog, QStringLiteral("OK"), first);
+    pair.ok->setDefault(true);
+    pair.cancel = ButtonAt(dialog, QStringLiteral("Abbruch"), first.translated(0, step));
+    if (auto* owner = qobject_cast<QDialog*>(dialog))
+        QObject::connect(pair.cancel, &QPushButton::clicked, owner, &QDialog::reject);
+    return pair;
+}
+
+QToolButton* BrowseButton(QWidget* parent, const QRect& place)
+{
+    auto* button = new QToolButton(parent);
+    button->setGeometry(place);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setIcon(button->style()->standardIcon(QStyle::SP_DirOpenIcon));
+    return button;
+}

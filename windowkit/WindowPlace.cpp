@@ -1,0 +1,128 @@
+#include "windowkit/WindowPlace.h"
+
+#include "windowkit/TextFit.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QMargins>
+#include <QObject>
+#include <QRect>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+
+namespace {
+
+QMargins frameOf(const QWidget* window)
+{
+    if (const QWindow* handle = window->windowHandle()) {
+        const QMargins frame = handle->frameMargins();
+        if (!frame.isNull())
+            return frame;
+    }
+    // No frame known yet: the owner's is what the window system will most
+    // likely add to this one too.
+    const QWidget* owner = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    if (owner && owner->windowHandle()) {
+        const QRect outer = owner->frameGeometry();
+        const QRect inner = owner->geometry();
+        return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                        outer.bottom() - inner.bottom());
+    }
+    return {};
+}
+
+QSize grown(QSize size, const QMargins& frame)
+{
+    return size + QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+}
+
+const QScreen* screenOf(const QWidget* window)
+{
+    const QWidget* owner = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    if (owner && owner->screen())
+        return owner->screen();
+    return window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+}
+
+QPoint cornerPlace(const QRect& screen, QSize outer, const Placement& place)
+{
+    const int left = screen.left() + place.offset.x();
+    const int top = screen.top() + place.offset.y();
+    const int right = screen.left() + screen.width() - place.offset.x() - outer.width();
+    const int bottom = screen.top() + screen.height() - place.offset.y() - outer.height();
+    switch (place.corner) {
+    case Qt::TopRightCorner:
+        return {right, top};
+    case Qt::BottomLeftCorner:
+        return {left, bottom};
+    case Qt::BottomRightCorner:
+        return {right, bottom};
+    default:
+        return {left, top};
+    }
+}
+
+QPoint framePlace(const QWidget* window, QSize outer, const Placement& place)
+{
+    const QWidget* owner = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    if (place.kind == Placement::OverOwner && owner)
+        return owner->frameGeometry().center() - QPoint(outer.width() / 2, outer.height() / 2);
+    const QScreen* screen = screenOf(window);
+    if (!screen)
+        return window->pos();
+    if (place.kind == Placement::AtCorner)
+        return cornerPlace(screen->geometry(), outer, place);
+    return screen->availableGeometry().center() - QPoint(outer.width() / 2, outer.height() / 2);
+}
+
+void apply(QWidget* window, const WindowPlan& plan)
+{
+    const QMargins frame = frameOf(window);
+    if (plan.outer.isValid()) {
+        // The designed size, and what the window's texts need beyond it.
+        const QSize client = plan.outer.shrunkBy(frame) + TextGrowth(window);
+        if (plan.fixedSize)
+            window->setFixedSize(client);
+        else
+            window->resize(client);
+    }
+    // A top-level window's position is that of its frame.
+    window->move(framePlace(window, grown(window->size(), frame), plan.place));
+}
+
+// Applies the plan again when the window is first shown, then goes.
+class FirstShow final : public QObject {
+public:
+    FirstShow(QWidget* window, const WindowPlan& plan) : QObject(window), window_(window), plan_(plan)
+    {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == window_ && event->type() == QEvent::Show) {
+            window_->removeEventFilter(this);
+            if (!(window_->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
+                apply(window_, plan_);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget* window_;
+    WindowPlan plan_;
+};
+
+} // namespace
+
+void PlaceWindow(QWidget* window, const WindowPlan& plan)
+{
+    apply(window, plan);
+    // Texts are fitted against the designed size; the window, grown by what
+    // they need, is placed once more.
+    FitTexts(window);
+    apply(window, plan);
+    new FirstShow(window, plan);
+}

@@ -1,0 +1,93 @@
+#pragma once
+// The entry dialog: a record is typed in (add mode, stays open) or changed
+// (edit mode, one save replaces it and closes).
+
+#include <QDialog>
+#include <optional>
+
+#include "store/KeyRecord.h"
+
+class KeyList;
+class QComboBox;
+class QLineEdit;
+class QCheckBox;
+class QLabel;
+class QPushButton;
+
+class EntryDialog final : public QDialog {
+    Q_OBJECT
+public:
+    // Creates the dialog in add mode over `list`: captions from the header row
+    // of its table, suggestions from `suggestionFolder`, groups from its list
+    // file, first group selected. Saving appends to `list`.
+    EntryDialog(QWidget* owner, KeyList& list, const QString& suggestionFolder);
+
+    // Switches to edit mode for the record `id` (none: the selected row held no
+    // record, and saving reports the missing id): title, button caption, fields
+    // and group from `record`. One save then replaces it and closes the dialog.
+    void EditRecord(std::optional<int32_t> id, const KeyRecord& record);
+    // Whether saving replaces (true) or appends (false).
+    bool editMode() const { return editMode_; }
+    // The id EditRecord was given.
+    std::optional<int32_t> editedId() const { return editId_; }
+    // The record as the fields hold it now.
+    KeyRecord entered() const;
+
+    // Selects group number `group` (1-based) in `groupBox`; 0 or a number beyond
+    // the list selects nothing.
+    void selectGroup(int group);
+    // The group number of the selected entry of `groupBox`, 0 when none is selected.
+    int groupNumber() const;
+
+    // Save (`saveButton`, Enter). Enter in the key field presses the button without
+    // leaving the field, so the key is normalised here first: the record always
+    // holds the key that `lastKeyLabel` shows afterwards.
+    void saveRecord();
+    // Key normalisation when `keyEdit` is left.
+    void normaliseKey();
+    // Manufacturer recognition when `manufacturerBox` is left.
+    void recogniseManufacturer();
+    // Start-program dialog with the key.
+    void showStartDialog();
+
+    QLabel* manufacturerLabel = nullptr;
+    QLabel* programLabel = nullptr;
+    QLabel* keyLabel = nullptr;
+    QLabel* remarkLabel = nullptr;
+    QLabel* groupLabel = nullptr;
+    QComboBox* manufacturerBox = nullptr;
+    QComboBox* programBox = nullptr;
+    QLineEdit* keyEdit = nullptr;
+    QLineEdit* remarkEdit = nullptr;
+    QComboBox* groupBox = nullptr;
+    QCheckBox* upperCaseCheck = nullptr;
+    QCheckBox* keepFieldsCheck = nullptr;
+    QCheckBox* msLicenceCheck = nullptr;
+    QLabel* lastKeyLabel = nullptr;
+    QPushButton* saveButton = nullptr;
+    QPushButton* closeButton = nullptr;
+    QPushButton* startButton = nullptr;
+
+protected:
+    // Runs recogniseManufacturer and normaliseKey when the focus leaves those fields for another
+    // control of the dialog; notes the text before each key press in manufacturerBox and programBox.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildFields(const QString& suggestionFolder);
+    void buildOptionsAndButtons();
+    void connectCompletion();
+    // Writes the entered record to the list; false after showing the error.
+    bool save(const KeyRecord& record);
+    // Prepares the fields for the next record after a save in add mode.
+    void clearForNext();
+
+    KeyList& list_;
+    bool editMode_ = false;
+    std::optional<int32_t> editId_;
+    // Length of the text of manufacturerBox or programBox outside its selection before the last
+    // key press; -1 when no key press is pending. Completion needs it.
+    qsizetype& lengthBeforeKey(QComboBox* box);
+    qsizetype manufacturerLengthBeforeKey_ = -1;
+    qsizetype programLengthBeforeKey_ = -1;
+};

@@ -1,0 +1,124 @@
+#include "ImportDialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "FieldCheck.h"
+#include "windowkit/Controls.h"
+#include "windowkit/Cp1252.h"
+#include "windowkit/FileChooser.h"
+#include "windowkit/Messages.h"
+#include "windowkit/TabOrder.h"
+#include "windowkit/WindowPlace.h"
+#include "store/KeyList.h"
+
+namespace {
+
+constexpr QSize kOuterSize(465, 260);
+
+// The import separators in the order of the "Trennung" items.
+constexpr char kSeparators[] = {'\t', ';', ','};
+
+// Shows the wait cursor for as long as it lives, also when the import raises.
+class WaitCursor {
+public:
+    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+} // namespace
+
+ImportDialog::ImportDialog(QWidget* owner, KeyList& list) : QDialog(owner), list_(list)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Datei-Import"));
+    buildControls();
+    fillGroups();
+    PlaceWindow(this, {kOuterSize, false, Placement::Centred()});
+}
+
+void ImportDialog::buildControls()
+{
+    fileNameEdit = LabelledEdit(this, QStringLiteral("Datei:"), {8, 12}, {64, 8, 250, 21});
+    browseButton = BrowseButton(this, {317, 7, 23, 23});
+    connect(browseButton, &QToolButton::clicked, this, &ImportDialog::chooseImportFile);
+
+    LabelAt(this, QStringLiteral("Trennung"), {8, 40});
+    separatorBox = new QComboBox(this);
+    separatorBox->setGeometry(64, 36, 110, 21);
+    separatorBox->addItems({QStringLiteral("Tab"), QStringLiteral("Semikolon"), QStringLiteral("Komma")});
+    separatorBox->setCurrentIndex(0);
+
+    buildSharedValues();
+
+    const OkCancel buttons = OkCancelPair(this, {352, 8, 80, 25}, 32);
+    okButton = buttons.ok;
+    cancelButton = buttons.cancel;
+    connect(okButton, &QPushButton::clicked, this, &ImportDialog::runImport);
+
+    SetTabChain({fileNameEdit, manufacturerEdit, programEdit, remarkEdit, groupBox, upperCaseCheck, okButton, cancelButton, separatorBox});
+    fileNameEdit->setFocus();
+}
+
+void ImportDialog::buildSharedValues()
+{
+    auto* extra = new QGroupBox(QStringLiteral("zusätzliche Informationen"), this);
+    extra->setGeometry(8, 66, 326, 136);
+    manufacturerEdit = LabelledEdit(extra, QStringLiteral("Hersteller"), {8, 22}, {80, 18, 236, 21});
+    programEdit = LabelledEdit(extra, QStringLiteral("Programm"), {8, 46}, {80, 42, 236, 21});
+    remarkEdit = LabelledEdit(extra, QStringLiteral("Bemerkung"), {8, 70}, {80, 66, 236, 21});
+    LabelAt(extra, QStringLiteral("Gruppe"), {8, 94});
+    groupBox = new QComboBox(extra);
+    groupBox->setGeometry(80, 90, 150, 21);
+    upperCaseCheck = new QCheckBox(QStringLiteral("Seriennummer in GROSSBUCHSTABEN"), extra);
+    upperCaseCheck->setGeometry(8, 114, 310, 18);
+    upperCaseCheck->setChecked(true);
+    upperCaseCheck->setToolTip(QStringLiteral(
+        "Nach Verlassen des Feldes Schlüssel werden kleine Buchstaben in GROSSE umgewandelt"));
+}
+
+void ImportDialog::fillGroups()
+{
+    // Read from the file now, not from the tabs: an edit made since the list
+    // was opened shows here already.
+    for (const std::string& name : list_.GroupNames())
+        groupBox->addItem(FromCp1252(name));
+    groupBox->setCurrentIndex(groupBox->count() > 0 ? 0 : -1);
+}
+
+void ImportDialog::chooseImportFile()
+{
+    ChooserOptions options;
+    options.types = kImportTypes;
+    const QString chosen = ChooseFile(this, options);
+    if (!chosen.isEmpty())
+        fileNameEdit->setText(chosen);
+}
+
+void ImportDialog::runImport()
+{
+    if (!FieldsFitKeyFile(this, {manufacturerEdit->text(), programEdit->text(), remarkEdit->text()}))
+        return;
+    ImportOptions options;
+    options.FileName = ToPath(fileNameEdit->text());
+    const int sep = separatorBox->currentIndex();
+    options.ImportSeparator = kSeparators[sep >= 0 && sep < 3 ? sep : 0];
+    options.Manufacturer = ToCp1252(manufacturerEdit->text());
+    options.Program = ToCp1252(programEdit->text());
+    options.Group = groupBox->currentIndex() + 1;   // -1 + 1 = 0 when the list has no groups
+    options.DefaultRemark = ToCp1252(remarkEdit->text());
+    options.UpperCase = upperCaseCheck->isChecked();
+    const bool imported = RunCommand(this, [&] {
+        const WaitCursor wait;
+        list_.Import(options);
+    });
+    if (imported)
+        accept();
+}

@@ -1,0 +1,269 @@
+#include "NewListDialog.h"
+
+#include <QButtonGroup>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTextCursor>
+#include <QToolButton>
+
+#include "windowkit/Controls.h"
+#include "windowkit/FileChooser.h"
+#include "windowkit/WindowPlace.h"
+#include "store/KeyList.h"
+#include "windowkit/Cp1252.h"
+#include "windowkit/DataPaths.h"
+#include "windowkit/Messages.h"
+#include "windowkit/TabOrder.h"
+#include "store/FileIO.h"
+#include "store/Format.h"
+#include "store/KeyFile.h"
+#include "store/ListSettings.h"
+#include "store/Text.h"
+
+namespace {
+
+constexpr int kClientWidth = 458;
+constexpr int kClientHeight = 387;
+
+// The key file of a new list always takes the default name beside its list file.
+constexpr const char* kKeyFileName = "keylist.txt";
+
+// Removes whatever the code page cannot hold as soon as it is typed or pasted,
+// so the multi-line boxes behave like the validated one-line edits.
+void keepCp1252(QPlainTextEdit* edit)
+{
+    QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [edit] {
+        const QString text = edit->toPlainText();
+        if (CanEncodeCp1252(text))
+            return;
+        QTextCursor cursor(edit->document());
+        cursor.beginEditBlock();
+        // Backwards, so the positions still to visit stay valid.
+        for (qsizetype i = text.size() - 1; i >= 0; --i) {
+            if (CanEncodeCp1252(QString(text[i])))
+                continue;
+            cursor.setPosition(static_cast<int>(i));
+            cursor.setPosition(static_cast<int>(i) + 1, QTextCursor::KeepAnchor);
+            cursor.removeSelectedText();
+        }
+        cursor.endEditBlock();
+    });
+}
+
+QLabel* maxColumnsLabel(QWidget* box)
+{
+    auto* label = new QLabel(QStringLiteral("Maximal 4 Spalten"), box);
+    label->setGeometry(8, 84, 159, 16);
+    return label;
+}
+
+QString replaceQuestion(const QString& path)
+{
+    static const QString tmpl = QStringLiteral("%s existiert. Überschreiben?");
+    if (!CanEncodeCp1252(path))
+        return QString(tmpl).replace(QStringLiteral("%s"), path);
+    return FromCp1252(Format(ToCp1252(tmpl), {ToCp1252(path)}));
+}
+
+bool fileExists(const QString& path)
+{
+    return khio::FileExists(ToPath(path));
+}
+
+std::vector<std::string> toCp1252(const QStringList& lines)
+{
+    std::vector<std::string> out;
+    out.reserve(static_cast<size_t>(lines.size()));
+    for (const QString& line : lines)
+        out.push_back(ToCp1252(line));
+    return out;
+}
+
+} // namespace
+
+NewListDialog::NewListDialog(QWidget* owner, const KeyList& list, const std::vector<int>& columnWidths, ListOpener openList)
+    : QDialog(owner), list_(list), openList_(std::move(openList))
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Neue Liste erstellen"));
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                   | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(kClientWidth, kClientHeight);
+    buildControls();
+    fillFromList(columnWidths);
+
+    // The native window first, so that the frame is known where the platform
+    // tells it: the window is centred as a whole, frame included.
+    create();
+    PlaceWindow(this, {QSize(), true, Placement::Centred()});
+}
+
+void NewListDialog::buildFileAndTitle()
+{
+    auto* fileBox = new QGroupBox(QStringLiteral("Dateiname"), this);
+    fileBox->setGeometry(8, 8, 350, 49);
+    fileNameEdit = EditAt(fileBox, {8, 20, 306, 21});
+    browseButton = BrowseButton(fileBox, {319, 19, 23, 23});
+    connect(browseButton, &QToolButton::clicked, this, &NewListDialog::chooseFileName);
+
+    auto* titleBox = new QGroupBox(QStringLiteral("Titel"), this);
+    titleBox->setGeometry(8, 62, 350, 49);
+    titleEdit = EditAt(titleBox, {8, 20, 334, 21});
+
+    const OkCancel buttons = OkCancelPair(this, {370, 14, 80, 25}, 32);
+    okButton = buttons.ok;
+    cancelButton = buttons.cancel;
+    connect(okButton, &QPushButton::clicked, this, &NewListDialog::createList);
+}
+
+void NewListDialog::buildColumnBoxes()
+{
+    auto* columnBox = new QGroupBox(QStringLiteral("Spalten"), this);
+    columnBox->setGeometry(192, 118, 175, 106);
+    columnsEdit = new QPlainTextEdit(columnBox);
+    columnsEdit->setGeometry(6, 18, 163, 62);
+    maxColumnsLabel(columnBox);
+
+    auto* widthBox = new QGroupBox(QStringLiteral("Spalten-Breiten"), this);
+    widthBox->setGeometry(192, 230, 175, 106);
+    widthsEdit = new QPlainTextEdit(widthBox);
+    widthsEdit->setGeometry(6, 18, 163, 62);
+    maxColumnsLabel(widthBox);
+}
+
+void NewListDialog::buildControls()
+{
+    buildFileAndTitle();
+
+    auto* groupBox = new QGroupBox(QStringLiteral("Gruppen"), this);
+    groupBox->setGeometry(8, 118, 175, 156);
+    groupsEdit = new QPlainTextEdit(groupBox);
+    groupsEdit->setGeometry(6, 18, 163, 132);
+
+    auto* clickBox = new QGroupBox(QStringLiteral("Doppelklick"), this);
+    clickBox->setGeometry(8, 280, 175, 68);
+    outputWindowRadio = new QRadioButton(QStringLiteral("Ausgabefenster"), clickBox);
+    outputWindowRadio->setGeometry(10, 20, 155, 18);
+    editRadio = new QRadioButton(QStringLiteral("Bearbeiten"), clickBox);
+    editRadio->setGeometry(10, 42, 155, 18);
+    doubleClickChoice = new QButtonGroup(this);
+    doubleClickChoice->addButton(outputWindowRadio, 1);
+    doubleClickChoice->addButton(editRadio, 2);
+    outputWindowRadio->setChecked(true);
+
+    buildColumnBoxes();
+    for (QPlainTextEdit* edit : {groupsEdit, columnsEdit, widthsEdit}) {
+        edit->setTabChangesFocus(true);
+        edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+        keepCp1252(edit);
+    }
+
+    statusBar = new QStatusBar(this);
+    statusBar->setSizeGripEnabled(false);
+    statusBar->setGeometry(0, kClientHeight - 19, kClientWidth, 19);
+
+    SetTabChain({fileNameEdit, okButton, cancelButton, groupsEdit, columnsEdit, outputWindowRadio, editRadio, titleEdit, widthsEdit});
+    fileNameEdit->setFocus();
+}
+
+void NewListDialog::fillFromList(const std::vector<int>& columnWidths)
+{
+    QStringList groups;
+    for (const std::string& name : list_.Settings().GroupNames)
+        groups << FromCp1252(name);
+    groupsEdit->setPlainText(groups.join(QLatin1Char('\n')));
+    QStringList captions;
+    QStringList widths;
+    for (size_t col = 1; col < columnWidths.size(); ++col) {
+        captions << FromCp1252(list_.Caption(static_cast<int>(col)));
+        widths << QString::number(columnWidths[col]);
+    }
+    columnsEdit->setPlainText(captions.join(QLatin1Char('\n')));
+    widthsEdit->setPlainText(widths.join(QLatin1Char('\n')));
+}
+
+QStringList NewListDialog::EditLines(const QPlainTextEdit* edit)
+{
+    QStringList lines = edit->toPlainText().split(QLatin1Char('\n'));
+    if (lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+void NewListDialog::chooseFileName()
+{
+    ChooserOptions options;
+    options.save = true;
+    options.types = kNewListTypes;
+    options.defaultSuffix = QStringLiteral("ini");
+    options.folder = ChooserFolder(FromPath(list_.State().ListFileName), DataEnvironment::FromProcess());
+    const QString chosen = ChooseFile(this, options);
+    if (!chosen.isEmpty())
+        fileNameEdit->setText(chosen);
+}
+
+QString NewListDialog::listFilePath() const
+{
+    const QString typed = fileNameEdit->text();
+    if (!khio::FolderOf(ToPath(typed)).empty())
+        return typed;
+    // A bare name would otherwise land in whatever folder the process happens
+    // to be in; beside the open list is where the user is working.
+    const std::string& openList = list_.State().ListFileName;
+    const QString folder = openList.empty() ? QDir::homePath() : QFileInfo(FromPath(openList)).absolutePath();
+    return QDir(folder).filePath(typed);
+}
+
+bool NewListDialog::readSettings(NewListSettings& settings, qsizetype columns)
+{
+    const QStringList widthLines = EditLines(widthsEdit);
+    for (qsizetype i = 0; i < columns; ++i)
+        settings.WidthTexts.push_back(i < widthLines.size() ? ToCp1252(widthLines[i]) : std::string());
+    settings.GroupNames = toCp1252(EditLines(groupsEdit));
+    settings.DoubleClickAction = doubleClickChoice->checkedId() == 2 ? 2 : 1;
+    settings.Title = ToCp1252(titleEdit->text());
+    // Every width and text is checked before a question is asked or a file
+    // touched: a typo must not leave a fresh key file beside a half-written list file.
+    return RunCommand(this, [&] { CheckListSettings(settings); });
+}
+
+void NewListDialog::createList()
+{
+    if (Trim(ToPath(fileNameEdit->text())).empty()) {
+        ShowMessage(this, QStringLiteral("Kein dateiname eingegeben"));
+        chooseFileName();
+        return;
+    }
+    if (Trim(ToCp1252(titleEdit->text())).empty()) {
+        ShowMessage(this, QStringLiteral("Kein Titel eingegeben"));
+        titleEdit->setFocus();
+        return;
+    }
+
+    NewListSettings settings;
+    const QStringList columns = EditLines(columnsEdit);
+    if (!readSettings(settings, columns.size()))
+        return;
+
+    const QString listPath = listFilePath();
+    const QString keyPath = FromPath(khio::FolderOf(ToPath(listPath)) + kKeyFileName);
+    if (fileExists(listPath) && !ConfirmYesNo(this, replaceQuestion(listPath)))
+        return;
+    if (fileExists(keyPath) && !ConfirmYesNo(this, replaceQuestion(keyPath)))
+        return;
+
+    RunCommand(this, [&] {
+        CreateKeyFile(ToPath(keyPath), toCp1252(columns));
+        WriteListSettings(ToPath(listPath), settings);
+        if (openList_)
+            openList_(ToPath(listPath));
+    });
+    accept();
+}

@@ -1,0 +1,67 @@
+#pragma once
+// The new-list dialog: writes a list file and its empty key file, then opens the list.
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <string>
+#include <vector>
+
+class KeyList;
+class QLineEdit;
+class QPlainTextEdit;
+class QRadioButton;
+class QPushButton;
+class QToolButton;
+class QButtonGroup;
+class QStatusBar;
+struct NewListSettings;
+
+class NewListDialog final : public QDialog {
+    Q_OBJECT
+public:
+    // Opens the list file a successful OK has written.
+    using ListOpener = std::function<void(const std::string& path)>;
+
+    // Creates the dialog (it frees itself when it closes), filled from the
+    // groups and column captions of `list` and the widths the grid shows now
+    // (`columnWidths`, the id column first); a written list goes to `openList`.
+    NewListDialog(QWidget* owner, const KeyList& list, const std::vector<int>& columnWidths, ListOpener openList);
+
+    // Shows the file chooser; a picked path replaces the file name.
+    void chooseFileName();
+    // OK: checks, asks, creates the key file and list file, opens the new list.
+    void createList();
+
+    // The lines of a multi-line box as the OK action reads them: a line break
+    // at the very end adds no line, empty lines elsewhere count.
+    static QStringList EditLines(const QPlainTextEdit* edit);
+
+    QLineEdit* fileNameEdit = nullptr;
+    QToolButton* browseButton = nullptr;
+    QLineEdit* titleEdit = nullptr;
+    QPlainTextEdit* groupsEdit = nullptr;
+    QPlainTextEdit* columnsEdit = nullptr;
+    QPlainTextEdit* widthsEdit = nullptr;
+    QRadioButton* outputWindowRadio = nullptr;
+    QRadioButton* editRadio = nullptr;
+    QPushButton* okButton = nullptr;
+    QPushButton* cancelButton = nullptr;
+    QButtonGroup* doubleClickChoice = nullptr;
+    QStatusBar* statusBar = nullptr;
+
+private:
+    void buildControls();
+    void buildFileAndTitle();
+    void buildColumnBoxes();
+    void fillFromList(const std::vector<int>& columnWidths);
+    // The widths read from the dialog, or false after showing the error.
+    bool readSettings(NewListSettings& settings, qsizetype columns);
+    // The list file path the OK action writes: the typed name, or for a bare
+    // file name that name in the open list's folder.
+    QString listFilePath() const;
+
+    const KeyList& list_;
+    ListOpener openList_;
+};

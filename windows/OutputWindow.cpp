@@ -1,0 +1,160 @@
+#include "OutputWindow.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolButton>
+
+#include "windowkit/SecretClipboard.h"
+#include "windowkit/WindowPlace.h"
+#include "Pictures.h"
+
+QPointer<OutputWindow> TheOutputWindow;
+
+namespace {
+
+constexpr int kBlocks = 5;
+constexpr int kRestLimit = 255;
+constexpr int kEditLeft[kBlocks] = {25, 100, 175, 250, 325};
+constexpr int kButtonLeft[kBlocks] = {50, 120, 200, 275, 350};
+
+// Removes every character of code 32 or less from both ends.
+QString trimControls(const QString& text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text[begin].unicode() <= 32)
+        ++begin;
+    while (end > begin && text[end - 1].unicode() <= 32)
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+} // namespace
+
+QStringList KeyBlocks(const QString& key)
+{
+    QStringList blocks;
+    QString rest = key;
+    while (!rest.isEmpty() && blocks.size() < kBlocks) {
+        const qsizetype dash = rest.indexOf(QLatin1Char('-'));
+        QString piece;
+        if (dash < 0) {
+            piece = rest;
+            rest.clear();
+        } else {
+            piece = rest.left(dash);
+            // Only the first 255 characters after a dash take part.
+            rest = rest.mid(dash + 1, kRestLimit);
+        }
+        blocks << trimControls(piece);
+    }
+    return blocks;
+}
+
+OutputWindow::OutputWindow(QWidget* restoreOnClose)
+    : QMainWindow(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint), restoreOnClose_(restoreOnClose)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("outputWindow"));
+    setWindowTitle(QStringLiteral("Ausgabe"));
+
+    auto* client = new QWidget(this);
+    client->setFixedSize(409, 66);
+    buildBlocks(client);
+    setCentralWidget(client);
+    buildMenu();
+
+    // Fixed size: the client area plus the menu bar above it, whose height
+    // follows the font.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    placeAtCorner();
+}
+
+void OutputWindow::buildBlocks(QWidget* client)
+{
+    copyButtons = new QButtonGroup(this);
+    copyButtons->setExclusive(true);
+    const QIcon copyPicture = Picture("copy");
+    for (int i = 0; i < kBlocks; ++i) {
+        blockEdit[i] = new QLineEdit(client);
+        blockEdit[i]->setObjectName(QStringLiteral("blockEdit%1").arg(i + 1));
+        blockEdit[i]->setGeometry(kEditLeft[i], 10, 70, 21);
+    }
+    for (int i = 0; i < kBlocks; ++i) {
+        copyButton[i] = new QToolButton(client);
+        copyButton[i]->setObjectName(QStringLiteral("copyButton%1").arg(i + 1));
+        copyButton[i]->setGeometry(kButtonLeft[i], 35, 23, 22);
+        copyButton[i]->setIcon(copyPicture);
+        copyButton[i]->setIconSize(QSize(16, 16));
+        copyButton[i]->setCheckable(true);
+        copyButton[i]->setAutoRaise(true);
+        copyButton[i]->setFocusPolicy(Qt::NoFocus);
+        copyButtons->addButton(copyButton[i], i + 1);
+        connect(copyButton[i], &QToolButton::clicked, this, [this, i] { copyBlock(i + 1); });
+    }
+    copyButton[0]->setChecked(true);
+}
+
+void OutputWindow::buildMenu()
+{
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("menuBar"));
+    QMenu* copyMenu = bar->addMenu(QStringLiteral("&Einfügen"));
+    copyMenu->setObjectName(QStringLiteral("copyMenu"));
+    for (int i = 0; i < kBlocks; ++i) {
+        const QString caption = i == 0 ? QStringLiteral("Spalte 1") : QStringLiteral("Spalte &%1").arg(i + 1);
+        copyItem[i] = copyMenu->addAction(caption);
+        copyItem[i]->setObjectName(QStringLiteral("copyItem%1").arg(i + 1));
+        copyItem[i]->setShortcut(QKeySequence(Qt::ALT | static_cast<Qt::Key>(Qt::Key_1 + i)));
+        // The menu item copies without changing which button is down.
+        connect(copyItem[i], &QAction::triggered, this, [this, i] { copyBlock(i + 1); });
+    }
+    QAction* closeItem = bar->addAction(QStringLiteral("&Schliessen"));
+    closeItem->setObjectName(QStringLiteral("closeItem"));
+    connect(closeItem, &QAction::triggered, this, &OutputWindow::closeWindow);
+}
+
+OutputWindow::~OutputWindow() = default;
+
+void OutputWindow::placeAtCorner()
+{
+    // The native window first, so that the frame (the outer size) is known
+    // where the platform tells it before the window is shown.
+    create();
+    PlaceWindow(this, {QSize(), true, Placement::At(Qt::TopRightCorner, QPoint(20, 20))});
+}
+
+void OutputWindow::ShowKeyBlocks(const QString& key)
+{
+    const QStringList blocks = KeyBlocks(key);
+    for (int i = 0; i < kBlocks; ++i)
+        blockEdit[i]->setText(i < blocks.size() ? blocks[i] : QString());
+    copyBlock(1);
+}
+
+void OutputWindow::copyBlock(int n)
+{
+    if (n < 1 || n > kBlocks)
+        return;
+    // Marked as a secret; an empty box leaves the clipboard as it was.
+    blockEdit[n - 1]->selectAll();
+    CopySecretText(blockEdit[n - 1]->text());
+}
+
+void OutputWindow::closeWindow()
+{
+    close();
+}
+
+void OutputWindow::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    if (TheOutputWindow == this)
+        TheOutputWindow = nullptr;
+    if (restoreOnClose_)
+        restoreOnClose_->showNormal();
+}
