@@ -1,5 +1,4 @@
 #include "MainWindow.h"
-#include "MissingList.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,6 +21,7 @@
 #include "OutputWindow.h"
 #include "ImportDialog.h"
 #include "KeyTableModel.h"
+#include "MissingList.h"
 #include "NewListDialog.h"
 #include "EntryDialog.h"
 #include "Pictures.h"
