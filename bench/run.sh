@@ -3,7 +3,9 @@
 # <build>/bench, printing each timing beside its multiple of the reference
 # benchmark of the same executable (the one whose name starts with "Reference";
 # of several, the one with the same size argument, as in Reference/1000000),
-# followed by the benchmark's counters (sizes, memory peaks).
+# followed by the benchmark's counters (sizes, memory peaks). The typing
+# benchmark starts its own Xvfb and openbox, and is skipped where they are
+# missing.
 #
 #   bench/run.sh [build-dir]      (default: build-bench in the source folder;
 #                                  BUILD_DIR in the environment works as well)
@@ -32,8 +34,14 @@ status=0
 while IFS= read -r -d '' exe; do
   name="$(basename "$exe")"
   echo "== $name"
-  if ! "$exe" --benchmark_format=json --benchmark_out="$out/$name.json" \
-       --benchmark_out_format=json >/dev/null; then
+  # Exit code 77: what the benchmark needs (Xvfb for typing) is not installed.
+  rc=0
+  "$exe" --benchmark_format=json --benchmark_out="$out/$name.json" \
+    --benchmark_out_format=json >/dev/null || rc=$?
+  if [ "$rc" -eq 77 ]; then
+    echo "   skipped"
+    continue
+  elif [ "$rc" -ne 0 ]; then
     echo "   $name failed" >&2
     status=1
     continue

@@ -37,11 +37,14 @@ ConverterWindow::ConverterWindow(QWidget* parent) : QWidget(parent)
     browseButton->setAutoRaise(true);
     browseButton->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
     browseButton->setFocusPolicy(Qt::NoFocus);
+    browseButton->setAccessibleName(QStringLiteral("Datei auswählen"));
 
     convertButton = new QPushButton(QStringLiteral("Ändern"), this);
     convertButton->setObjectName(QStringLiteral("convertButton"));
     closeButton = new QPushButton(QStringLiteral("Schliessen"), this);
     closeButton->setObjectName(QStringLiteral("closeButton"));
+    // The caption names the path box for a screen reader; "Keylist" has no "&" to escape.
+    fileLabel->setBuddy(fileNameEdit);
 
     // One dialog for the window's lifetime, so it comes back in the folder the
     // user last looked in.

@@ -63,9 +63,10 @@ void RemoveStaleTemps(const std::string& target);
 // target are followed, the new file is written and synced beside the real
 // file with its owner, group, mode, ACL and extended attributes, the backup
 // (if named) is made as a hard link to the previous file (a copy no more
-// readable than the file where links fail), the new file is renamed over the
-// real file, and only then the backup takes its name, so a failure leaves an
-// older backup as it was. Where the new file cannot be made the file's own
+// readable than the file where links fail) and takes the backup's name, and
+// the new file is renamed over the real file. The previous backup is kept
+// aside until then and put back when anything fails, so a failed rewrite
+// leaves no new backup. Where the new file cannot be made the file's own
 // (another owner, or the file has several names) the previous content is
 // first copied to the backup, synced, and the file is then overwritten in
 // place. A target the user may not write is refused. On failure target keeps
@@ -85,8 +86,8 @@ enum class FileStep {
     TempSynced,         // ... and on disk
     BackupLinked,       // the previous file got a second (temporary) name
     BackupCopied,       // or a complete copy of it, on disk
+    BackupMovedIntoPlace, // the backup took the backup's name (the target is still the previous file)
     MovedIntoPlace,     // the new file took the target's name
-    BackupMovedIntoPlace, // the backup took the backup's name
     FolderSynced,       // the renames are on disk
     WrittenInPlace,     // the target's own bytes were overwritten (several names, other owner)
     InPlaceSynced,      // ... and are on disk

@@ -107,15 +107,6 @@ int BackupTemp(const std::string& real, int from, const struct stat& st, std::st
     return code;
 }
 
-// A folder at the backup's name would make the last step fail after the new
-// content is already in place; refuse before anything is written.
-void RefuseFolderAtBackup(const std::string& backup)
-{
-    struct stat st;
-    if (::lstat(backup.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-        ThrowStep(EISDIR, RewriteStep::RemoveOldBackup, backup);
-}
-
 // For a file whose identity a new file cannot take over, or that has several
 // names: a complete synced copy goes to the backup first, then the file's own
 // bytes are overwritten. A failure puts the previous bytes back.
@@ -161,15 +152,87 @@ void ReplaceInPlace(const std::string& real, std::string_view content, const std
     ThrowStep(code, RewriteStep::MoveIntoPlace, real);
 }
 
+// The backup a rewrite replaces, kept under a temporary name until the new
+// content is in place, and put back when the rewrite fails for any reason.
+class PreviousBackup {
+public:
+    explicit PreviousBackup(const std::string& backup) : backup_(backup) {}
+    ~PreviousBackup() { Restore(); }
+    PreviousBackup(const PreviousBackup&) = delete;
+    PreviousBackup& operator=(const PreviousBackup&) = delete;
+
+    // Moves an existing backup to a temporary name of target; 0 or the error.
+    int MoveAside(const std::string& target)
+    {
+        armed_ = true; // from now on the backup's name may hold something new
+        struct stat st;
+        if (::lstat(backup_.c_str(), &st) != 0)
+            return errno == ENOENT ? 0 : errno;
+        Fd reserve{detail::OpenTemp(target, &aside_)};
+        if (reserve.fd < 0) {
+            aside_.clear();
+            return errno;
+        }
+        if (::rename(backup_.c_str(), aside_.c_str()) != 0) {
+            const int code = errno;
+            ::unlink(aside_.c_str());
+            aside_.clear();
+            return code;
+        }
+        return 0;
+    }
+    // Puts the previous backup back (or removes a new one where there was none).
+    void Restore()
+    {
+        if (!armed_)
+            return;
+        armed_ = false;
+        if (!aside_.empty())
+            ::rename(aside_.c_str(), backup_.c_str());
+        else if (placed_)
+            ::unlink(backup_.c_str());
+    }
+    // The new backup has taken the backup's name.
+    void Placed() { placed_ = true; }
+    // The rewrite is through: the previous backup goes.
+    void Drop()
+    {
+        armed_ = false;
+        if (!aside_.empty())
+            ::unlink(aside_.c_str());
+    }
+
+private:
+    std::string backup_;
+    std::string aside_;
+    bool armed_ = false;
+    bool placed_ = false;
+};
+
+// A backup name the file system cannot hold would only fail after the new
+// content is in place; find out before anything is written.
+int BackupNameProblem(const std::string& backup)
+{
+    struct stat st;
+    if (::lstat(backup.c_str(), &st) == 0)
+        return S_ISDIR(st.st_mode) ? EISDIR : 0;
+    return errno == ENOENT ? 0 : errno;
+}
+
 // Returns whether the backup was made; raises only when it is required.
 bool Replace(const std::string& target, std::string_view content, const std::string& backupName, bool backupRequired)
 {
     const std::string real = RealPath(target);
     RequireWritable(real);
     const std::string backup = backupName == target ? real : backupName;
-    const bool wantBackup = !backup.empty() && backup != real;
-    if (wantBackup)
-        RefuseFolderAtBackup(backup);
+    bool wantBackup = !backup.empty() && backup != real;
+    if (wantBackup) {
+        if (const int problem = BackupNameProblem(backup)) {
+            if (backupRequired)
+                ThrowStep(problem, problem == EISDIR ? RewriteStep::RemoveOldBackup : RewriteStep::MakeBackup, backup);
+            wantBackup = false;
+        }
+    }
 
     struct stat st {};
     Fd from{::open(real.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
@@ -217,31 +280,44 @@ bool Replace(const std::string& target, std::string_view content, const std::str
     if (wantBackup && regular) {
         if (const int failed = BackupTemp(real, from.fd, st, &backupTemp)) {
             backupTemp.clear();
-            if (backupRequired) {
-                ::unlink(temp.c_str());
-                temp.clear();
+            if (backupRequired)
                 ThrowStep(failed, RewriteStep::MakeBackup, backup);
-            }
+        }
+    }
+    // The backup takes its name before the new content takes the file's, so a
+    // crash between the two leaves both holding the previous content; the
+    // previous backup waits aside until the new content is in place.
+    PreviousBackup previous(backup);
+    bool madeBackup = false;
+    if (!backupTemp.empty()) {
+        int failed = previous.MoveAside(real);
+        if (failed == 0 && ::rename(backupTemp.c_str(), backup.c_str()) != 0)
+            failed = errno;
+        if (failed != 0) {
+            previous.Restore();
+            if (backupRequired)
+                ThrowStep(failed, RewriteStep::MakeBackup, backup);
         } else {
+            backupTemp.clear();
+            previous.Placed();
+            madeBackup = true;
+            Record(FileStep::BackupMovedIntoPlace, backup);
             detail::Reach(RewritePoint::BackupMade, real);
         }
     }
     if (::rename(temp.c_str(), real.c_str()) != 0) {
         const int failed = errno;
-        ::unlink(temp.c_str());
-        temp.clear();
+        // Where the file itself went away meanwhile, the new backup is the
+        // only copy of its content and stays; otherwise the guards put the
+        // previous backup back.
+        struct stat now;
+        if (madeBackup && (::stat(real.c_str(), &now) != 0 || now.st_ino != st.st_ino || now.st_dev != st.st_dev))
+            previous.Drop();
         ThrowStep(failed, RewriteStep::MoveIntoPlace, real);
     }
     temp.clear();
     Record(FileStep::MovedIntoPlace, real);
-    bool madeBackup = false;
-    if (!backupTemp.empty()) {
-        madeBackup = ::rename(backupTemp.c_str(), backup.c_str()) == 0;
-        if (madeBackup) {
-            backupTemp.clear();
-            Record(FileStep::BackupMovedIntoPlace, backup);
-        }
-    }
+    previous.Drop();
     detail::SyncFolder(real);
     return madeBackup;
 }

@@ -24,6 +24,8 @@ fi
 launcher=""
 if command -v ccache >/dev/null 2>&1; then
   launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache"
+  # Paths below the checkout count as relative, so another clone hits the cache.
+  export CCACHE_BASEDIR="$(pwd)"
 fi
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo $launcher >/dev/null
 cmake --build build --parallel "$(nproc)"

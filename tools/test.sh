@@ -12,6 +12,8 @@ status=0
 launcher=""
 if command -v ccache >/dev/null 2>&1; then
   launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache"
+  # Paths below the checkout count as relative, so another clone hits the cache.
+  export CCACHE_BASEDIR="$(pwd)"
 fi
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKEYHOARDS_SANITIZE=ON $launcher >/dev/null
 cmake --build build-asan --parallel "$(nproc)"

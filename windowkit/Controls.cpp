@@ -1,5 +1,6 @@
 #include "windowkit/Controls.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,10 +25,24 @@ QLineEdit* EditAt(QWidget* parent, const QRect& place)
     return edit;
 }
 
+void CaptionFor(QLabel* label, QWidget* field)
+{
+    // With a buddy, "&" marks a mnemonic; the caption's own "&" must still show.
+    const QString caption = label->text();
+    label->setText(QString(caption).replace(QLatin1Char('&'), QLatin1String("&&")));
+    label->setBuddy(field);
+    field->setAccessibleName(caption);
+    // The edit line of an editable box is what holds the focus.
+    if (auto* box = qobject_cast<QComboBox*>(field); box && box->lineEdit())
+        box->lineEdit()->setAccessibleName(caption);
+}
+
 QLineEdit* LabelledEdit(QWidget* parent, const QString& caption, QPoint labelAt, const QRect& place)
 {
-    LabelAt(parent, caption, labelAt);
-    return EditAt(parent, place);
+    QLabel* label = LabelAt(parent, caption, labelAt);
+    QLineEdit* edit = EditAt(parent, place);
+    CaptionFor(label, edit);
+    return edit;
 }
 
 QPushButton* ButtonAt(QWidget* parent, const QString& text, const QRect& place)
@@ -55,5 +70,6 @@ QToolButton* BrowseButton(QWidget* parent, const QRect& place)
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
     button->setIcon(button->style()->standardIcon(QStyle::SP_DirOpenIcon));
+    button->setAccessibleName(QStringLiteral("Datei auswählen"));
     return button;
 }

@@ -18,7 +18,12 @@ QLabel* LabelAt(QWidget* parent, const QString& text, QPoint at);
 // A one-line edit at `place` that only takes text the list files can store.
 QLineEdit* EditAt(QWidget* parent, const QRect& place);
 
-// A caption at `labelAt` and its edit at `place`: one row of a form.
+// Makes `label` the caption of `field`: its mnemonic (if any) focuses the field and
+// a screen reader names the field by it. The caption still shows as written, a
+// "&" included.
+void CaptionFor(QLabel* label, QWidget* field);
+
+// A caption at `labelAt` and its edit at `place`, the caption naming the edit: one row of a form.
 QLineEdit* LabelledEdit(QWidget* parent, const QString& caption, QPoint labelAt, const QRect& place);
 
 // A push button at `place`.
@@ -33,5 +38,6 @@ struct OkCancel {
 };
 OkCancel OkCancelPair(QWidget* dialog, const QRect& first, int step);
 
-// The small folder button beside a file name box; it takes no focus.
+// The small folder button beside a file name box; it takes no focus, and a
+// screen reader calls it "Datei auswählen".
 QToolButton* BrowseButton(QWidget* parent, const QRect& place);

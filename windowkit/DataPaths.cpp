@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QString kListFile = QStringLiteral("keyhoard.ini");
@@ -17,14 +19,29 @@ bool isFile(const QString& path)
 }
 
 // Copies src to dst unless dst exists; the copy is the user's to change, so
-// it is made writable even when the installed file is not.
+// it is writable even when the installed file is not, and it holds keys, so
+// only the user may read it (0600, also while it is being written).
 bool copyOnce(const QString& src, const QString& dst)
 {
     if (QFileInfo::exists(dst))
         return true;
-    if (!QFile::copy(src, dst))
+    const mode_t mask = ::umask(077);
+    const bool copied = QFile::copy(src, dst);
+    ::umask(mask);
+    if (!copied)
         return false;
-    QFile::setPermissions(dst, QFile::permissions(dst) | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QFile::setPermissions(dst, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return true;
+}
+
+// Makes the data folder, private to the user (0700) when it is new.
+bool makePrivateFolder(const QString& folder)
+{
+    if (QFileInfo(folder).isDir())
+        return true;
+    if (!QDir().mkpath(folder))
+        return false;
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     return true;
 }
 
@@ -89,7 +106,7 @@ QString ListFileAtStart(const QString& programFolder, const DataEnvironment& env
         const QDir sample(shared);
         if (!isFile(sample.filePath(kListFile)))
             continue;
-        if (!QDir().mkpath(userFolder))
+        if (!makePrivateFolder(userFolder))
             break;
         // The key file first: a list file in the data folder means the copy is whole.
         const QDir target(userFolder);

@@ -21,8 +21,7 @@ constexpr char kDesigned[] = "keyhoardsDesignedGeometry";
 constexpr char kGrowth[] = "keyhoardsTextGrowth";
 constexpr char kNatural[] = "keyhoardsNaturalSize";
 constexpr char kRefits[] = "keyhoardsRefitsTexts";
-// Room left between a caption that grew and the control that follows it.
-constexpr int kGap = 6;
+constexpr int kGap = kCaptionGap;
 
 QString shownText(QString text)
 {

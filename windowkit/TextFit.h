@@ -5,6 +5,9 @@
 
 #include <QSize>
 
+// Room left between a caption that grew and the control that follows it in its row.
+inline constexpr int kCaptionGap = 6;
+
 class QWidget;
 
 // Widens the hand-placed labels, check boxes, radio buttons, push buttons and

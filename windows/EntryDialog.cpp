@@ -132,7 +132,9 @@ EntryDialog::EntryDialog(QWidget* owner, KeyList& list, const QString& suggestio
 
     buildFields(suggestionFolder);
     buildOptionsAndButtons();
-    SetTabChain({manufacturerBox, programBox, keyEdit, remarkEdit, groupBox, upperCaseCheck, keepFieldsCheck, saveButton, closeButton, startButton, msLicenceCheck});
+    // Down the fields and options on the left, then the buttons on the right.
+    SetTabChain({manufacturerBox, programBox, keyEdit, remarkEdit, groupBox, upperCaseCheck, keepFieldsCheck,
+                 msLicenceCheck, saveButton, closeButton, startButton});
     FitTexts(this);
 
     connect(saveButton, &QPushButton::clicked, this, &EntryDialog::saveRecord);
@@ -162,6 +164,12 @@ void EntryDialog::buildFields(const QString& suggestionFolder)
     for (const std::string& name : list_.GroupNames())
         groupBox->addItem(FromCp1252(name));
     groupBox->setCurrentIndex(groupBox->count() > 0 ? 0 : -1);
+
+    CaptionFor(manufacturerLabel, manufacturerBox);
+    CaptionFor(programLabel, programBox);
+    CaptionFor(keyLabel, keyEdit);
+    CaptionFor(remarkLabel, remarkEdit);
+    CaptionFor(groupLabel, groupBox);
 }
 
 void EntryDialog::buildOptionsAndButtons()

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -50,8 +51,9 @@ void ImportDialog::buildControls()
     browseButton = BrowseButton(this, {317, 7, 23, 23});
     connect(browseButton, &QToolButton::clicked, this, &ImportDialog::chooseImportFile);
 
-    LabelAt(this, QStringLiteral("Trennung"), {8, 40});
+    QLabel* separatorLabel = LabelAt(this, QStringLiteral("Trennung"), {8, 40});
     separatorBox = new QComboBox(this);
+    CaptionFor(separatorLabel, separatorBox);
     separatorBox->setGeometry(64, 36, 110, 21);
     separatorBox->addItems({QStringLiteral("Tab"), QStringLiteral("Semikolon"), QStringLiteral("Komma")});
     separatorBox->setCurrentIndex(0);
@@ -63,7 +65,9 @@ void ImportDialog::buildControls()
     cancelButton = buttons.cancel;
     connect(okButton, &QPushButton::clicked, this, &ImportDialog::runImport);
 
-    SetTabChain({fileNameEdit, manufacturerEdit, programEdit, remarkEdit, groupBox, upperCaseCheck, okButton, cancelButton, separatorBox});
+    // Top to bottom on the left, then the buttons on the right.
+    SetTabChain({fileNameEdit, separatorBox, manufacturerEdit, programEdit, remarkEdit, groupBox, upperCaseCheck,
+                 okButton, cancelButton});
     fileNameEdit->setFocus();
 }
 
@@ -74,8 +78,9 @@ void ImportDialog::buildSharedValues()
     manufacturerEdit = LabelledEdit(extra, QStringLiteral("Hersteller"), {8, 22}, {80, 18, 236, 21});
     programEdit = LabelledEdit(extra, QStringLiteral("Programm"), {8, 46}, {80, 42, 236, 21});
     remarkEdit = LabelledEdit(extra, QStringLiteral("Bemerkung"), {8, 70}, {80, 66, 236, 21});
-    LabelAt(extra, QStringLiteral("Gruppe"), {8, 94});
+    QLabel* groupLabel = LabelAt(extra, QStringLiteral("Gruppe"), {8, 94});
     groupBox = new QComboBox(extra);
+    CaptionFor(groupLabel, groupBox);
     groupBox->setGeometry(80, 90, 150, 21);
     upperCaseCheck = new QCheckBox(QStringLiteral("Seriennummer in GROSSBUCHSTABEN"), extra);
     upperCaseCheck->setGeometry(8, 114, 310, 18);

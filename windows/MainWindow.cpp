@@ -31,12 +31,14 @@
 #include "windowkit/FileChooser.h"
 #include "windowkit/Messages.h"
 #include "windowkit/SecretClipboard.h"
+#include "windowkit/TypeKeyCommand.h"
 #include "windowkit/WindowPlace.h"
 #include "store/Errors.h"
 #include "store/FileIO.h"
 #include "store/Format.h"
 #include "store/KeyFile.h"
 #include "store/Text.h"
+#include "store/TypingOptions.h"
 
 MainWindow* TheMainWindow = nullptr;
 
@@ -82,14 +84,17 @@ const CommandEntry kCommands[] = {
     {Where::Bar1, nullptr, nullptr, nullptr, nullptr, kNoKey, nullptr},
     {Where::Bar1, "addRecordButton", "Hinzufügen", "hinzufügen", "add", kNoKey, &MainWindow::addRecord},
     {Where::Bar1, nullptr, nullptr, nullptr, nullptr, kNoKey, nullptr},
-    {Where::Bar1, "editRecordButton", "Bearbeiten", "bearbeiten", "edit", kNoKey, &MainWindow::editRecord},
+    // The two commands no menu offers take a key of their own.
+    {Where::Bar1, "editRecordButton", "Bearbeiten", "bearbeiten", "edit", Qt::Key_F2, &MainWindow::editRecord},
     {Where::Bar1, nullptr, nullptr, nullptr, nullptr, kNoKey, nullptr},
+    {Where::Bar1, "typeKeyButton", "Eintippen", "Schlüssel in das zuletzt aktive Fenster eines anderen Programms tippen",
+     "type", kNoKey, &MainWindow::typeKey},
     {Where::Bar2, "sortButton", "Sortieren", "sortieren", "sort", kNoKey, &MainWindow::sortList},
     {Where::Bar2, nullptr, nullptr, nullptr, nullptr, kNoKey, nullptr},
     {Where::Bar2, "copyKeyButton", "Zwischenablage", "Schlüssel in die Zwischenablage kopieren", "copy", kNoKey,
      &MainWindow::copyKey},
-    {Where::Bar2, "outputWindowButton", "Ausgabe in Fenster", "Schlüssel in Kopierfenster ausgeben", "window", kNoKey,
-     &MainWindow::showOutputWindow},
+    {Where::Bar2, "outputWindowButton", "Ausgabe in Fenster", "Schlüssel in Kopierfenster ausgeben", "window",
+     Qt::CTRL | Qt::Key_K, &MainWindow::showOutputWindow},
     {Where::Bar2, nullptr, nullptr, nullptr, nullptr, kNoKey, nullptr},
     {Where::Bar2, "importButton", "Importieren", "Daten importieren", "import", kNoKey, &MainWindow::importFile},
     {Where::FileMenu, "newListItem", "&Neu", "", "", Qt::CTRL | Qt::Key_N, &MainWindow::newList},
@@ -99,6 +104,7 @@ const CommandEntry kCommands[] = {
     {Where::FileMenu, "quitItem", "&Beenden", "", "", Qt::ALT | Qt::Key_F4, &MainWindow::quitProgram},
     {Where::EditMenu, "copyKeyItem", "&Schlüssel in Zwischenablage", "", "copy", kNoKey,
      &MainWindow::copyKey},
+    {Where::EditMenu, "typeKeyItem", "Ein&tippen", "", "type", Qt::CTRL | Qt::Key_T, &MainWindow::typeKey},
     {Where::EditMenu, "addRecordItem", "Eintrag hinzufügen", "", "add", Qt::CTRL | Qt::Key_A,
      &MainWindow::addRecord},
     {Where::EditMenu, nullptr, nullptr, nullptr, nullptr, kNoKey, nullptr},
@@ -107,6 +113,7 @@ const CommandEntry kCommands[] = {
     {Where::ExtrasMenu, nullptr, nullptr, nullptr, nullptr, kNoKey, nullptr},
     {Where::ExtrasMenu, "aboutItem", "&Info über Keyhoard", "", "", kNoKey, &MainWindow::showAbout},
     {Where::Popup, "copyKeyPopupItem", "&Schlüssel kopieren", "", "", kNoKey, &MainWindow::copyKey},
+    {Where::Popup, "typeKeyPopupItem", "Ein&tippen", "", "", kNoKey, &MainWindow::typeKey},
     {Where::Popup, "addRecordPopupItem", "&Eintrag hinzufügen", "", "", kNoKey, &MainWindow::addRecord},
     {Where::Popup, "editRecordPopupItem", "&Eintrag bearbeiten", "", "", kNoKey, &MainWindow::editRecord},
 };
@@ -136,6 +143,9 @@ MainWindow::MainWindow(const QStringList& args, QWidget* parent) : QMainWindow(p
 
     buildGrid();
     buildCommands();
+    // Before any window of ours is active, so the window that was active
+    // when keyhoards started counts as the other program's.
+    StartTypingTracker();
 
     // No native window before the first showing (the open dialog of the start
     // may come before it): the frame is added once it is known.
@@ -173,6 +183,8 @@ void MainWindow::buildGrid()
     model_ = new KeyTableModel(list_.Table(), this);
     grid_ = new QTableView(central);
     grid_->setObjectName(QStringLiteral("grid"));
+    // Named after the open list once there is one.
+    grid_->setAccessibleName(kAppTitle);
     grid_->setModel(model_);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -291,6 +303,8 @@ void MainWindow::buildQuickFilter(QToolBar* bar)
     filterBox_->setPlaceholderText(QStringLiteral("Filter (Strg+F)"));
     filterBox_->setToolTip(QStringLiteral("Nur Zeilen zeigen, die den Text enthalten (Esc: alle zeigen)"));
     filterBox_->setClearButtonEnabled(true);
+    // The placeholder goes once text is typed; the name stays.
+    filterBox_->setAccessibleName(QStringLiteral("Filter"));
     // Reached by Ctrl+F or a click; the designed Tab order stays as it was.
     filterBox_->setFocusPolicy(Qt::ClickFocus);
     // Only text the key file can hold can be found in it.
@@ -430,6 +444,7 @@ void MainWindow::applyListFile(const std::string& path)
 
     setColumns(static_cast<int>(settings.ColumnWidths.size()), settings.ColumnWidths);
     setWindowTitle(FromCp1252(Format("Serien-Nummern (%s)", {settings.Title})));
+    grid_->setAccessibleName(settings.Title.empty() ? windowTitle() : FromCp1252(settings.Title));
     // Said before the empty table shows, so nobody takes it for a lost list.
     const std::string notice = list_.KeyFileNotice();
     if (!notice.empty())
@@ -615,7 +630,19 @@ void MainWindow::showOutputWindow()
         showMinimized();
         TheOutputWindow->show();
         TheOutputWindow->activateWindow();
-        TheOutputWindow->ShowKeyBlocks(cellText(state().KeyColumn, selectedRow()));
+        TheOutputWindow->ShowKeyBlocks(cellText(state().KeyColumn, selectedRow()),
+                                       ReadTypingOptions(state().ListFileName));
+    });
+}
+
+void MainWindow::typeKey()
+{
+    RunCommand(this, [this] {
+        // The window stays as it is: the user goes on in the other program.
+        const TypingFollowUp next = TypeKeyCommand(this, cellText(state().KeyColumn, selectedRow()),
+                                                   ReadTypingOptions(state().ListFileName), true);
+        if (next == TypingFollowUp::ShowOutputWindow)
+            showOutputWindow();
     });
 }
 

@@ -67,6 +67,7 @@ public:
     void sortList();
     void copyKey();
     void showOutputWindow();
+    void typeKey();
     void importFile();
     void runDoubleClickAction();
     void showAbout();

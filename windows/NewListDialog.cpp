@@ -57,6 +57,12 @@ void keepCp1252(QPlainTextEdit* edit)
     });
 }
 
+// The one field of a framed box has no caption of its own: the frame's title names it.
+void NameAfterFrame(QWidget* field, const QGroupBox* frame)
+{
+    field->setAccessibleName(frame->title());
+}
+
 QLabel* maxColumnsLabel(QWidget* box)
 {
     auto* label = new QLabel(QStringLiteral("Maximal 4 Spalten"), box);
@@ -110,12 +116,14 @@ void NewListDialog::buildFileAndTitle()
     auto* fileBox = new QGroupBox(QStringLiteral("Dateiname"), this);
     fileBox->setGeometry(8, 8, 350, 49);
     fileNameEdit = EditAt(fileBox, {8, 20, 306, 21});
+    NameAfterFrame(fileNameEdit, fileBox);
     browseButton = BrowseButton(fileBox, {319, 19, 23, 23});
     connect(browseButton, &QToolButton::clicked, this, &NewListDialog::chooseFileName);
 
     auto* titleBox = new QGroupBox(QStringLiteral("Titel"), this);
     titleBox->setGeometry(8, 62, 350, 49);
     titleEdit = EditAt(titleBox, {8, 20, 334, 21});
+    NameAfterFrame(titleEdit, titleBox);
 
     const OkCancel buttons = OkCancelPair(this, {370, 14, 80, 25}, 32);
     okButton = buttons.ok;
@@ -129,12 +137,14 @@ void NewListDialog::buildColumnBoxes()
     columnBox->setGeometry(192, 118, 175, 106);
     columnsEdit = new QPlainTextEdit(columnBox);
     columnsEdit->setGeometry(6, 18, 163, 62);
+    NameAfterFrame(columnsEdit, columnBox);
     maxColumnsLabel(columnBox);
 
     auto* widthBox = new QGroupBox(QStringLiteral("Spalten-Breiten"), this);
     widthBox->setGeometry(192, 230, 175, 106);
     widthsEdit = new QPlainTextEdit(widthBox);
     widthsEdit->setGeometry(6, 18, 163, 62);
+    NameAfterFrame(widthsEdit, widthBox);
     maxColumnsLabel(widthBox);
 }
 
@@ -146,6 +156,7 @@ void NewListDialog::buildControls()
     groupBox->setGeometry(8, 118, 175, 156);
     groupsEdit = new QPlainTextEdit(groupBox);
     groupsEdit->setGeometry(6, 18, 163, 132);
+    NameAfterFrame(groupsEdit, groupBox);
 
     auto* clickBox = new QGroupBox(QStringLiteral("Doppelklick"), this);
     clickBox->setGeometry(8, 280, 175, 68);
@@ -169,7 +180,9 @@ void NewListDialog::buildControls()
     statusBar->setSizeGripEnabled(false);
     statusBar->setGeometry(0, kClientHeight - 19, kClientWidth, 19);
 
-    SetTabChain({fileNameEdit, okButton, cancelButton, groupsEdit, columnsEdit, outputWindowRadio, editRadio, titleEdit, widthsEdit});
+    // Down the left column, then the middle one, then the buttons on the right.
+    SetTabChain({fileNameEdit, titleEdit, groupsEdit, outputWindowRadio, editRadio, columnsEdit, widthsEdit, okButton,
+                 cancelButton});
     fileNameEdit->setFocus();
 }
 

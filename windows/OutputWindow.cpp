@@ -8,7 +8,9 @@
 #include <QMenuBar>
 #include <QToolButton>
 
+#include "autotype/KeyBlocks.h"
 #include "windowkit/SecretClipboard.h"
+#include "windowkit/TypeKeyCommand.h"
 #include "windowkit/WindowPlace.h"
 #include "Pictures.h"
 
@@ -17,42 +19,14 @@ QPointer<OutputWindow> TheOutputWindow;
 namespace {
 
 constexpr int kBlocks = 5;
-constexpr int kRestLimit = 255;
 constexpr int kEditLeft[kBlocks] = {25, 100, 175, 250, 325};
 constexpr int kButtonLeft[kBlocks] = {50, 120, 200, 275, 350};
-
-// Removes every character of code 32 or less from both ends.
-QString trimControls(const QString& text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin].unicode() <= 32)
-        ++begin;
-    while (end > begin && text[end - 1].unicode() <= 32)
-        --end;
-    return text.mid(begin, end - begin);
-}
 
 } // namespace
 
 QStringList KeyBlocks(const QString& key)
 {
-    QStringList blocks;
-    QString rest = key;
-    while (!rest.isEmpty() && blocks.size() < kBlocks) {
-        const qsizetype dash = rest.indexOf(QLatin1Char('-'));
-        QString piece;
-        if (dash < 0) {
-            piece = rest;
-            rest.clear();
-        } else {
-            piece = rest.left(dash);
-            // Only the first 255 characters after a dash take part.
-            rest = rest.mid(dash + 1, kRestLimit);
-        }
-        blocks << trimControls(piece);
-    }
-    return blocks;
+    return SplitKeyBlocks(key, kBlocks);
 }
 
 OutputWindow::OutputWindow(QWidget* restoreOnClose)
@@ -83,6 +57,7 @@ void OutputWindow::buildBlocks(QWidget* client)
         blockEdit[i] = new QLineEdit(client);
         blockEdit[i]->setObjectName(QStringLiteral("blockEdit%1").arg(i + 1));
         blockEdit[i]->setGeometry(kEditLeft[i], 10, 70, 21);
+        blockEdit[i]->setAccessibleName(QStringLiteral("Block %1").arg(i + 1));
     }
     for (int i = 0; i < kBlocks; ++i) {
         copyButton[i] = new QToolButton(client);
@@ -93,6 +68,7 @@ void OutputWindow::buildBlocks(QWidget* client)
         copyButton[i]->setCheckable(true);
         copyButton[i]->setAutoRaise(true);
         copyButton[i]->setFocusPolicy(Qt::NoFocus);
+        copyButton[i]->setAccessibleName(QStringLiteral("Block %1 kopieren").arg(i + 1));
         copyButtons->addButton(copyButton[i], i + 1);
         connect(copyButton[i], &QToolButton::clicked, this, [this, i] { copyBlock(i + 1); });
     }
@@ -116,6 +92,19 @@ void OutputWindow::buildMenu()
     QAction* closeItem = bar->addAction(QStringLiteral("&Schliessen"));
     closeItem->setObjectName(QStringLiteral("closeItem"));
     connect(closeItem, &QAction::triggered, this, &OutputWindow::closeWindow);
+
+    // Beside the menus, so the designed client area keeps its size.
+    typeKeyButton = new QToolButton(bar);
+    typeKeyButton->setObjectName(QStringLiteral("typeKeyButton"));
+    typeKeyButton->setText(QStringLiteral("Eintippen"));
+    typeKeyButton->setIcon(Picture("type"));
+    typeKeyButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    typeKeyButton->setAutoRaise(true);
+    typeKeyButton->setFocusPolicy(Qt::NoFocus);
+    typeKeyButton->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    typeKeyButton->setToolTip(QStringLiteral("Schlüssel in das zuletzt aktive Fenster eines anderen Programms tippen"));
+    bar->setCornerWidget(typeKeyButton, Qt::TopRightCorner);
+    connect(typeKeyButton, &QToolButton::clicked, this, &OutputWindow::typeKey);
 }
 
 OutputWindow::~OutputWindow() = default;
@@ -128,8 +117,10 @@ void OutputWindow::placeAtCorner()
     PlaceWindow(this, {QSize(), true, Placement::At(Qt::TopRightCorner, QPoint(20, 20))});
 }
 
-void OutputWindow::ShowKeyBlocks(const QString& key)
+void OutputWindow::ShowKeyBlocks(const QString& key, const TypingOptions& typing)
 {
+    key_ = key;
+    typing_ = typing;
     const QStringList blocks = KeyBlocks(key);
     for (int i = 0; i < kBlocks; ++i)
         blockEdit[i]->setText(i < blocks.size() ? blocks[i] : QString());
@@ -143,6 +134,12 @@ void OutputWindow::copyBlock(int n)
     // Marked as a secret; an empty box leaves the clipboard as it was.
     blockEdit[n - 1]->selectAll();
     CopySecretText(blockEdit[n - 1]->text());
+}
+
+void OutputWindow::typeKey()
+{
+    // The window stays open: a key asked for twice is typed twice.
+    TypeKeyCommand(this, key_, typing_, false);
 }
 
 void OutputWindow::closeWindow()

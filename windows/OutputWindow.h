@@ -5,6 +5,8 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include "store/TypingOptions.h"
+
 class QLineEdit;
 class QToolButton;
 class QButtonGroup;
@@ -19,8 +21,13 @@ public:
     explicit OutputWindow(QWidget* restoreOnClose = nullptr);
     ~OutputWindow() override;
 
-    // Fills the five boxes with the blocks of key and copies block 1.
-    void ShowKeyBlocks(const QString& key);
+    // Fills the five boxes with the blocks of key and copies block 1; typing
+    // types the whole key with the list's typing settings.
+    void ShowKeyBlocks(const QString& key, const TypingOptions& typing = TypingOptions());
+
+    // "Eintippen" (Ctrl+T): types the whole key shown, every block of it,
+    // into the window of another program active before ours.
+    void typeKey();
 
     // Copies the text of box n (1..5) to the clipboard; an empty box copies
     // nothing. The copy buttons and the items "Spalte 1".."Spalte &5" call it.
@@ -33,6 +40,7 @@ public:
     QToolButton* copyButton[5] = {};
     QButtonGroup* copyButtons = nullptr;
     QAction* copyItem[5] = {};   // the "&Einfügen" items, Alt+1..Alt+5
+    QToolButton* typeKeyButton = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -42,6 +50,8 @@ private:
     void buildMenu();
     void placeAtCorner();
     QPointer<QWidget> restoreOnClose_;
+    QString key_;
+    TypingOptions typing_;
 };
 
 // The blocks of a key: split at dashes, each trimmed, at most five.

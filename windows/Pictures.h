@@ -1,6 +1,6 @@
 #pragma once
 // The pictures of the windows' commands, by name ("copy", "add", "sort",
-// "window", "edit", "import", "open", "new").
+// "window", "edit", "import", "open", "new", "type").
 
 #include <QIcon>
 

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -47,12 +48,13 @@ void StartDialog::buildControls()
 {
     keyEdit = LabelledEdit(this, QStringLiteral("Seriennummer"), {8, 12}, {kInputLeft, 8, 321, 21});
 
-    LabelAt(this, QStringLiteral("Programm"), {8, 40});
+    QLabel* programLabel = LabelAt(this, QStringLiteral("Programm"), {8, 40});
     programBox = new QComboBox(this);
     programBox->setEditable(true);
     programBox->setInsertPolicy(QComboBox::NoInsert);
     programBox->setGeometry(kInputLeft, 36, 170, 21);
     programBox->setValidator(new Cp1252Validator(programBox));
+    CaptionFor(programLabel, programBox);
 
     parameterEdit = LabelledEdit(this, QStringLiteral("Parameter"), {8, 68}, {kInputLeft, 64, 170, 21});
 

@@ -151,7 +151,7 @@ TEST_F(Recovery, WriteProtectedKeyFileIsRefusedByEveryWriter)
                 writers[i]();
                 ADD_FAILURE() << "writer " << i << " wrote a protected file";
             } catch (const FileError& e) {
-                EXPECT_STREQ(e.what(), "Dateizugriff verweigert") << "writer " << i;
+                EXPECT_TRUE(IsFileErrorText(e.what(), "Dateizugriff verweigert")) << "writer " << i;
             }
         }
         EXPECT_EQ(ReadBytes(state.KeyFileName), kHeader + kRecords);

@@ -208,8 +208,10 @@ void EntryDialogTest::controlsAndCaptions()
 void EntryDialogTest::tabOrder()
 {
     EntryDialog* d = openDialog();
-    const QList<QWidget*> expected = {d->programBox, d->keyEdit, d->remarkEdit, d->groupBox, d->upperCaseCheck, d->keepFieldsCheck,
-                                      d->saveButton, d->closeButton, d->startButton, d->msLicenceCheck};
+    // Down the left side, then the buttons on the right.
+    const QList<QWidget*> expected = {d->programBox,      d->keyEdit,         d->remarkEdit,     d->groupBox,
+                                      d->upperCaseCheck,  d->keepFieldsCheck, d->msLicenceCheck, d->saveButton,
+                                      d->closeButton,     d->startButton};
     for (QWidget* next : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QVERIFY2(focusIn(next), qPrintable(next->metaObject()->className()));
@@ -406,7 +408,8 @@ void EntryDialogTest::addWithoutKeyFileWritesNothing()
         box->close();
     });
     QTest::keyClick(d->keyEdit, Qt::Key_Return);
-    QTRY_COMPARE(shown, QStringLiteral("Datei nicht gefunden."));
+    QTRY_COMPARE(shown, QStringLiteral("Datei nicht gefunden: Die Datei oder ihr Ordner existiert nicht (%1)")
+                            .arg(keyFilePath()));
     QVERIFY(!QFile::exists(keyFilePath()));
     QCOMPARE(d->keyEdit->text(), QStringLiteral("K"));
     QCOMPARE(d->lastKeyLabel->text(), QString());
@@ -478,7 +481,7 @@ void EntryDialogTest::unwritableKeyFileKeepsInput()
     QTest::mouseClick(d->saveButton, Qt::LeftButton);
     QFile::remove(keyFilePath());
     QVERIFY(ModalSeen());
-    QCOMPARE(text, QStringLiteral("E/A-Fehler 28."));
+    QCOMPARE(text, QStringLiteral("E/A-Fehler 28: Auf dem Datenträger ist kein Platz mehr frei (/dev/full)"));
     QVERIFY(d->isVisible());
     QCOMPARE(d->manufacturerBox->currentText(), QStringLiteral("Corel"));
     QCOMPARE(d->keyEdit->text(), QStringLiteral("K1"));

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <memory>
+#include <utime.h>
 
 #include "windowkit/Cp1252.h"
 #include "windows/MainWindow.h"
@@ -18,6 +19,7 @@ class RecoveryWindowTest final : public QObject {
 private slots:
     void missingKeyFileIsReportedAndItsBackupSurvivesClosing();
     void keyFileThatIsAFolderShowsTheFileError();
+    void openingTidiesOurLeftoversAndNothingElse();
 };
 
 namespace {
@@ -68,7 +70,43 @@ void RecoveryWindowTest::keyFileThatIsAFolderShowsTheFileError()
 
     QString shown;
     auto w = StartCatchingBox(list, &shown);
-    QTRY_COMPARE(shown, QStringLiteral("Dateizugriff verweigert."));
+    QTRY_COMPARE(shown, QStringLiteral("Dateizugriff verweigert: An dieser Stelle steht ein Ordner, keine Datei (%1)")
+                            .arg(dir.filePath(QStringLiteral("keylist.txt"))));
+    w.reset();
+    MainWindow::SetProgramFolder(QString());
+}
+
+
+// Opening a list through the window, as the user does, removes what a killed
+// rewrite of ours left beside the key file (a full copy of the keys each) and
+// nothing that only looks alike.
+void RecoveryWindowTest::openingTidiesOurLeftoversAndNothingElse()
+{
+    QTemporaryDir dir;
+    MainWindow::SetProgramFolder(dir.path());
+    const QString list = WriteBytes(dir.filePath(QStringLiteral("keyhoard.ini")), kList);
+    WriteBytes(dir.filePath(QStringLiteral("keylist.txt")), kKeys);
+    const QStringList ours = {QStringLiteral("keylist.txt.~khAbC123"), QStringLiteral("keylist.txt.~khzzzzzz"),
+                              QStringLiteral("keylist.tmp.~khQwErTy"), QStringLiteral("keylist.old.~kh000000")};
+    const QStringList strangers = {QStringLiteral("keylist.txt.~khABC"), QStringLiteral("keylist.txt.~khabcdefg"),
+                                   QStringLiteral("other.txt.~khabcdef"), QStringLiteral("keylist.tmp"),
+                                   QStringLiteral("keylist.txt.lock")};
+    const utimbuf longAgo{1000000000, 1000000000};
+    for (const QString& name : ours + strangers) {
+        const QString path = WriteBytes(dir.filePath(name), kKeys);
+        QVERIFY(::utime(QFile::encodeName(path).constData(), &longAgo) == 0);
+    }
+    // One of ours that is not stale: a rewrite of another window under way.
+    WriteBytes(dir.filePath(QStringLiteral("keylist.txt.~khNeWnEw")), kKeys);
+
+    auto w = std::make_unique<MainWindow>(QStringList{list});
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+
+    QStringList expected = strangers;
+    expected << QStringLiteral("keyhoard.ini") << QStringLiteral("keylist.txt") << QStringLiteral("keylist.txt.~khNeWnEw");
+    expected.sort();
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
     w.reset();
     MainWindow::SetProgramFolder(QString());
 }

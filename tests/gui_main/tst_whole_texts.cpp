@@ -19,6 +19,8 @@
 class WholeTextsTest final : public QObject {
     Q_OBJECT
 private slots:
+    void everyKeyFileByteRoundTrips_data();
+    void everyKeyFileByteRoundTrips();
     void pathBytesRoundTrip_data();
     void pathBytesRoundTrip();
     void argumentsKeepTheirBytes();
@@ -26,6 +28,37 @@ private slots:
     void errorBoxShowsTheTextAfterANul_data();
     void errorBoxShowsTheTextAfterANul();
 };
+
+void WholeTextsTest::everyKeyFileByteRoundTrips_data()
+{
+    QTest::addColumn<int>("byte");
+    QTest::addColumn<int>("character"); // what the window shows of it
+    // Windows-1252's own characters for 0x80-0x9F; its five gaps keep their code.
+    static const char16_t high[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                      0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    for (int b = 0; b < 256; ++b)
+        QTest::addRow("0x%02X", b) << b << int(b >= 0x80 && b < 0xA0 ? high[b - 0x80] : b);
+}
+
+// Each of the 256 byte values a key file may hold is shown as one character,
+// counts as storable, and is written back as the same byte.
+void WholeTextsTest::everyKeyFileByteRoundTrips()
+{
+    QFETCH(int, byte);
+    QFETCH(int, character);
+    const std::string bytes(1, char(byte));
+    const QString shown = FromCp1252(bytes);
+    QCOMPARE(shown.size(), qsizetype(1));
+    QCOMPARE(int(shown.at(0).unicode()), character);
+    QVERIFY(CanEncodeCp1252(shown));
+    QCOMPARE(ToCp1252(shown), bytes);
+    // Inside a text as well, where a wrong length would shift its neighbours.
+    const QString inText = QStringLiteral("a") + shown + QStringLiteral("z");
+    QVERIFY(CanEncodeCp1252(inText));
+    QCOMPARE(ToCp1252(inText), "a" + bytes + "z");
+}
 
 void WholeTextsTest::pathBytesRoundTrip_data()
 {

@@ -165,8 +165,10 @@ void TestImport::tabMovesThroughTheControlsInOrder()
     dlg->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(dlg));
     dlg->fileNameEdit->setFocus();
-    const QList<QWidget*> expected = {dlg->manufacturerEdit, dlg->programEdit, dlg->remarkEdit, dlg->groupBox, dlg->upperCaseCheck,
-                                      dlg->okButton, dlg->cancelButton, dlg->separatorBox, dlg->fileNameEdit};
+    // Down the left side, then the buttons on the right, then round again.
+    const QList<QWidget*> expected = {dlg->separatorBox, dlg->manufacturerEdit, dlg->programEdit,
+                                      dlg->remarkEdit,   dlg->groupBox,         dlg->upperCaseCheck,
+                                      dlg->okButton,     dlg->cancelButton,     dlg->fileNameEdit};
     QCOMPARE(TabThrough(static_cast<int>(expected.size())), expected);
     dlg->close();
 }

@@ -480,7 +480,8 @@ void TestNeu::missingFolderShowsTheFileErrorAndKeepsTheOpenList()
     QTest::mouseClick(dlg->okButton, Qt::LeftButton);
     FlushDeletes();
 
-    QCOMPARE(boxes.texts, QStringList({"Datei nicht gefunden."}));
+    QCOMPARE(boxes.texts, QStringList({QStringLiteral("Datei nicht gefunden: Die Datei oder ihr Ordner existiert nicht (%1)")
+                                           .arg(QDir(newFolder()).filePath("fehlt/keylist.txt"))}));
     QCOMPARE(boxes.captions, QStringList({"Serien-Nummern"}));
     // Like every OK button, this one closes its dialog also after an error.
     QVERIFY(dlg.isNull());
@@ -514,8 +515,11 @@ void TestNeu::tabMovesThroughTheControlsInOrder()
     dlg->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(dlg));
     dlg->fileNameEdit->setFocus();
-    const QList<QWidget*> expected = {dlg->okButton, dlg->cancelButton, dlg->groupsEdit, dlg->columnsEdit,
-                                      dlg->outputWindowRadio, dlg->titleEdit, dlg->widthsEdit, dlg->fileNameEdit};
+    // Down the left column (the checked choice of the pair only), the middle
+    // one, the buttons on the right, then round again.
+    const QList<QWidget*> expected = {dlg->titleEdit,   dlg->groupsEdit, dlg->outputWindowRadio,
+                                      dlg->columnsEdit, dlg->widthsEdit, dlg->okButton,
+                                      dlg->cancelButton, dlg->fileNameEdit};
     QCOMPARE(TabThrough(static_cast<int>(expected.size())), expected);
     dlg->close();
 }

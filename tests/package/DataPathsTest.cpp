@@ -6,7 +6,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "tests/support/Unprivileged.h"
 #include "windowkit/DataPaths.h"
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -195,14 +198,41 @@ TEST_F(Places, FirstStartLeavesAKeyFileOfTheUsersOwn)
     EXPECT_EQ(readAll(QDir(user()).filePath(QStringLiteral("keylist.txt"))), QByteArray("own keys"));
 }
 
-TEST_F(Places, ReadOnlySampleBecomesAWritableCopy)
+// Run where permissions bind (as an ordinary user even under root): only then
+// does a read-only sample give a read-only copy unless the copy is made writable.
+TEST_F(Places, ReadOnlySampleBecomesAPrivateWritableCopy)
 {
-    const QString sample = QDir(beside()).filePath(QStringLiteral("keyhoard.ini"));
-    writeFile(sample, "sample");
-    QFile::setPermissions(sample, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    const QString list = ListFileAtStart(program(), env());
-    EXPECT_EQ(readAll(list), QByteArray("sample"));
-    EXPECT_TRUE(QFile::permissions(list) & QFileDevice::WriteOwner);
+    for (const QString& name : {QStringLiteral("keyhoard.ini"), QStringLiteral("keylist.txt")}) {
+        const QString sample = QDir(beside()).filePath(name);
+        writeFile(sample, "sample");
+        QFile::setPermissions(sample, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    }
+    const auto body = [&] {
+        const mode_t mask = ::umask(022); // the usual one, which would leave copies readable by all
+        const QString list = ListFileAtStart(program(), env());
+        ::umask(mask);
+        EXPECT_EQ(readAll(list), QByteArray("sample"));
+        for (const QString& name : {QStringLiteral("keyhoard.ini"), QStringLiteral("keylist.txt")}) {
+            const QString copy = QDir(user()).filePath(name);
+            struct stat copied {};
+            EXPECT_EQ(::stat(copy.toLocal8Bit().constData(), &copied), 0);
+            EXPECT_EQ(copied.st_mode & 07777, 0600u) << copy.toStdString();
+            QFile f(copy);
+            EXPECT_TRUE(f.open(QIODevice::ReadWrite)) << "the copy is not writable: " << copy.toStdString();
+        }
+        struct stat st {};
+        EXPECT_EQ(::stat(user().toLocal8Bit().constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0700u) << "the new data folder must be the user's alone";
+    };
+    if (khtest::PermissionsApply()) {
+        body();
+        return;
+    }
+    const khtest::ChildOutcome child = khtest::RunAsUnprivilegedChild({root.path().toStdString()}, [&] {
+        body();
+        return !::testing::Test::HasFailure();
+    });
+    EXPECT_TRUE(child.passed) << "as an ordinary user:\n" << child.output;
 }
 
 TEST_F(Places, ChooserStartsBesideTheListElseInTheDataFolderElseAtHome)

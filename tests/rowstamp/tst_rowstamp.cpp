@@ -79,7 +79,7 @@ QByteArray Repeat(const QByteArray& line, int count)
 // What the rewrite hook does to the key file when the rewrite reaches `g_hookPoint`:
 // it takes the key file away, or puts an empty folder in its place, to reach
 // the failures the file system hardly ever produces on its own.
-enum class KeyFileMishap { Removed, FolderInItsPlace };
+enum class KeyFileMishap { Removed, FolderInItsPlace, FolderAtBackup };
 khio::RewritePoint g_hookPoint = khio::RewritePoint::TempWritten;
 KeyFileMishap g_mishap = KeyFileMishap::Removed;
 
@@ -87,6 +87,12 @@ void SpoilKeyFile(khio::RewritePoint point, const std::string& target)
 {
     if (point != g_hookPoint)
         return;
+    if (g_mishap == KeyFileMishap::FolderAtBackup) {
+        const std::string backup = target.substr(0, target.rfind('.')) + ".old";
+        ::unlink(backup.c_str());
+        ::mkdir(backup.c_str(), 0700);
+        return;
+    }
     ::unlink(target.c_str());
     if (g_mishap == KeyFileMishap::FolderInItsPlace)
         ::mkdir(target.c_str(), 0700);
@@ -160,21 +166,37 @@ private:
         return *box;
     }
 
-    // Clicks "Ändern" and fails if any modal window comes up meanwhile. The
-    // conversion runs inside the click, so a box it raised has come and been
-    // answered by the time the click returns.
-    void ConvertExpectingSilence(const QString& path)
+    // Clicks "Ändern" and expects the one box that reports a conversion (plain
+    // message, caption the application name, "OK"), which it answers; any
+    // other modal window fails the test.
+    BoxSeen ConvertExpectingReport(const QString& path)
     {
-        auto seen = std::make_shared<bool>(false);
-        WhenModal(
-            [seen](QWidget* modal) {
-                *seen = true;
+        auto box = std::make_shared<BoxSeen>();
+        WhenModal([box](QWidget* modal) {
+            box->seen = true;
+            box->caption = MessageBoxCaption(modal);
+            box->text = MessageBoxText(modal);
+            if (auto* mb = qobject_cast<QMessageBox*>(modal))
+                box->icon = mb->icon();
+            PressMessageBoxButton(modal, QStringLiteral("OK"));
+            if (modal->isVisible())
                 modal->close();
-            });
+        });
         TypeAndConvert(path);
         StopWaitingForModal();
-        QVERIFY2(!*seen, "a box came up although nothing was to be shown");
-        QVERIFY(!QApplication::activeModalWidget());
+        [&] {
+            QVERIFY2(box->seen, "no report came up");
+            QVERIFY2(box->text.startsWith(QStringLiteral("Die Datei wurde umgestellt: ")), qPrintable(box->text));
+            QCOMPARE(box->icon, QMessageBox::NoIcon);
+            QCOMPARE(box->caption, QCoreApplication::applicationName());
+            QVERIFY(!QApplication::activeModalWidget());
+        }();
+        return *box;
+    }
+
+    static QString Report(int lines, const QString& backup)
+    {
+        return QStringLiteral("Die Datei wurde umgestellt: %1 Zeilen. Die vorige Fassung liegt in %2.").arg(lines).arg(backup);
     }
 
     void VerifyErrorBox(const BoxSeen& box, const QString& expectedText)
@@ -292,8 +314,9 @@ private slots:
         QFETCH(QByteArray, after);
         const QString key = WriteBytes(Path("keylist.txt"), before);
 
-        ConvertExpectingSilence(key);
+        const BoxSeen report = ConvertExpectingReport(key);
 
+        QCOMPARE(report.text, Report(int(after.count('\n')), Path("keylist.old")));
         QCOMPARE(ReadBytes(key), after);
         const QMap<QString, QByteArray> expected{{"keylist.txt", after}, {"keylist.old", before}};
         QCOMPARE(Snapshot(dir_->path()), expected);
@@ -324,7 +347,7 @@ private slots:
         const QByteArray before("Gruppe;\r\n1;A;\r\n");
         const QString key = WriteBytes(Path(keyName), before);
 
-        ConvertExpectingSilence(key);
+        ConvertExpectingReport(key);
 
         QCOMPARE(ReadBytes(Path(backupName)), before);
         QCOMPARE(ReadBytes(key), QByteArray("id;Gruppe;\r\n1;1;A;\r\n"));
@@ -336,23 +359,61 @@ private slots:
         WriteBytes(Path("keylist.old"), "stale backup from last year\r\n");
         const QString key = WriteBytes(Path("keylist.txt"), "Gruppe;\r\n1;A;\r\n");
 
-        ConvertExpectingSilence(key);
+        ConvertExpectingReport(key);
 
         QCOMPARE(ReadBytes(Path("keylist.old")), QByteArray("Gruppe;\r\n1;A;\r\n"));
         QCOMPARE(ReadBytes(key), QByteArray("id;Gruppe;\r\n1;1;A;\r\n"));
     }
 
-    void convertingTwiceAddsASecondIdColumn()
+    void convertingTwiceAsksFirst_data()
     {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("convertedAgain");
+        QTest::newRow("Enter takes the default, Nein") << "Enter" << false;
+        QTest::newRow("Escape") << "Escape" << false;
+        QTest::newRow("Ja") << "&Ja" << true;
+    }
+
+    void convertingTwiceAsksFirst()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, convertedAgain);
         const QString key = WriteBytes(Path("keylist.txt"), "Gruppe;Hersteller;\r\n1;Acme;\r\n2;Beta;\r\n");
-        ConvertExpectingSilence(key);
+        ConvertExpectingReport(key);
         const QByteArray once = ReadBytes(key);
+        const QByteArray backup = ReadBytes(Path("keylist.old"));
 
-        // fname keeps its text, so a second click converts the same file again.
+        auto question = std::make_shared<BoxSeen>();
+        WhenModal([question, answer](QWidget* modal) {
+            question->seen = true;
+            question->caption = MessageBoxCaption(modal);
+            question->text = MessageBoxText(modal);
+            if (auto* mb = qobject_cast<QMessageBox*>(modal))
+                question->icon = mb->icon();
+            // A second conversion reports itself like the first.
+            WhenModal([](QWidget* report) { PressMessageBoxButton(report, QStringLiteral("OK")); });
+            if (answer == QLatin1String("Enter"))
+                QTest::keyClick(modal, Qt::Key_Return);
+            else if (answer == QLatin1String("Escape"))
+                QTest::keyClick(modal, Qt::Key_Escape);
+            else
+                PressMessageBoxButton(modal, answer);
+        });
+        // fileNameEdit keeps its text, so a second click names the same file again.
         QTest::mouseClick(form_->convertButton, Qt::LeftButton);
+        StopWaitingForModal();
 
-        QCOMPARE(ReadBytes(key), QByteArray("id;id;Gruppe;Hersteller;\r\n1;1;1;Acme;\r\n2;2;2;Beta;\r\n"));
-        QCOMPARE(ReadBytes(Path("keylist.old")), once);
+        QVERIFY2(question->seen, "no question before converting a converted file");
+        QCOMPARE(question->caption, QStringLiteral("Bestätigung"));
+        QCOMPARE(question->icon, QMessageBox::Question);
+        QCOMPARE(question->text, AlreadyConvertedQuestion(key));
+        if (convertedAgain) {
+            QCOMPARE(ReadBytes(key), QByteArray("id;id;Gruppe;Hersteller;\r\n1;1;1;Acme;\r\n2;2;2;Beta;\r\n"));
+            QCOMPARE(ReadBytes(Path("keylist.old")), once);
+        } else {
+            QCOMPARE(ReadBytes(key), once);
+            QCOMPARE(ReadBytes(Path("keylist.old")), backup);
+        }
     }
 
     void pathTakenAsTyped()
@@ -362,7 +423,7 @@ private slots:
         const QString plain = WriteBytes(Path("keys.txt"), "Gruppe;\r\n1;A;\r\n");
         const QString blank = WriteBytes(Path("keys.txt "), "Gruppe;\r\n2;B;\r\n");
 
-        ConvertExpectingSilence(blank);
+        ConvertExpectingReport(blank);
 
         QCOMPARE(ReadBytes(blank), QByteArray("id;Gruppe;\r\n1;2;B;\r\n"));
         QCOMPARE(ReadBytes(Path("keys.old")), QByteArray("Gruppe;\r\n2;B;\r\n"));
@@ -378,7 +439,7 @@ private slots:
         QTest::newRow("hidden file named .old") << "dotold";
         QTest::newRow("older backup is a folder with content") << "backupFolder";
         QTest::newRow("key file is a link to its own backup") << "linkToBackup";
-        QTest::newRow("names beside the key file too long") << "longName";
+        QTest::newRow("backup name longer than the file system allows") << "longName";
     }
 
     void refused()
@@ -408,9 +469,10 @@ private slots:
                                       "umgestellt werden.")
                            .arg(key, Path("keylist.old"));
         } else if (setup == "longName") {
+            // Without an extension the backup's name is the key file's and ".old": 257 bytes.
             key = WriteBytes(Path(QString(253, QLatin1Char('k'))), content);
             QVERIFY(QFileInfo::exists(key));
-            expected = QStringLiteral("E/A-Fehler %1.").arg(ENAMETOOLONG);
+            expected = QStringLiteral("Die Sicherung %1 kann nicht angelegt werden.").arg(key + QStringLiteral(".old"));
         }
         const auto before = Snapshot(dir_->path());
 
@@ -428,7 +490,7 @@ private slots:
                                                      .arg(Path("keylist.old")));
 
         QVERIFY(QDir(Path("keylist.old")).removeRecursively());
-        QTest::mouseClick(form_->convertButton, Qt::LeftButton);
+        ConvertExpectingReport(key);
 
         QCOMPARE(ReadBytes(key), QByteArray("id;Gruppe;\r\n1;1;A;\r\n"));
         QCOMPARE(ReadBytes(Path("keylist.old")), QByteArray("Gruppe;\r\n1;A;\r\n"));
@@ -441,7 +503,7 @@ private slots:
                             | QFile::WriteUser;
         QVERIFY(QFile::setPermissions(key, rights));
 
-        ConvertExpectingSilence(key);
+        ConvertExpectingReport(key);
 
         QCOMPARE(ReadBytes(key), QByteArray("id;Gruppe;\r\n1;1;A;\r\n"));
         QCOMPARE(QFile::permissions(key), rights);
@@ -456,8 +518,9 @@ private slots:
         QTest::addColumn<QString>("previousContentIn");
 
         QTest::newRow("backup cannot be made")
-            << khio::RewritePoint::TempWritten << KeyFileMishap::Removed
-            << "Die Sicherung %2 kann nicht angelegt werden." << QStringList{} << QString();
+            << khio::RewritePoint::TempWritten << KeyFileMishap::FolderAtBackup
+            << "Die Sicherung %2 kann nicht angelegt werden." << QStringList{"keylist.old", "keylist.txt"}
+            << "keylist.txt";
         QTest::newRow("converted file cannot take the key file's name")
             << khio::RewritePoint::BackupMade << KeyFileMishap::FolderInItsPlace
             << "Die umgestellte Datei kann nicht als %1 gespeichert werden; die Datei ist unverändert."
@@ -497,7 +560,7 @@ private slots:
         const QString foreign = WriteBytes(Path("keylist.txt.~kh-mine"), "not ours");
         QVERIFY(::utime(QFile::encodeName(foreign).constData(), &longAgo) == 0);
 
-        ConvertExpectingSilence(key);
+        ConvertExpectingReport(key);
 
         QVERIFY(!QFileInfo::exists(stale));
         QCOMPARE(ReadBytes(foreign), QByteArray("not ours"));
@@ -517,7 +580,7 @@ private slots:
             held.reset();
         });
 
-        ConvertExpectingSilence(key);
+        ConvertExpectingReport(key);
         holder.join();
 
         QCOMPARE(seenByHolder, QByteArray("Gruppe;\r\n1;A;\r\n"));
@@ -547,7 +610,8 @@ private slots:
 
             QFile::setPermissions(dir_->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
             QFile::setPermissions(key, QFile::ReadOwner | QFile::WriteOwner);
-            VerifyErrorBox(box, QStringLiteral("Dateizugriff verweigert."));
+            VerifyErrorBox(box, QStringLiteral("Dateizugriff verweigert: Keine Berechtigung für die Datei oder ihren "
+                                               "Ordner (%1)").arg(key));
             QCOMPARE(Snapshot(dir_->path()), before);
         });
     }
@@ -564,27 +628,32 @@ private slots:
 
         const BoxSeen box = ConvertExpectingBox(file);
 
-        VerifyErrorBox(box, QStringLiteral("E/A-Fehler 5."));
+        VerifyErrorBox(box, QStringLiteral("E/A-Fehler 5: Der Datenträger meldet einen Lese- oder Schreibfehler (%1)")
+                                .arg(file));
         QVERIFY(!QFileInfo::exists(file + ".old"));
     }
 
-    void nothingToConvert_data()
+    void noFileToConvert_data()
     {
         QTest::addColumn<QString>("typed");
-        QTest::newRow("no such file") << "missing.txt";
-        QTest::newRow("no such file with extension .old") << "missing.old";
-        QTest::newRow("empty text") << "";
-        QTest::newRow("a folder") << "ordner.txt";
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("no such file") << "missing.txt" << "Datei nicht gefunden.";
+        QTest::newRow("no such file with extension .old") << "missing.old" << "Datei nicht gefunden.";
+        QTest::newRow("empty text") << "" << "Datei nicht gefunden.";
+        QTest::newRow("a folder") << "ordner.txt"
+                                  << "Dateizugriff verweigert: An dieser Stelle steht ein Ordner, keine Datei (%1)";
     }
 
-    void nothingToConvert()
+    void noFileToConvert()
     {
         QFETCH(QString, typed);
+        QFETCH(QString, expected);
         QVERIFY(QDir(dir_->path()).mkdir("ordner.txt"));
         WriteBytes(Path("keylist.txt"), "Gruppe;\r\n1;A;\r\n");
         const auto before = Snapshot(dir_->path());
+        const QString path = typed.isEmpty() ? typed : Path(typed);
 
-        ConvertExpectingSilence(typed.isEmpty() ? typed : Path(typed));
+        VerifyErrorBox(ConvertExpectingBox(path), expected.contains(QLatin1String("%1")) ? expected.arg(path) : expected);
 
         QCOMPARE(Snapshot(dir_->path()), before);
     }

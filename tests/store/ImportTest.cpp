@@ -145,7 +145,8 @@ TEST_F(Import, MissingKeyFileOrFolderRaisesTheFileError)
             ImportKeys(s, options);
             ADD_FAILURE() << c.keyFile << ": no error";
         } catch (const FileError& e) {
-            EXPECT_STREQ(e.what(), c.text);
+            EXPECT_TRUE(IsFileErrorText(e.what(), c.text));
+            EXPECT_NE(e.text().find(c.keyFile), std::string::npos) << "the file is not named";
         }
         EXPECT_EQ(s.HighestId, 10);
     }
@@ -207,7 +208,7 @@ TEST_F(Import, UnreadableImportFileWritesNothing)
             ImportKeys(state, options);
             ADD_FAILURE() << "no error";
         } catch (const FileError& e) {
-            EXPECT_STREQ(e.what(), "Dateizugriff verweigert");
+            EXPECT_TRUE(IsFileErrorText(e.what(), "Dateizugriff verweigert"));
         }
         EXPECT_EQ(ReadBytes(state.KeyFileName), kHeader);
         EXPECT_EQ(state.HighestId, 10);
@@ -224,7 +225,7 @@ TEST_F(Import, ImportFileWithReadErrorWritesNothing)
         ImportKeys(state, options);
         ADD_FAILURE() << "no error";
     } catch (const FileError& e) {
-        EXPECT_EQ(std::string(e.what()), "E/A-Fehler " + std::to_string(EIO));
+        EXPECT_TRUE(IsFileErrorText(e.what(), "E/A-Fehler " + std::to_string(EIO)));
     }
     EXPECT_EQ(ReadBytes(state.KeyFileName), kHeader);
     EXPECT_EQ(state.HighestId, 10);

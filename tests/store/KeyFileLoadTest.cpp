@@ -210,7 +210,7 @@ TEST_F(Load, UnreadableFileRaisesAndMarksHighestIdIncomplete)
             LoadRows(state, table, 0);
             ADD_FAILURE() << "no error";
         } catch (const FileError& e) {
-            EXPECT_EQ(std::string(e.what()), expected);
+            EXPECT_TRUE(IsFileErrorText(e.what(), expected));
         }
         EXPECT_FALSE(state.HighestIdComplete);
         EXPECT_EQ(state.HighestId, 0);
@@ -233,7 +233,7 @@ TEST_F(Load, ReadErrorRaisesAndMarksHighestIdIncomplete)
         LoadRows(state, table, 0);
         ADD_FAILURE() << "no error";
     } catch (const FileError& e) {
-        EXPECT_EQ(std::string(e.what()), "E/A-Fehler " + std::to_string(EIO));
+        EXPECT_TRUE(IsFileErrorText(e.what(), "E/A-Fehler " + std::to_string(EIO)));
     }
     EXPECT_FALSE(state.HighestIdComplete);
     EXPECT_EQ(state.HighestId, 0);
@@ -453,14 +453,15 @@ TEST_F(Pieces, ErrorsCarryTheSystemsText)
     };
     const Case cases[] = {
         {dir.File("none"), "Datei nicht gefunden"},
-        {dir.Path(), "E/A-Fehler " + std::to_string(EISDIR)},
+        {dir.Path(), "Dateizugriff verweigert"}, // a folder: the words say so
     };
     for (const Case& c : cases) {
         try {
             khio::ReadPieces(c.path, piece, [](std::string_view) { ADD_FAILURE() << "bytes from nothing"; });
             ADD_FAILURE() << "no error for " << c.path;
         } catch (const FileError& e) {
-            EXPECT_EQ(std::string(e.what()), c.text);
+            EXPECT_TRUE(IsFileErrorText(e.what(), c.text));
+            EXPECT_NE(e.text().find(c.path), std::string::npos) << "the file is not named";
         }
     }
 }

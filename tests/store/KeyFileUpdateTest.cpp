@@ -98,7 +98,7 @@ TEST_F(Update, CreateKeyFileInMissingFolderRaises)
         CreateKeyFile(dir.File("fehlt/keylist.txt"), {"A"});
         ADD_FAILURE() << "no error";
     } catch (const FileError& e) {
-        EXPECT_STREQ(e.what(), "Datei nicht gefunden");
+        EXPECT_TRUE(IsFileErrorText(e.what(), "Datei nicht gefunden"));
     }
 }
 
@@ -110,7 +110,7 @@ TEST_F(Update, CreateKeyFileInProtectedFolderRaises)
             CreateKeyFile(state.KeyFileName, {"A"});
             ADD_FAILURE() << "no error";
         } catch (const FileError& e) {
-            EXPECT_STREQ(e.what(), "Dateizugriff verweigert");
+            EXPECT_TRUE(IsFileErrorText(e.what(), "Dateizugriff verweigert"));
         }
         ::chmod(dir.Path().c_str(), 0755);
         EXPECT_EQ(dir.Names(), std::vector<std::string>{});
@@ -131,7 +131,7 @@ TEST_F(Update, AppendWithoutKeyFileRaisesAndCreatesNothing)
         AppendRecord(state, Rec(1, "a", "b", "c", "d"));
         ADD_FAILURE() << "a folder took a record";
     } catch (const FileError& e) {
-        EXPECT_STREQ(e.what(), "Dateizugriff verweigert");
+        EXPECT_TRUE(IsFileErrorText(e.what(), "Dateizugriff verweigert"));
     }
     EXPECT_EQ(state.HighestId, 7);
 }
@@ -218,7 +218,7 @@ TEST_F(Update, AppendToWriteProtectedFileRaisesAndKeepsHighestId)
             AppendRecord(state, Rec(1, "a", "b", "c", "d"));
             ADD_FAILURE() << "no error";
         } catch (const FileError& e) {
-            EXPECT_STREQ(e.what(), "Dateizugriff verweigert");
+            EXPECT_TRUE(IsFileErrorText(e.what(), "Dateizugriff verweigert"));
         }
         EXPECT_EQ(state.HighestId, 4);
         EXPECT_EQ(Read(), kHeader);
@@ -234,7 +234,7 @@ TEST_F(Update, AppendThatCannotBeWrittenRaises)
         AppendRecord(state, Rec(1, "a", "b", "c", "d"));
         ADD_FAILURE() << "no error";
     } catch (const FileError& e) {
-        EXPECT_EQ(std::string(e.what()), "E/A-Fehler " + std::to_string(EFBIG));
+        EXPECT_TRUE(IsFileErrorText(e.what(), "E/A-Fehler " + std::to_string(EFBIG)));
     }
 }
 
@@ -295,7 +295,7 @@ TEST_F(Update, ReplaceWithoutKeyFileRaises)
         ReplaceRecord(state, "1", Rec(1, "n", "n", "n", "n"));
         ADD_FAILURE() << "no error";
     } catch (const FileError& e) {
-        EXPECT_STREQ(e.what(), "Datei nicht gefunden");
+        EXPECT_TRUE(IsFileErrorText(e.what(), "Datei nicht gefunden"));
     }
     EXPECT_TRUE(dir.Names().empty());
 }
@@ -327,7 +327,7 @@ TEST_F(Update, ReplaceInProtectedFolderLeavesTheKeyFileWhole)
             ReplaceRecord(state, "1", Rec(1, "n", "n", "n", "n"));
             ADD_FAILURE() << "no error";
         } catch (const FileError& e) {
-            EXPECT_STREQ(e.what(), "Dateizugriff verweigert");
+            EXPECT_TRUE(IsFileErrorText(e.what(), "Dateizugriff verweigert"));
         }
         ::chmod(dir.Path().c_str(), 0755);
         EXPECT_EQ(Read(), kHeader + "1;1;a;b;c;d;\r\n");
@@ -509,7 +509,7 @@ TEST_F(Update, SortWithoutKeyFileRaisesAfterAsking)
         SortKeyFile(state, [&] { return asked = true; });
         ADD_FAILURE() << "no error";
     } catch (const FileError& e) {
-        EXPECT_STREQ(e.what(), "Datei nicht gefunden");
+        EXPECT_TRUE(IsFileErrorText(e.what(), "Datei nicht gefunden"));
     }
     EXPECT_TRUE(asked);
     EXPECT_TRUE(dir.Names().empty());

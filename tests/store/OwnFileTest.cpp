@@ -518,16 +518,16 @@ TEST(AnyName, LongKeyFileNamesTakeEveryChange)
     }
 }
 
-// Runs change in a child that dies at point, as a kill would; returns the folder's names.
-void KillAt(khio::RewritePoint point, const std::function<void()>& change)
+// Runs change in a child that dies right after step, as a kill would.
+void KillAfter(khio::FileStep step, const std::function<void()>& change)
 {
-    static khio::RewritePoint stopAt;
-    stopAt = point;
+    static khio::FileStep stopAfter;
+    stopAfter = step;
     std::fflush(nullptr);
     const pid_t pid = ::fork();
     if (pid == 0) {
-        khio::SetRewriteHook([](khio::RewritePoint reached, const std::string&) {
-            if (reached == stopAt)
+        khio::SetStepRecorder([](khio::FileStep reached, const std::string&) {
+            if (reached == stopAfter)
                 ::_exit(0);
         });
         try {
@@ -538,7 +538,7 @@ void KillAt(khio::RewritePoint point, const std::function<void()>& change)
     }
     int status = 0;
     ::waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the change never reached the point";
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the change never took that step";
 }
 
 void AgeEverything(const TempDir& dir)
@@ -571,7 +571,8 @@ TEST(Leftovers, OpeningTidiesWhatAKilledRewriteLeftAndNothingElse)
         if (c.nameLength == 11)
             WriteBytes(dir.File(base + ".tmp.~khQwErTy"), kOld);
         khio::SetLinkRefusal(c.linksRefused ? EPERM : 0);
-        KillAt(khio::RewritePoint::BackupMade, [&] {
+        // Killed with the backup complete beside the key file under a temporary name.
+        KillAfter(c.linksRefused ? khio::FileStep::BackupCopied : khio::FileStep::BackupLinked, [&] {
             ListState s;
             s.KeyFileName = key;
             ReplaceRecord(s, 1, Changed());

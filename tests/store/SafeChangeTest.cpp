@@ -231,11 +231,11 @@ TEST(RewriteOrder, NewContentSyncedThenBackupThenRenameThenFolderSynced)
     using S = FileStep;
     const std::vector<Case> cases = {
         {"edit",
-         {{S::TempWritten}, {S::TempSynced}, {S::BackupLinked}, {S::MovedIntoPlace}, {S::BackupMovedIntoPlace},
+         {{S::TempWritten}, {S::TempSynced}, {S::BackupLinked}, {S::BackupMovedIntoPlace}, {S::MovedIntoPlace},
           {S::FolderSynced}},
          [](ListState& s, const std::string&) { ReplaceRecord(s, 1, KeyRecord{1, "A", "B", "C", "D"}); }},
         {"sort",
-         {{S::TempWritten}, {S::TempSynced}, {S::BackupLinked}, {S::MovedIntoPlace}, {S::BackupMovedIntoPlace},
+         {{S::TempWritten}, {S::TempSynced}, {S::BackupLinked}, {S::BackupMovedIntoPlace}, {S::MovedIntoPlace},
           {S::FolderSynced}},
          [](ListState& s, const std::string&) { SortKeyFile(s, [] { return true; }); }},
         {"import",

@@ -103,6 +103,15 @@ inline std::string ReadBytes(const std::string& path)
 
 inline bool Exists(const std::string& path) { return fs::exists(path); }
 
+// A file error's text begins with the toolkit's words ("Datei nicht gefunden",
+// "Dateizugriff verweigert", "E/A-Fehler <n>"), then says more and names the file.
+inline ::testing::AssertionResult IsFileErrorText(const std::string& text, const std::string& start)
+{
+    if (text.rfind(start + ":", 0) == 0 || text.rfind(start + " (", 0) == 0)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "\"" << text << "\" does not begin with \"" << start << "\"";
+}
+
 // Makes every write that would grow a file beyond `bytes` fail with EFBIG while
 // it lives. Unlike permissions this also holds for root, so write failures in
 // the middle of a file can be tested anywhere.

@@ -18,6 +18,9 @@ namespace {
 bool g_modalSeen = false;
 // Raised by StopWaitingForModal; a poll started under an older value ends.
 int g_waitGeneration = 0;
+// How many waits are polling now; a modal widget that comes up while none is
+// was not expected by the test.
+int g_pendingWaits = 0;
 
 // What a poll looks for: the handler runs on the first modal widget it accepts;
 // others are handed to `other` and the poll goes on.
@@ -28,29 +31,94 @@ struct ModalWait {
     QElapsedTimer clock;
     int timeoutMs = 0;
     int generation = 0;
+    bool pending = false;
 };
+
+void finish(ModalWait& wait)
+{
+    if (wait.pending) {
+        wait.pending = false;
+        --g_pendingWaits;
+    }
+}
+
+// A modal widget nobody waits for would block the test until ctest's
+// timeout. This watchdog, started with every window test's application,
+// closes one that stays up this long with no wait pending and fails the
+// running test, naming what the widget said.
+constexpr int kUnexpectedModalMs = 3000;
+
+QString DescribeModal(QWidget* modal)
+{
+    if (auto* box = qobject_cast<QMessageBox*>(modal))
+        return QStringLiteral("message box \"%1\": %2").arg(box->windowTitle(), box->text());
+    return QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(modal->metaObject()->className()), modal->windowTitle());
+}
+
+void WatchForUnexpectedModals()
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return; // no windows, nothing to watch
+    auto* timer = new QTimer(qApp);
+    auto* since = new QElapsedTimer;
+    auto watched = std::make_shared<QPointer<QWidget>>();
+    QObject::connect(timer, &QTimer::timeout, [since, watched] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible() || g_pendingWaits > 0) {
+            *watched = nullptr;
+            return;
+        }
+        if (watched->data() != modal) {
+            *watched = modal;
+            since->start();
+            return;
+        }
+        if (since->elapsed() < kUnexpectedModalMs)
+            return;
+        const QString what = DescribeModal(modal);
+        *watched = nullptr;
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->close();
+        QTest::qFail(qPrintable(QStringLiteral("an unexpected modal window stayed open: ") + what), __FILE__, __LINE__);
+    });
+    timer->start(100);
+}
+
+Q_COREAPP_STARTUP_FUNCTION(WatchForUnexpectedModals)
+
+// Ends a wait's share in g_pendingWaits once, whichever way it ends.
+void finish(ModalWait& wait);
 
 void poll(std::shared_ptr<ModalWait> wait)
 {
-    if (wait->generation != g_waitGeneration)
+    if (wait->generation != g_waitGeneration) {
+        finish(*wait);
         return;
+    }
     QWidget* modal = QApplication::activeModalWidget();
     if (modal && modal->isVisible()) {
         if (!wait->wanted || wait->wanted(modal)) {
             g_modalSeen = true;
+            finish(*wait);
             wait->handler(modal);
             return;
         }
         if (wait->other)
             wait->other(modal);
     }
-    if (wait->clock.elapsed() > wait->timeoutMs)
+    if (wait->clock.elapsed() > wait->timeoutMs) {
+        finish(*wait);
         return;
+    }
     QTimer::singleShot(10, [wait] { poll(wait); });
 }
 
 void startWait(std::shared_ptr<ModalWait> wait)
 {
+    ++g_pendingWaits;
+    wait->pending = true;
     g_modalSeen = false;
     wait->generation = g_waitGeneration;
     wait->clock.start();

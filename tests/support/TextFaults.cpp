@@ -8,6 +8,9 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QToolButton>
+#include <QVariant>
+
+#include "windowkit/TextFit.h"
 
 namespace {
 
@@ -116,6 +119,25 @@ QStringList TextFaults(QWidget* window)
                 continue;
             if (other->geometry().intersects(caption.need))
                 faults << QStringLiteral("%1 is covered by %2").arg(what, describe(other, QString()));
+        }
+        // A caption that grew beyond its design keeps the designed room to
+        // what follows it in its rows.
+        const QVariant designed = control->property("keyhoardsDesignedGeometry");
+        if (designed.isValid() && control->width() > designed.toRect().width()) {
+            const int captionEnd = control->x() + caption.need.width();
+            for (const QWidget* other : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (other == control || !other->isVisibleTo(window) || other->isWindow() || other->x() <= control->x())
+                    continue;
+                const QRect place = other->geometry();
+                const bool sameRows = place.top() <= caption.need.bottom() && place.bottom() >= caption.need.top();
+                const int gap = other->x() - captionEnd;
+                if (sameRows && gap >= 0 && gap < kCaptionGap)
+                    faults << QStringLiteral("%1 keeps %2 pixels to %3, %4 designed")
+                                  .arg(what)
+                                  .arg(gap)
+                                  .arg(describe(other, QString()))
+                                  .arg(kCaptionGap);
+            }
         }
     }
     if (auto* bar = window->findChild<QMenuBar*>()) {

@@ -1,4 +1,4 @@
-// One-off drawing of the eight 16x16 toolbar pictures of keyhoards (icons.qrc).
+// One-off drawing of the nine 16x16 toolbar pictures of keyhoards (icons.qrc).
 // Not part of the build; run again only to change a picture:
 //   g++ -std=c++20 -fPIC draw_icons.cpp $(pkg-config --cflags --libs Qt6Gui) -o /tmp/draw_icons
 //   QT_QPA_PLATFORM=offscreen /tmp/draw_icons <folder>
@@ -167,6 +167,24 @@ int main(int argc, char* argv[])
         p.drawLine(4, 9, 10, 9);
         p.drawLine(5, 7, 9, 11);
         p.drawLine(9, 7, 5, 11);
+    });
+    // 8: type, a key cap over a text box with a cursor: the key goes in as keystrokes.
+    save(folder, "type.png", [](QPainter& p) {
+        p.setPen(kInk);
+        p.setBrush(kPaper);
+        p.drawRect(0, 9, 15, 6);
+        p.setPen(kBlue);
+        p.drawLine(2, 11, 2, 13);
+        p.drawLine(4, 12, 6, 12);
+        p.drawLine(8, 12, 10, 12);
+        p.setPen(kInk);
+        p.setBrush(kPaperShade);
+        p.drawRoundedRect(4, 0, 8, 7, 1, 1);
+        p.setBrush(kPaper);
+        p.drawRect(5, 1, 6, 4);
+        p.setPen(kInk);
+        p.drawLine(7, 2, 9, 2);
+        p.drawLine(8, 2, 8, 4);
     });
     return 0;
 }
