@@ -2,12 +2,16 @@
 
 #include <QApplication>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 
+#include "CommandLine.h"
 #include "FirstPaintExit.h"
 #include "windows/OutputWindow.h"
 #include "windows/MainWindow.h"
 #include "windowkit/Cp1252.h"
+#include "windowkit/DesktopIdentity.h"
+#include "windowkit/ProgramOptions.h"
 #include "windowkit/ToolkitTexts.h"
 
 namespace {
@@ -30,6 +34,14 @@ void preferX11OnWayland(int argc, char* argv[])
     qputenv("QT_QPA_PLATFORM", "xcb");
 }
 
+// The help names the program folder, which only an application object knows;
+// one without a display is enough.
+std::string helpText(int argc, char* argv[])
+{
+    QCoreApplication core(argc, argv);
+    return KeyhoardsHelp(QCoreApplication::applicationDirPath(), DataEnvironment::FromProcess());
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -37,17 +49,27 @@ int main(int argc, char* argv[])
     // A file-size limit then fails the write with EFBIG, which is shown as the
     // file error, instead of killing the program with a rewrite half done.
     std::signal(SIGXFSZ, SIG_IGN);
-    preferX11OnWayland(argc, argv);
-    QApplication app(argc, argv);
+    // Answered before the toolkit connects to a display, so that they work on a bare terminal.
+    const ProgramOptions options = ReadProgramOptions(argc, argv, 1);
+    if (const auto answered = AnswerProgramOptions(
+            options, "keyhoards", [&] { return helpText(argc, argv); }, KeyhoardsVersion(), stdout, stderr))
+        return *answered;
+    // The toolkit sees only its own options: a list file named "-reverse" after "--" stays a file.
+    ToolkitArgv toolkit(options.toolkitArguments);
+    preferX11OnWayland(toolkit.argc(), toolkit.argv());
+    QApplication app(toolkit.argc(), toolkit.argv());
     // The title alone names the program: no application name appended to captions.
     QApplication::setApplicationDisplayName(QString());
     QApplication::setApplicationName(QStringLiteral("Serien-Nummern"));
+    ApplyDesktopIdentity(kKeyhoardsDesktopId);
     // Before the main window: its start may already show the open dialog.
     InstallGermanToolkitTexts(app);
-    // From the raw bytes (the toolkit has taken out its own options by now):
-    // QApplication::arguments() turns a name that is no valid UTF-8 into
-    // replacement characters, and then no file of that name is found.
-    MainWindow window(ArgumentsAsPaths(argc, argv));
+    // From the raw bytes: QApplication::arguments() turns a name that is no
+    // valid UTF-8 into replacement characters, and then no file of that name is found.
+    QStringList listFiles;
+    for (const std::string& operand : options.operands)
+        listFiles << FromPath(operand);
+    MainWindow window(listFiles);
     ExitAfterFirstPaintIfAsked(window);
     window.show();
     const int result = QApplication::exec();

@@ -1,18 +1,29 @@
 // Program start of rowstamp: one window, no arguments, no title of its own.
 #include "ConverterWindow.h"
 
+#include "CommandLine.h"
+#include "windowkit/DesktopIdentity.h"
+#include "windowkit/ProgramOptions.h"
+
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 #include <csignal>
+#include <cstdio>
 
 int main(int argc, char* argv[])
 {
     // A file-size limit then fails the write with EFBIG, which is shown as a
     // file error, instead of killing the program halfway through a file.
     std::signal(SIGXFSZ, SIG_IGN);
-    QApplication app(argc, argv);
+    // Answered before the toolkit connects to a display, so that they work on a bare terminal.
+    const ProgramOptions options = ReadProgramOptions(argc, argv, 0);
+    if (const auto answered = AnswerProgramOptions(options, "rowstamp", RowstampHelp, RowstampVersion(), stdout, stderr))
+        return *answered;
+    ToolkitArgv toolkit(options.toolkitArguments);
+    QApplication app(toolkit.argc(), toolkit.argv());
+    ApplyDesktopIdentity(kRowstampDesktopId);
     // The toolkit's own texts (file dialog, edit menus) in German, like the window.
     QTranslator toolkitTexts;
     if (toolkitTexts.load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"), QStringLiteral("_"),

@@ -1,5 +1,6 @@
 #include "UpdateCommand.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include "Cp1252.h"
@@ -55,4 +56,17 @@ qint64 TwoSecondStamp(const QString& path)
 bool IsNewerProgramFile(const QString& candidatePath, const QString& runningPath)
 {
     return TwoSecondStamp(runningPath) < TwoSecondStamp(candidatePath);
+}
+
+bool CanReplaceProgramFile(const QString& programPath)
+{
+    // The folder, not the file: the updater renames the new file over the old one.
+    return QFileInfo(QFileInfo(programPath).absolutePath()).isWritable();
+}
+
+QString PackageManagerUpdateNotice(const QString& programPath)
+{
+    return QStringLiteral("Updates für dieses keyhoards kommen über die Paketverwaltung des Systems: "
+                          "der Programmordner %1 ist für Sie nicht beschreibbar.")
+        .arg(QDir::toNativeSeparators(QFileInfo(programPath).absolutePath()));
 }

@@ -33,3 +33,11 @@ qint64 TwoSecondStamp(const QString& path);
 // Whether the candidate program file is newer than the running one at
 // two-second resolution; a candidate in the same step or older is not.
 bool IsNewerProgramFile(const QString& candidatePath, const QString& runningPath);
+
+// Whether the user may replace the program file at programPath, i.e. may write
+// to its folder. An installed package lies where only the package manager may
+// change it, and an updater started from there could only fail.
+bool CanReplaceProgramFile(const QString& programPath);
+
+// What the update command says instead where the program cannot be replaced.
+QString PackageManagerUpdateNotice(const QString& programPath);

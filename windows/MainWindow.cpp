@@ -21,6 +21,7 @@
 #include "OutputWindow.h"
 #include "ImportDialog.h"
 #include "KeyTableModel.h"
+#include "MissingList.h"
 #include "NewListDialog.h"
 #include "EntryDialog.h"
 #include "Pictures.h"
@@ -424,7 +425,10 @@ void MainWindow::openStartList(const QStringList& args)
         listFile = ListFileAtStart(ProgramFolder(), DataEnvironment::FromProcess());
     list_.SetListFileName(ToPath(listFile));
 
-    if (khio::FileExists(ToPath(listFile)))
+    const bool opened = khio::FileExists(ToPath(listFile));
+    if (args.size() == 1 && listFile != args.first())
+        ShowMessage(this, MissingListNotice(args.first(), opened ? listFile : QString()));
+    if (opened)
         RunCommand(this, [&] { applyListFile(ToPath(listFile)); });
     else
         openList();

@@ -95,7 +95,8 @@ public:
     // Asks for an update folder; the chosen folder ending with the separator, or empty.
     QString ChooseUpdateFolder();
     // Hands the program over to the updater when the update folder holds a newer
-    // program file.
+    // program file; where the program file cannot be replaced (an installed
+    // package), only says that updates come through the package manager.
     void RunUpdate();
 
     // The grid and tab bar, for tests and the dialogs' layout.

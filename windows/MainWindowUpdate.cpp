@@ -26,6 +26,10 @@ QString MainWindow::ChooseUpdateFolder()
 
 void MainWindow::RunUpdate()
 {
+    if (!CanReplaceProgramFile(ProgramFilePath())) {
+        ShowMessage(this, PackageManagerUpdateNotice(ProgramFilePath()));
+        return;
+    }
     const QString folder = ChooseUpdateFolder();
     if (folder.isEmpty())
         return;

@@ -198,7 +198,6 @@ private slots:
         QTest::addColumn<bool>("expectArgument");
         QTest::newRow("no argument: default list") << 0 << false << false;
         QTest::newRow("one existing file: that list") << 1 << true << true;
-        QTest::newRow("one missing file: default list") << 1 << false << false;
         QTest::newRow("two arguments: default list") << 2 << true << false;
     }
 
@@ -227,6 +226,44 @@ private slots:
             QCOMPARE(FromPath(w->state().ListFileName), path(QStringLiteral("keyhoard.ini")));
             QCOMPARE(w->windowTitle(), QStringLiteral("Serien-Nummern (Testliste)"));
             QCOMPARE(w->groupTabCaptions(), kGroups);
+        }
+    }
+
+    // A list file named on the command line that does not exist is said to be
+    // missing, together with the list opened in its place or, when there is
+    // none, before the open dialog asks for one.
+    void missingListFileIsNamed_data()
+    {
+        QTest::addColumn<bool>("defaultExists");
+        QTest::newRow("default list opens instead") << true;
+        QTest::newRow("no default list either") << false;
+    }
+    void missingListFileIsNamed()
+    {
+        QFETCH(bool, defaultExists);
+        if (defaultExists)
+            writeStandardList();
+        const QString missing = path(QStringLiteral("gibtsnicht.ini"));
+        QStringList seen;
+        Answer([&](QWidget* box) {
+            seen << MessageBoxCaption(box) + QLatin1Char('|') + MessageBoxText(box);
+            if (!defaultExists)
+                WhenFileDialog([&](QFileDialog* dialog) {
+                    seen << QStringLiteral("open dialog");
+                    dialog->reject();
+                });
+            PressMessageBoxButton(box, QStringLiteral("OK"));
+        });
+        auto w = std::make_unique<MainWindow>(QStringList{missing});
+        StopWaitingForModal();
+        const QString notice = QStringLiteral("Serien-Nummern|Die Listendatei „") + missing + QStringLiteral("“ gibt es nicht.\n");
+        if (defaultExists) {
+            QCOMPARE(seen, QStringList{notice + QStringLiteral("Geöffnet wird stattdessen „") + path(QStringLiteral("keyhoard.ini"))
+                                       + QStringLiteral("“.")});
+            QCOMPARE(w->windowTitle(), QStringLiteral("Serien-Nummern (Testliste)"));
+        } else {
+            QCOMPARE(seen, (QStringList{notice + QStringLiteral("Bitte wählen Sie eine Liste."), QStringLiteral("open dialog")}));
+            QCOMPARE(w->windowTitle(), QStringLiteral("Serien-Nummern"));
         }
     }
 

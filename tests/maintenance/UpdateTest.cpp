@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QFile>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -17,6 +18,7 @@
 #include "windowkit/UpdateCommand.h"
 #include "windows/MainWindow.h"
 #include "tests/support/GuiTestSupport.h"
+#include "tests/support/Unprivileged.h"
 
 namespace {
 
@@ -48,6 +50,24 @@ void SetWritten(const QString& path, const QDateTime& time)
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadWrite));
     QVERIFY(file.setFileTime(time, QFileDevice::FileModificationTime));
+}
+
+// Runs body where file permissions bind: directly for an ordinary user, and
+// under root in a forked child that has become an ordinary user owning
+// `folder`; the child's failures then fail the current test with its output.
+template <class F>
+void WithPermissionsInForce(const QString& folder, F&& body)
+{
+    if (khtest::PermissionsApply()) {
+        body();
+        return;
+    }
+    const khtest::ChildOutcome child = khtest::RunAsUnprivilegedChild({QFile::encodeName(folder).toStdString()}, [&] {
+        body();
+        return !QTest::currentTestFailed();
+    });
+    if (!child.passed)
+        QTest::qFail(("as an ordinary user:\n" + child.output).c_str(), __FILE__, __LINE__);
 }
 
 } // namespace
@@ -320,6 +340,40 @@ private slots:
                  qPrintable(seen_[2]));
         QVERIFY2(seen_[2].contains(update), qPrintable(seen_[2]));
         QCOMPARE(terminations_, 1);
+    }
+
+    // Only a program in a folder the user may write to can be replaced: an
+    // installed package points to the package manager and does nothing else,
+    // a copy in a folder of the user's own goes on to the update folder.
+    void updatesOnlyWhereTheProgramCanBeReplaced_data()
+    {
+        QTest::addColumn<bool>("writable");
+        QTest::newRow("copy in a writable folder") << true;
+        QTest::newRow("installed in a read-only folder") << false;
+    }
+    void updatesOnlyWhereTheProgramCanBeReplaced()
+    {
+        QFETCH(bool, writable);
+        const QString program = programFile(QStringLiteral("bin %1").arg(QTest::currentDataTag()), kBase);
+        const QString bin = QFileInfo(program).absolutePath();
+        const QString update = updateFolder(QStringLiteral("offered %1").arg(QTest::currentDataTag()), kBase.addSecs(60));
+        if (!writable)
+            QVERIFY(QFile::setPermissions(bin, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                                                   | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther));
+        const QStringList expected =
+            writable ? QStringList{kFolderDialog, kConfirm}
+                     : QStringList{QStringLiteral("Serien-Nummern|Updates für dieses keyhoards kommen über die "
+                                                  "Paketverwaltung des Systems: der Programmordner ")
+                                   + bin + QStringLiteral(" ist für Sie nicht beschreibbar.")};
+        WithPermissionsInForce(dir_.path(), [&] {
+            if (writable)
+                runUpdate({choose(update), press(QStringLiteral("&Nein"))});
+            else
+                runUpdate({press(QStringLiteral("OK"))});
+            QCOMPARE(seen_, expected);
+            QCOMPARE(terminations_, 0);
+        });
+        QFile::setPermissions(bin, QFile::permissions(bin) | QFileDevice::WriteOwner);
     }
 
     // The menu items of "E&xtras" reach the update command and the About box.

@@ -1,0 +1,10 @@
+#pragma once
+// rowstamp's command line: no arguments of its own besides help and version.
+
+#include <string>
+
+// The German help: how to call the program and what its window does.
+std::string RowstampHelp();
+
+// The program's version, the same as keyhoards'.
+std::string RowstampVersion();

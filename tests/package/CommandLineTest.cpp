@@ -1,0 +1,146 @@
+// The programs' command lines as a terminal user meets them: help, version and
+// refusals answer without any display, and a list file whose name begins with
+// "-" opens after "--".
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// No display of any kind and no platform chosen: what needs one cannot start.
+QProcessEnvironment withoutDisplay()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
+        env.remove(QString::fromLatin1(name));
+    return env;
+}
+
+Outcome run(const QString& program, const QStringList& args, const QProcessEnvironment& env,
+            const QString& workingFolder = QString())
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    if (!workingFolder.isEmpty())
+        p.setWorkingDirectory(workingFolder);
+    p.start(program, args);
+    Outcome r;
+    if (!p.waitForStarted(10000))
+        return r;
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished(5000);
+        r.err = QStringLiteral("<timed out>");
+        return r;
+    }
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return r;
+}
+
+const QString kKeyhoards = QStringLiteral(KEYHOARDS_PROGRAM);
+const QString kRowstamp = QStringLiteral(ROWSTAMP_PROGRAM);
+
+} // namespace
+
+TEST(CommandLine, HelpAndVersionAnswerWithoutADisplay)
+{
+    struct Case {
+        const QString& program;
+        const char* option;
+        const char* begins;   // the first line of the answer
+    };
+    const Case cases[] = {
+        {kKeyhoards, "--help", "Aufruf: keyhoards [OPTION]... [--] [LISTENDATEI]\n"},
+        {kKeyhoards, "-h", "Aufruf: keyhoards [OPTION]... [--] [LISTENDATEI]\n"},
+        {kKeyhoards, "--version", "keyhoards " KEYHOARDS_VERSION "\n"},
+        {kKeyhoards, "-V", "keyhoards " KEYHOARDS_VERSION "\n"},
+        {kRowstamp, "--help", "Aufruf: rowstamp [OPTION]...\n"},
+        {kRowstamp, "-h", "Aufruf: rowstamp [OPTION]...\n"},
+        {kRowstamp, "--version", "rowstamp " KEYHOARDS_VERSION "\n"},
+        {kRowstamp, "-V", "rowstamp " KEYHOARDS_VERSION "\n"},
+    };
+    for (const Case& c : cases) {
+        const Outcome r = run(c.program, {QString::fromLatin1(c.option)}, withoutDisplay());
+        const std::string label = QDir(c.program).dirName().toStdString() + " " + c.option;
+        EXPECT_EQ(r.exitCode, 0) << label << ": " << r.err.toStdString();
+        EXPECT_TRUE(r.out.startsWith(QString::fromUtf8(c.begins))) << label << ": " << r.out.toStdString();
+        EXPECT_EQ(r.err, QString()) << label;
+    }
+}
+
+// The help tells where this keyhoards keeps its files: the folder of the
+// program itself and the user's data folder as the environment gives it.
+TEST(CommandLine, HelpNamesTheFoldersOfThisInstallation)
+{
+    QProcessEnvironment env = withoutDisplay();
+    env.insert(QStringLiteral("XDG_DATA_HOME"), QStringLiteral("/srv/daten"));
+    env.insert(QStringLiteral("XDG_DATA_DIRS"), QStringLiteral("/opt/geteilt"));
+    const Outcome r = run(kKeyhoards, {QStringLiteral("--help")}, env);
+    ASSERT_EQ(r.exitCode, 0);
+    const QString programFolder = QFileInfo(kKeyhoards).absolutePath();
+    for (const QString& line : {QStringLiteral("  ") + programFolder + QLatin1Char('\n'),
+                                QStringLiteral("  /srv/daten/keyhoards\n"),
+                                QStringLiteral("  ") + QDir::cleanPath(programFolder + QStringLiteral("/../share/keyhoards")) + QLatin1Char('\n'),
+                                QStringLiteral("  /opt/geteilt/keyhoards\n")})
+        EXPECT_TRUE(r.out.contains(line)) << line.toStdString() << " in:\n" << r.out.toStdString();
+}
+
+TEST(CommandLine, RefusesUnknownOptionsWithOneLineAndExitCodeTwo)
+{
+    struct Case {
+        const QString& program;
+        QStringList args;
+        const char* line;
+    };
+    const Case cases[] = {
+        {kKeyhoards, {"--bogus"}, "keyhoards: unbekannte Option „--bogus“ (Hilfe: keyhoards --help)\n"},
+        {kKeyhoards, {"-x", "liste.ini"}, "keyhoards: unbekannte Option „-x“ (Hilfe: keyhoards --help)\n"},
+        {kKeyhoards, {"a.ini", "b.ini"}, "keyhoards: überzähliges Argument „b.ini“ (Hilfe: keyhoards --help)\n"},
+        {kKeyhoards, {"-platform"}, "keyhoards: Option „-platform“ ohne Wert (Hilfe: keyhoards --help)\n"},
+        {kRowstamp, {"--bogus"}, "rowstamp: unbekannte Option „--bogus“ (Hilfe: rowstamp --help)\n"},
+        {kRowstamp, {"keylist.txt"}, "rowstamp: überzähliges Argument „keylist.txt“ (Hilfe: rowstamp --help)\n"},
+    };
+    for (const Case& c : cases) {
+        const Outcome r = run(c.program, c.args, withoutDisplay());
+        const std::string label = QDir(c.program).dirName().toStdString() + " " + c.args.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(r.exitCode, 2) << label;
+        EXPECT_EQ(r.err, QString::fromUtf8(c.line)) << label;
+        EXPECT_EQ(r.out, QString()) << label;
+    }
+}
+
+// After "--" a name that looks like an option, even one of the toolkit's, is
+// the list file; the toolkit's options before it still reach the toolkit.
+TEST(CommandLine, ListFileBeginningWithADashOpensAfterTheEndOfOptions)
+{
+    for (const char* name : {"-liste.ini", "-reverse", "--help"}) {
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString list = QString::fromLatin1(name);
+        {
+            QFile keys(dir.filePath(QStringLiteral("keylist.txt")));
+            ASSERT_TRUE(keys.open(QIODevice::WriteOnly));
+            keys.write("id;Gruppe;Hersteller;Programm;Key;Bemerkung\r\n1;1;H;P;K-1;\r\n");
+            QFile ini(dir.filePath(list));
+            ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+            ini.write("[Gruppen]\r\n1=Eins\r\n[Optionen]\r\nTitel=Strichliste\r\n");
+        }
+        QProcessEnvironment env = withoutDisplay();
+        env.insert(QStringLiteral("KEYHOARDS_EXIT_AFTER_PAINT"), QStringLiteral("1"));
+        const Outcome r = run(kKeyhoards, {QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("--"), list},
+                              env, dir.path());
+        EXPECT_EQ(r.exitCode, 0) << name << ": " << r.err.toStdString();
+        EXPECT_TRUE(r.out.contains(QStringLiteral("title: Serien-Nummern (Strichliste)\n"))) << name << ": " << r.out.toStdString();
+        EXPECT_TRUE(r.out.contains(QStringLiteral("rows: 1\n"))) << name << ": " << r.out.toStdString();
+    }
+}

@@ -1,0 +1,24 @@
+# Runs lintian on the newest package in PACKAGE_DIR; an error or warning that
+# the package does not override fails. Skipped where lintian is missing.
+# cmake -DPACKAGE_DIR=<folder> -P RunLintian.cmake
+find_program(LINTIAN lintian)
+if(NOT LINTIAN)
+  message(STATUS "lintian is not installed")
+  return()
+endif()
+file(GLOB debs "${PACKAGE_DIR}/keyhoards_*.deb")
+if(NOT debs)
+  message(FATAL_ERROR "no package in ${PACKAGE_DIR}")
+endif()
+list(SORT debs)
+list(GET debs -1 deb)
+execute_process(COMMAND ${LINTIAN} --no-cfg ${deb}
+  RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+message(STATUS "lintian ${deb} (exit ${result}):\n${out}${err}")
+string(REGEX MATCHALL "(^|\n)[EW]: [^\n]*" findings "${out}${err}")
+if(findings)
+  message(FATAL_ERROR "lintian finds errors or warnings:${findings}")
+endif()
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "lintian ended with ${result}")
+endif()
