@@ -92,11 +92,16 @@ int LinkTemp(const std::string& existing, const std::string& target, std::string
     return EEXIST;
 }
 
-int WriteAll(int fd, std::string_view data)
+namespace {
+
+// Writes all of data through `write(from, count, done)`, which returns what the
+// system call returns; 0 or the error number of the failed write.
+template <class Write>
+int WriteLoop(std::string_view data, Write write)
 {
     size_t done = 0;
     while (done < data.size()) {
-        ssize_t w = ::write(fd, data.data() + done, data.size() - done);
+        const ssize_t w = write(data.data() + done, data.size() - done, done);
         if (w < 0) {
             if (errno == EINTR)
                 continue;
@@ -109,21 +114,18 @@ int WriteAll(int fd, std::string_view data)
     return 0;
 }
 
+} // namespace
+
+int WriteAll(int fd, std::string_view data)
+{
+    return WriteLoop(data, [fd](const char* from, size_t count, size_t) { return ::write(fd, from, count); });
+}
+
 int WriteAllAt(int fd, std::string_view data, long long offset)
 {
-    size_t done = 0;
-    while (done < data.size()) {
-        ssize_t w = ::pwrite(fd, data.data() + done, data.size() - done, off_t(offset + (long long)done));
-        if (w < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        if (w == 0)
-            return EIO;
-        done += static_cast<size_t>(w);
-    }
-    return 0;
+    return WriteLoop(data, [fd, offset](const char* from, size_t count, size_t done) {
+        return ::pwrite(fd, from, count, off_t(offset + static_cast<long long>(done)));
+    });
 }
 
 int SyncFile(int fd, FileStep step, const std::string& path)
