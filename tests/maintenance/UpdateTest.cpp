@@ -18,7 +18,7 @@
 #include "windowkit/UpdateCommand.h"
 #include "windows/MainWindow.h"
 #include "tests/support/GuiTestSupport.h"
-#include "tests/support/Unprivileged.h"
+#include "tests/support/QtUnprivileged.h"
 
 namespace {
 
@@ -52,23 +52,7 @@ void SetWritten(const QString& path, const QDateTime& time)
     QVERIFY(file.setFileTime(time, QFileDevice::FileModificationTime));
 }
 
-// Runs body where file permissions bind: directly for an ordinary user, and
-// under root in a forked child that has become an ordinary user owning
-// `folder`; the child's failures then fail the current test with its output.
-template <class F>
-void WithPermissionsInForce(const QString& folder, F&& body)
-{
-    if (khtest::PermissionsApply()) {
-        body();
-        return;
-    }
-    const khtest::ChildOutcome child = khtest::RunAsUnprivilegedChild({QFile::encodeName(folder).toStdString()}, [&] {
-        body();
-        return !QTest::currentTestFailed();
-    });
-    if (!child.passed)
-        QTest::qFail(("as an ordinary user:\n" + child.output).c_str(), __FILE__, __LINE__);
-}
+using khtest::WithPermissionsInForce;
 
 } // namespace
 
