@@ -119,6 +119,10 @@ TEST_F(OnXServer, WindowsCarryTheEntrysWindowClassAndTheIcon)
         env.insert(QStringLiteral("DISPLAY"), display);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        // Under the sanitizer build: libxkbcommon-x11, which the X11 platform
+        // loads, reads past a string's end under the strict strndup check.
+        if (env.contains(QStringLiteral("ASAN_OPTIONS")))
+            env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("strict_string_checks=0:detect_leaks=0"));
         program.setProcessEnvironment(env);
         program.setProcessChannelMode(QProcess::MergedChannels);
         program.start(QString::fromUtf8(c.program), c.args);

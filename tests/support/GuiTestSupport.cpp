@@ -60,7 +60,7 @@ void WatchForUnexpectedModals()
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return; // no windows, nothing to watch
     auto* timer = new QTimer(qApp);
-    auto* since = new QElapsedTimer;
+    auto since = std::make_shared<QElapsedTimer>();
     auto watched = std::make_shared<QPointer<QWidget>>();
     QObject::connect(timer, &QTimer::timeout, [since, watched] {
         QWidget* modal = QApplication::activeModalWidget();
