@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "store/FileIO.h"
+#include "store/KeyRecord.h"
 #include "store/FileStamp.h"
 #include "store/Text.h"
 
@@ -67,20 +68,9 @@ std::vector<KeyHolder> ReadRecords(const ListState& state, const std::vector<int
         const auto id = TryStrToInt(line.substr(0, p));
         if (!id || !std::binary_search(wanted.begin(), wanted.end(), *id))
             return;
-        std::string_view fields[5];
-        std::string_view rest = line.substr(p + 1);
-        for (auto& field : fields) {
-            const size_t q = rest.find(sep);
-            field = rest.substr(0, q);
-            rest = q == std::string_view::npos ? std::string_view() : rest.substr(q + 1);
-        }
         KeyHolder holder;
         holder.Id = *id;
-        holder.Record.Group = IdValue(fields[0]);
-        holder.Record.Manufacturer.assign(fields[1]);
-        holder.Record.Program.assign(fields[2]);
-        holder.Record.Key.assign(fields[3]);
-        holder.Record.Remark.assign(fields[4]);
+        holder.Record = RecordAfterId(line.substr(p + 1), sep);
         found.push_back(std::move(holder));
     });
     return found;

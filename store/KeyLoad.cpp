@@ -159,19 +159,7 @@ std::optional<KeyRecord> ReadRecord(const ListState& state, int32_t id)
         const auto lineId = TryStrToInt(line.substr(0, p));
         if (!lineId || *lineId != id)
             return;
-        std::string_view fields[5];
-        std::string_view rest = line.substr(p + 1);
-        for (auto& field : fields) {
-            const size_t q = rest.find(sep);
-            field = rest.substr(0, q);
-            rest = q == std::string_view::npos ? std::string_view() : rest.substr(q + 1);
-        }
-        KeyRecord record;
-        record.Group = IdValue(fields[0]);
-        record.Manufacturer.assign(fields[1]);
-        record.Program.assign(fields[2]);
-        record.Key.assign(fields[3]);
-        record.Remark.assign(fields[4]);
+        KeyRecord record = RecordAfterId(line.substr(p + 1), sep);
         found = std::move(record);
     });
     return found;

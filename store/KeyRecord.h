@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 struct KeyRecord {
     int32_t Group = 0;          // 1-based group number, 0 for none
@@ -14,3 +15,7 @@ struct KeyRecord {
 
 // The written form of a record: "id;group;manufacturer;program;key;remark;" CR LF.
 std::string RecordLine(int32_t id, const KeyRecord& record, char separator = ';');
+
+// The record a line holds after its id and separator: group number and the
+// four fields, each read whole up to the next separator (missing ones empty).
+KeyRecord RecordAfterId(std::string_view rest, char separator);
