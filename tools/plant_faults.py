@@ -27,6 +27,19 @@ FAULTS = [
      "    if (fd >= 0) {\n        khio::sys::Fsync(fd);",
      "    if (fd >= 0) {\n        (void)fd;",
      "test_durable_calls", "test_durable_calls"),
+    ("the same-key notice leaves out the last group's name", "store/DuplicateKeys.cpp",
+     "static_cast<size_t>(holder.Group) <= groupNames.size()", "static_cast<size_t>(holder.Group) < groupNames.size()",
+     "test_duplicate_keys", "test_duplicate_keys"),
+    ("thorn is no longer one letter in either case", "store/DuplicateKeys.cpp",
+     "            if (c != 0xF7)\n                fold[c]", "            if (c != 0xF7 && c != 0xFE)\n                fold[c]",
+     "test_duplicate_keys", "test_duplicate_keys"),
+    ("saving list settings skips the write-protection check", "store/ListFileEdit.cpp",
+     "        if (khio::FileExists(path) && ::access(path.c_str(), W_OK) != 0)\n            throw WriteError(path);\n        khio::ReplaceFile(path, text);",
+     "        khio::ReplaceFile(path, text);",
+     "test_listfile_edit", "test_listfile_edit"),
+    ("a copied backup that cannot take the group keeps its group bits", "store/FileIdentity.cpp",
+     "    if (now.st_gid != original.st_gid)\n        mode &= ~mode_t(070);", "",
+     "test_own_file", "test_own_file"),
 ]
 
 
