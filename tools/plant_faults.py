@@ -40,11 +40,14 @@ FAULTS = [
     ("a copied backup that cannot take the group keeps its group bits", "store/FileIdentity.cpp",
      "    if (now.st_gid != original.st_gid)\n        mode &= ~mode_t(070);", "",
      "test_own_file", "test_own_file"),
+    ("the Eintippen choice of the list settings is not saved", "windows/ListSettingsDialog.cpp",
+     "    settings.Separator = static_cast<TypingSeparator>(typingSeparator->currentIndex());\n", "",
+     "gui_listsettings", "gui_listsettings"),
 ]
 
 
 def run(cmd, cwd=None):
-    return subprocess.run(cmd, cwd=cwd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    return subprocess.run(cmd, cwd=cwd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, errors="replace")
 
 
 def check(build, name, path, old, new, target, test):
