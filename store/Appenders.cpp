@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "store/SystemCalls.h"
 #include "store/FileIO.h"
 #include "store/FileIdentity.h"
 #include "store/RealPath.h"
@@ -51,8 +52,8 @@ LineAppender::~LineAppender()
 
 void LineAppender::CutBack() noexcept
 {
-    if (::ftruncate(fd_, startLength_) == 0)
-        ::fsync(fd_);
+    if (khio::sys::Ftruncate(fd_, startLength_) == 0)
+        khio::sys::Fsync(fd_);
 }
 
 void LineAppender::Write(std::string_view lines)
@@ -76,7 +77,7 @@ void LineAppender::Write(std::string_view lines)
 
 void LineAppender::Commit()
 {
-    if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) {
+    if (khio::sys::Fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) {
         const int code = errno;
         CutBack();
         ThrowErrno(code, path_);
@@ -169,11 +170,11 @@ void CopyAppender::StartInPlace(int in, const struct stat& st)
         if (!CopyIdentity(in, st, out))
             NarrowToOriginal(out, st);
         code = CopyContent(in, out, st.st_size);
-        if (code == 0 && ::fsync(out) != 0)
+        if (code == 0 && khio::sys::Fsync(out) != 0)
             code = errno;
         if (::close(out) != 0 && code == 0)
             code = errno;
-        if (code == 0 && ::rename(copy.c_str(), safetyCopy_.c_str()) != 0)
+        if (code == 0 && khio::sys::Rename(copy.c_str(), safetyCopy_.c_str()) != 0)
             code = errno;
         if (code != 0)
             ::unlink(copy.c_str());
@@ -226,7 +227,7 @@ void CopyAppender::Commit()
     if (code != 0)
         ThrowErrno(code, path_);
     detail::Reach(RewritePoint::TempWritten, path_);
-    if (::rename(temp_.c_str(), path_.c_str()) != 0)
+    if (khio::sys::Rename(temp_.c_str(), path_.c_str()) != 0)
         ThrowErrno(errno, path_);
     detail::Record(FileStep::MovedIntoPlace, path_);
     temp_.clear();

@@ -2,11 +2,14 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "store/Errors.h"
 #include "store/FileIO.h"
 #include "store/FileLock.h"
+#include "store/SystemCalls.h"
+#include "store/TempFiles.h"
 
 namespace {
 
@@ -20,13 +23,42 @@ struct Fd {
     }
 };
 
+// The bytes of the file from `offset` to its end.
+std::string TailFrom(int fd, int64_t offset)
+{
+    struct stat st{};
+    if (::fstat(fd, &st) != 0)
+        throw FileError::FromErrno(errno);
+    std::string tail(st.st_size > offset ? size_t(st.st_size - offset) : 0, '\0');
+    size_t done = 0;
+    while (done < tail.size()) {
+        const ssize_t r = ::pread(fd, tail.data() + done, tail.size() - done, off_t(offset + int64_t(done)));
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            throw FileError::FromErrno(r < 0 ? errno : EIO);
+        done += size_t(r);
+    }
+    return tail;
+}
+
+// Cuts the file back to `length` durably. Where the cut cannot be made
+// durable, the lines cut off are written back, so a failed undo leaves the
+// file as it was rather than cut in memory only and reported as failed.
 void CutTo(const std::string& path, int64_t length)
 {
-    Fd file{::open(path.c_str(), O_WRONLY | O_CLOEXEC)};
+    Fd file{::open(path.c_str(), O_RDWR | O_CLOEXEC)};
     if (file.fd < 0)
         throw FileError::FromErrno(errno);
-    if (::ftruncate(file.fd, length) != 0 || ::fsync(file.fd) != 0)
+    const std::string tail = TailFrom(file.fd, length);
+    if (khio::sys::Ftruncate(file.fd, length) != 0)
         throw FileError::FromErrno(errno);
+    if (khio::sys::Fsync(file.fd) != 0) {
+        const int code = errno;
+        if (khio::detail::WriteAllAt(file.fd, tail, length) == 0)
+            khio::sys::Fsync(file.fd);
+        throw FileError::FromErrno(code);
+    }
 }
 
 void SyncFolderOf(const std::string& path)
@@ -34,14 +66,14 @@ void SyncFolderOf(const std::string& path)
     const std::string folder = khio::FolderOf(path);
     Fd dir{::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
     if (dir.fd >= 0)
-        ::fsync(dir.fd);
+        khio::sys::Fsync(dir.fd);
 }
 
 void PutBackupBack(const std::string& keyFile, const std::string& backup)
 {
     // The backup lies beside the file the change rewrote, so a rename puts
     // it back whole in one step.
-    if (::rename(backup.c_str(), keyFile.c_str()) != 0)
+    if (khio::sys::Rename(backup.c_str(), keyFile.c_str()) != 0)
         throw FileError::FromErrno(errno);
     SyncFolderOf(keyFile);
 }

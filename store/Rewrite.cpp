@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "store/SystemCalls.h"
 #include "store/FileIO.h"
 #include "store/FileIdentity.h"
 #include "store/RealPath.h"
@@ -110,7 +111,7 @@ void ReplaceInPlace(const std::string& real, std::string_view content, const std
     std::string copy;
     if (const int code = CopyBeside(from, st, real, &copy))
         ThrowStep(code, RewriteStep::MakeBackup, backup);
-    if (::rename(copy.c_str(), backup.c_str()) != 0) {
+    if (khio::sys::Rename(copy.c_str(), backup.c_str()) != 0) {
         const int code = errno;
         ::unlink(copy.c_str());
         ThrowStep(code, RewriteStep::MakeBackup, backup);
@@ -123,7 +124,7 @@ void ReplaceInPlace(const std::string& real, std::string_view content, const std
     if (out.fd < 0)
         ThrowStep(errno, RewriteStep::MoveIntoPlace, real);
     int code = detail::WriteAllAt(out.fd, content, 0);
-    if (code == 0 && ::ftruncate(out.fd, off_t(content.size())) != 0)
+    if (code == 0 && khio::sys::Ftruncate(out.fd, off_t(content.size())) != 0)
         code = errno;
     if (code == 0)
         Record(FileStep::WrittenInPlace, real);
@@ -137,8 +138,8 @@ void ReplaceInPlace(const std::string& real, std::string_view content, const std
     // The backup holds the previous bytes; put them back so the file is whole.
     try {
         const std::string previous = ReadFile(backup);
-        if (detail::WriteAllAt(out.fd, previous, 0) == 0 && ::ftruncate(out.fd, off_t(previous.size())) == 0)
-            ::fsync(out.fd);
+        if (detail::WriteAllAt(out.fd, previous, 0) == 0 && khio::sys::Ftruncate(out.fd, off_t(previous.size())) == 0)
+            khio::sys::Fsync(out.fd);
     } catch (const FileError&) {
     }
     ThrowStep(code, RewriteStep::MoveIntoPlace, real);
@@ -165,7 +166,7 @@ public:
             aside_.clear();
             return errno;
         }
-        if (::rename(backup_.c_str(), aside_.c_str()) != 0) {
+        if (khio::sys::Rename(backup_.c_str(), aside_.c_str()) != 0) {
             const int code = errno;
             ::unlink(aside_.c_str());
             aside_.clear();
@@ -180,7 +181,7 @@ public:
             return;
         armed_ = false;
         if (!aside_.empty())
-            ::rename(aside_.c_str(), backup_.c_str());
+            khio::sys::Rename(aside_.c_str(), backup_.c_str());
         else if (placed_)
             ::unlink(backup_.c_str());
     }
@@ -283,7 +284,7 @@ bool Replace(const std::string& target, std::string_view content, const std::str
     bool madeBackup = false;
     if (!backupTemp.empty()) {
         int failed = previous.MoveAside(real);
-        if (failed == 0 && ::rename(backupTemp.c_str(), backup.c_str()) != 0)
+        if (failed == 0 && khio::sys::Rename(backupTemp.c_str(), backup.c_str()) != 0)
             failed = errno;
         if (failed != 0) {
             previous.Restore();
@@ -297,7 +298,7 @@ bool Replace(const std::string& target, std::string_view content, const std::str
             detail::Reach(RewritePoint::BackupMade, real);
         }
     }
-    if (::rename(temp.c_str(), real.c_str()) != 0) {
+    if (khio::sys::Rename(temp.c_str(), real.c_str()) != 0) {
         const int failed = errno;
         // Where the file itself went away meanwhile, the new backup is the
         // only copy of its content and stays; otherwise the guards put the

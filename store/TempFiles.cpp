@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "store/RealPath.h"
+#include "store/SystemCalls.h"
 
 namespace khio {
 
@@ -118,19 +119,19 @@ int WriteLoop(std::string_view data, Write write)
 
 int WriteAll(int fd, std::string_view data)
 {
-    return WriteLoop(data, [fd](const char* from, size_t count, size_t) { return ::write(fd, from, count); });
+    return WriteLoop(data, [fd](const char* from, size_t count, size_t) { return khio::sys::Write(fd, from, count); });
 }
 
 int WriteAllAt(int fd, std::string_view data, long long offset)
 {
     return WriteLoop(data, [fd, offset](const char* from, size_t count, size_t done) {
-        return ::pwrite(fd, from, count, off_t(offset + static_cast<long long>(done)));
+        return khio::sys::PWrite(fd, from, count, off_t(offset + static_cast<long long>(done)));
     });
 }
 
 int SyncFile(int fd, FileStep step, const std::string& path)
 {
-    if (::fsync(fd) != 0)
+    if (khio::sys::Fsync(fd) != 0)
         return errno;
     Record(step, path);
     return 0;
@@ -143,7 +144,7 @@ void SyncFolder(const std::string& path)
         folder = ".";
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
-        ::fsync(fd);
+        khio::sys::Fsync(fd);
         ::close(fd);
     }
     Record(FileStep::FolderSynced, folder);

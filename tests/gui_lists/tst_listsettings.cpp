@@ -120,6 +120,46 @@ private slots:
         QCOMPARE(list_.Settings().GroupNames.size(), size_t(4));
     }
 
+    // Each Eintippen choice is written on OK and shown again by the next dialog.
+    void typingSeparatorChoiceIsSaved()
+    {
+        struct Case {
+            int index;
+            QByteArray entryBefore;   // in [Optionen] before the dialog opens
+            QByteArray entryAfter;
+        };
+        const Case cases[] = {
+            {2, "", "Trenner=Bindestrich\r\n"},
+            {1, "", "Trenner=Nichts\r\n"},
+            {0, "Trenner=Bindestrich\r\n", "Trenner=Tab\r\n"},
+        };
+        for (const Case& c : cases) {
+            QByteArray before = kList;
+            before.replace("[Optionen]\r\n", "[Optionen]\r\n" + c.entryBefore);
+            WriteBytes(listPath(), before);
+            list_.Open(ToPath(listPath()));
+            {
+                ListSettingsDialog dialog(nullptr, list_);
+                auto* choice = dialog.findChild<QComboBox*>(QStringLiteral("typingSeparator"));
+                QVERIFY(choice);
+                QVERIFY(choice->currentIndex() != c.index);
+                choice->setCurrentIndex(c.index);
+                QPushButton* ok = nullptr;
+                for (QPushButton* button : dialog.findChildren<QPushButton*>())
+                    if (button->text() == QStringLiteral("OK"))
+                        ok = button;
+                QVERIFY(ok);
+                ok->click();
+                QCOMPARE(dialog.result(), int(QDialog::Accepted));
+            }
+            const QByteArray after = ReadBytes(listPath());
+            QVERIFY2(after.contains(c.entryAfter), after.constData());
+            QVERIFY(c.entryBefore.isEmpty() || !after.contains(c.entryBefore));
+            ListSettingsDialog again(nullptr, list_);
+            QCOMPARE(again.findChild<QComboBox*>(QStringLiteral("typingSeparator"))->currentIndex(), c.index);
+        }
+    }
+
     void parameterTheStartDialogCannotFillIsRefused()
     {
         ListSettingsDialog dialog(nullptr, list_);

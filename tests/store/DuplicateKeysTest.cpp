@@ -43,6 +43,34 @@ TEST(SameKey, IgnoresCaseBlanksAndDashes)
     }
 }
 
+// Every small letter of Windows-1252 with its capital (the code page's own
+// pairs, not only a to z): keys that differ only in the case of one of them
+// are the same key; signs that merely sit at the same distance are not.
+TEST(SameKey, EveryWindows1252LetterPairIsOneLetter)
+{
+    std::vector<std::pair<unsigned char, unsigned char>> pairs;
+    for (int c = 'a'; c <= 'z'; ++c)
+        pairs.push_back({static_cast<unsigned char>(c), static_cast<unsigned char>(c - 32)});
+    for (int c = 0xE0; c <= 0xFE; ++c)   // \xE0 a grave .. \xFE thorn, without the division sign
+        if (c != 0xF7)
+            pairs.push_back({static_cast<unsigned char>(c), static_cast<unsigned char>(c - 32)});
+    pairs.insert(pairs.end(), {{0x9A, 0x8A}, {0x9C, 0x8C}, {0x9E, 0x8E}, {0xFF, 0x9F}});   // s/o-e/z caron, y diaeresis
+    for (const auto& [small, capital] : pairs) {
+        const std::string a = std::string("K1-") + char(small) + "9";
+        const std::string b = std::string("k1") + char(capital) + "9";
+        EXPECT_TRUE(SameKey(a, b)) << "byte " << int(small) << " and " << int(capital);
+        EXPECT_EQ(KeyIdentity(a), KeyIdentity(b)) << "byte " << int(small) << " and " << int(capital);
+    }
+    const std::pair<const char*, const char*> different[] = {
+        {"\xF7", "\xD7"},   // division and multiplication sign
+        {"\xDF", "SS"},      // sharp s has no capital here
+        {"\xB5", "M"},       // micro sign
+        {"\xFF", "\xDF"},
+    };
+    for (const auto& [a, b] : different)
+        EXPECT_FALSE(SameKey(a, b)) << a << " / " << b;
+}
+
 class Keys : public ::testing::Test {
 protected:
     TempDir dir;
@@ -98,7 +126,11 @@ TEST(SameKeyNotice, NamesManufacturerProgramAndGroup)
     const std::vector<std::string> groups = {"B\xFCro", "Spiele"};
     EXPECT_EQ(SameKeyNotice(KeyRecord{1, "Microsoft", "Office Professional 2019", "K", ""}, groups),
               "Der Schl\xFCssel steht schon in der Liste: Microsoft \x96 Office Professional 2019 (B\xFCro)");
+    EXPECT_EQ(SameKeyNotice(KeyRecord{2, "M", "P", "K", ""}, groups),   // the last group too
+              "Der Schl\xFCssel steht schon in der Liste: M \x96 P (Spiele)");
     EXPECT_EQ(SameKeyNotice(KeyRecord{0, "M", "P", "K", ""}, groups),
+              "Der Schl\xFCssel steht schon in der Liste: M \x96 P");
+    EXPECT_EQ(SameKeyNotice(KeyRecord{3, "M", "P", "K", ""}, groups),   // one past the last
               "Der Schl\xFCssel steht schon in der Liste: M \x96 P");
     EXPECT_EQ(SameKeyNotice(KeyRecord{7, "M", "P", "K", ""}, groups),
               "Der Schl\xFCssel steht schon in der Liste: M \x96 P");

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "TestFiles.h"
 #include "store/Errors.h"
 #include "store/IniEdit.h"
@@ -168,11 +171,31 @@ TEST_F(ListEdit, ColumnWidthsGoIntoSpalten)
 
 TEST_F(ListEdit, UnwritableListFileRaisesWriteErrorAndStays)
 {
+    // Both writers of a write-protected list file say the designed sentence
+    // naming it, and leave it byte for byte, although its folder would let a
+    // rename replace it.
+    const std::pair<const char*, std::function<void()>> writers[] = {
+        {"column widths", [&] { WriteColumnWidths(path, {5}); }},
+        {"list settings", [&] {
+             ListFileSettings s = ReadListFileSettings(path);
+             s.Title = "Neu";
+             WriteListFileSettings(path, s);
+         }},
+    };
     WriteBytes(path, kList);
     WithPermissionsInForce(dir.Path(), [&] {
         ::chmod(path.c_str(), 0444);
-        EXPECT_THROW(WriteColumnWidths(path, {5}), WriteError);
-        EXPECT_EQ(ReadBytes(path), kList);
+        for (const auto& [what, write] : writers) {
+            try {
+                write();
+                ADD_FAILURE() << what << ": no error";
+            } catch (const WriteError& e) {
+                EXPECT_EQ(std::string(e.what()), "In " + path + " kann nicht geschrieben werden") << what;
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << what << ": another error: " << e.what();
+            }
+            EXPECT_EQ(ReadBytes(path), kList) << what;
+        }
     });
 }
 

@@ -402,6 +402,40 @@ TEST(Backups, CopiedBackupIsNoMoreReadableThanTheKeyFile)
     }
 }
 
+// A saver who owns the key file but is not in its group cannot give a copied
+// backup that group: the copy then keeps no group bits, since its own group
+// (the saver's) is another, wider circle than the key file's.
+TEST(Backups, CopyThatCannotTakeTheKeyFilesGroupKeepsNoGroupBits)
+{
+    REQUIRE_ROOT();
+    const auto [user, userGroup] = khtest::UnprivilegedIds();
+    const gid_t keyGroup = khtest::SecondUserIds().second;
+    ASSERT_NE(keyGroup, userGroup);
+    for (const Change& change : Changes()) {
+        if (!change.backupExtension)
+            continue;
+        SCOPED_TRACE(change.name);
+        TempDir dir;
+        ASSERT_EQ(::chown(dir.Path().c_str(), user, userGroup), 0);
+        const std::string key = dir.File("keylist.txt");
+        WriteBytes(key, kOld);
+        ASSERT_EQ(::chown(key.c_str(), user, keyGroup), 0);
+        ASSERT_EQ(::chmod(key.c_str(), 0660), 0);
+        const khtest::ChildOutcome child = khtest::RunAsChild(user, userGroup, {}, [&] {
+            khio::SetLinkRefusal(EPERM);
+            change.run(key, dir.Path());
+            return true;
+        });
+        ASSERT_TRUE(child.passed) << child.output;
+        const std::string backup = dir.File(std::string("keylist") + change.backupExtension);
+        EXPECT_EQ(ReadBytes(backup), kOld);
+        const struct stat st = StatOf(backup);
+        EXPECT_TRUE(st.st_gid == keyGroup || (st.st_mode & 070) == 0)
+            << "backup group " << st.st_gid << " mode " << std::oct << (st.st_mode & 07777);
+        EXPECT_EQ(st.st_mode & 07, 0u);
+    }
+}
+
 TEST(Backups, SecondNameOfTheKeyFileShowsEveryChange)
 {
     for (const Change& change : Changes()) {

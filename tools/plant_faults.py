@@ -1,0 +1,87 @@
+#!/usr/bin/env python3
+"""Plants known faults one at a time and checks that the suite catches each.
+
+For every fault: edit the source, rebuild the test that should catch it, run
+that test (it must fail), restore the source, rebuild and run again (it must
+pass). Run from the checkout: python3 tools/plant_faults.py [build-dir] [name...]
+The build folder must be configured already. Prints one line per fault.
+"""
+import os
+import subprocess
+import sys
+
+# name, file, text to replace, replacement, build target, ctest name
+FAULTS = [
+    ("undo of an append skips its sync", "store/KeyFileChange.cpp",
+     "    if (khio::sys::Fsync(file.fd) != 0) {\n        const int code = errno;",
+     "    if (false) {\n        const int code = errno;",
+     "test_durable_calls", "test_durable_calls"),
+    ("a write at an offset goes on from its start", "store/TempFiles.cpp",
+     "off_t(offset + static_cast<long long>(done))", "off_t(offset)",
+     "test_durable_calls", "test_durable_calls"),
+    ("the new content is not synced before the rename", "store/TempFiles.cpp",
+     "    if (khio::sys::Fsync(fd) != 0)\n        return errno;",
+     "    if (false)\n        return errno;",
+     "test_durable_calls", "test_durable_calls"),
+    ("the folder is not synced after a rename", "store/TempFiles.cpp",
+     "    if (fd >= 0) {\n        khio::sys::Fsync(fd);",
+     "    if (fd >= 0) {\n        (void)fd;",
+     "test_durable_calls", "test_durable_calls"),
+    ("the same-key notice leaves out the last group's name", "store/DuplicateKeys.cpp",
+     "static_cast<size_t>(holder.Group) <= groupNames.size()", "static_cast<size_t>(holder.Group) < groupNames.size()",
+     "test_duplicate_keys", "test_duplicate_keys"),
+    ("thorn is no longer one letter in either case", "store/DuplicateKeys.cpp",
+     "            if (c != 0xF7)\n                fold[c]", "            if (c != 0xF7 && c != 0xFE)\n                fold[c]",
+     "test_duplicate_keys", "test_duplicate_keys"),
+    ("saving list settings skips the write-protection check", "store/ListFileEdit.cpp",
+     "        if (khio::FileExists(path) && ::access(path.c_str(), W_OK) != 0)\n            throw WriteError(path);\n        khio::ReplaceFile(path, text);",
+     "        khio::ReplaceFile(path, text);",
+     "test_listfile_edit", "test_listfile_edit"),
+    ("a copied backup that cannot take the group keeps its group bits", "store/FileIdentity.cpp",
+     "    if (now.st_gid != original.st_gid)\n        mode &= ~mode_t(070);", "",
+     "test_own_file", "test_own_file"),
+    ("the Eintippen choice of the list settings is not saved", "windows/ListSettingsDialog.cpp",
+     "    settings.Separator = static_cast<TypingSeparator>(typingSeparator->currentIndex());\n", "",
+     "gui_listsettings", "gui_listsettings"),
+]
+
+
+def run(cmd, cwd=None):
+    return subprocess.run(cmd, cwd=cwd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, errors="replace")
+
+
+def check(build, name, path, old, new, target, test):
+    with open(path, encoding="latin-1") as f:
+        original = f.read()
+    if original.count(old) != 1:
+        return f"SKIP  {name}: the text to replace is not found once in {path}"
+    try:
+        with open(path, "w", encoding="latin-1") as f:
+            f.write(original.replace(old, new))
+        built = run(["cmake", "--build", build, "-j2", "--target", target])
+        if built.returncode != 0:
+            return f"ERROR {name}: the planted fault does not build\n{built.stdout[-2000:]}"
+        planted = run(["ctest", "-R", f"^{test}$", "--output-on-failure"], cwd=build)
+    finally:
+        with open(path, "w", encoding="latin-1") as f:
+            f.write(original)
+    run(["cmake", "--build", build, "-j2", "--target", target])
+    restored = run(["ctest", "-R", f"^{test}$"], cwd=build)
+    caught = planted.returncode != 0
+    clean = restored.returncode == 0
+    first = next((l.strip() for l in planted.stdout.splitlines() if "Failure" in l or "FAIL!" in l or "Which is" in l), "")
+    return f"{'CAUGHT' if caught and clean else 'MISSED' if clean else 'BROKEN'} {name} [{test}] {first}"
+
+
+def main():
+    build = sys.argv[1] if len(sys.argv) > 1 else "build"
+    wanted = set(sys.argv[2:])
+    env_ok = os.environ.setdefault("QT_QPA_PLATFORM", "offscreen")
+    for name, path, old, new, target, test in FAULTS:
+        if wanted and name not in wanted and target not in wanted:
+            continue
+        print(check(build, name, path, old, new, target, test), flush=True)
+
+
+if __name__ == "__main__":
+    main()
