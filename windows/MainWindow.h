@@ -55,6 +55,8 @@ public:
     // Applies a list file to the window: tabs, columns, caption, first load.
     // An error of the load ends it there and is raised to the caller's command.
     void applyListFile(const std::string& path);
+    // Opens the list the new-list dialog wrote; "Rückgängig" then puts back the key file it replaced.
+    void openNewList(const std::string& path, const KeyFileChange& replaced);
     // Reloads the rows of the current tab (the tab change handler); an error
     // shows in the error box.
     void reloadCurrentTab();
