@@ -26,6 +26,11 @@ QString MainWindow::ChooseUpdateFolder()
 
 void MainWindow::RunUpdate()
 {
+    // Root may write /usr/bin too, but a file replaced there behind the package manager's back is its no more.
+    if (const QString package = OwningPackage(ProgramFilePath(), PackageDatabaseFolder()); !package.isEmpty()) {
+        ShowMessage(this, PackagedUpdateNotice(package));
+        return;
+    }
     if (!CanReplaceProgramFile(ProgramFilePath())) {
         ShowMessage(this, PackageManagerUpdateNotice(ProgramFilePath()));
         return;
