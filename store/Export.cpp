@@ -31,9 +31,11 @@ void AppendUtf8(std::string& out, char32_t cp)
     }
 }
 
-void AppendCsvField(std::string& out, std::string_view field)
+// Quotes RFC 4180 style where the field holds the separator, a quotation mark or a line break.
+void AppendCsvField(std::string& out, std::string_view field, char separator)
 {
-    if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+    const char special[] = {separator, '"', '\r', '\n', '\0'};
+    if (field.find_first_of(special) == std::string_view::npos) {
         out += Utf8FromCp1252(field);
         return;
     }
@@ -87,16 +89,24 @@ std::string Utf8FromCp1252(std::string_view bytes)
     return out;
 }
 
-std::string CsvExport(const std::vector<KeyHolder>& records, const std::vector<std::string>& groupNames)
+std::string CsvExport(const std::vector<KeyHolder>& records, const std::vector<std::string>& groupNames, CsvForm form)
 {
-    std::string out = "Gruppe,Hersteller,Programm,Schl\xC3\xBCssel,Bemerkung\r\n";
+    const char sep = form == CsvForm::Semicolon ? ';' : ',';
+    // German spreadsheet programs take a file for UTF-8 only by its byte order mark.
+    std::string out = form == CsvForm::Semicolon ? "\xEF\xBB\xBF" : "";
+    out += "Gruppe";
+    for (const char* caption : {"Hersteller", "Programm", "Schl\xC3\xBCssel", "Bemerkung"}) {
+        out += sep;
+        out += caption;
+    }
+    out += "\r\n";
     for (const KeyHolder& holder : records) {
         const KeyRecord& r = holder.Record;
         const bool named = r.Group >= 1 && static_cast<size_t>(r.Group) <= groupNames.size();
-        AppendCsvField(out, named ? std::string_view(groupNames[r.Group - 1]) : std::string_view());
+        AppendCsvField(out, named ? std::string_view(groupNames[r.Group - 1]) : std::string_view(), sep);
         for (const std::string* field : {&r.Manufacturer, &r.Program, &r.Key, &r.Remark}) {
-            out += ',';
-            AppendCsvField(out, *field);
+            out += sep;
+            AppendCsvField(out, *field, sep);
         }
         out += "\r\n";
     }
@@ -121,5 +131,7 @@ std::string ImportFormatExport(const std::vector<KeyHolder>& records)
 
 void WriteExportFile(const std::string& path, std::string_view text)
 {
-    khio::ReplaceFile(path, text);
+    // The keys are in plain text: nobody but the user may read them, also
+    // where an older file of that name was readable by others.
+    khio::ReplacePrivateFile(path, text);
 }

@@ -79,6 +79,16 @@ void ReplaceFile(const std::string& target, std::string_view content, const std:
 // older one. Returns whether the backup was made.
 bool ReplaceFileBackupIfPossible(const std::string& target, std::string_view content, const std::string& backup);
 
+// As ReplaceFile, but the file comes out readable and writable by the user
+// alone (mode 0600), whether it is new or replaces one with a wider mode; the
+// backup keeps the previous file's mode. A file in place that cannot be
+// narrowed (another owner) is refused and keeps its content.
+void ReplacePrivateFile(const std::string& target, std::string_view content, const std::string& backup = {});
+
+// As ReplaceFile, but a file that did not exist comes out readable and
+// writable by the user alone (0600); one that is replaced keeps its mode.
+void ReplaceFileNewPrivate(const std::string& target, std::string_view content, const std::string& backup = {});
+
 // The file-system steps of a rewrite, in the order that makes it safe against
 // a crash or power cut; a test seam records them.
 enum class FileStep {

@@ -185,7 +185,7 @@ bool SortKeyFile(const ListState& state, const std::function<bool()>& confirm, K
     return true;
 }
 
-void CreateKeyFile(const std::string& path, const std::vector<std::string>& columns)
+void CreateKeyFile(const std::string& path, const std::vector<std::string>& columns, KeyFileChange* change)
 {
     std::string header = "id;Gruppe";
     for (size_t i = 0; i < columns.size() && i < 4; ++i)
@@ -197,12 +197,19 @@ void CreateKeyFile(const std::string& path, const std::vector<std::string>& colu
     header += "\r\n";
     if (!khio::FileExists(path)) {
         // Nothing to lock yet; the new file appears whole under its name.
-        khio::ReplaceFile(path, header);
+        khio::ReplaceFileNewPrivate(path, header);
+        if (change)
+            *change = KeyFileChange();
         return;
     }
     FileLock lock(path);
     khio::RemoveStaleTemps(lock.path());
-    khio::ReplaceFile(lock.path(), header);
+    // The records it held are somebody's keys: they stay in the backup, and the
+    // receipt lets the window put them back.
+    const std::string backup = BackupName(lock.path(), ".old");
+    khio::ReplaceFileNewPrivate(lock.path(), header, backup);
+    if (change)
+        *change = RewrittenChange(lock.path(), backup);
 }
 
 std::string BackupName(const std::string& path, std::string_view extension)

@@ -61,9 +61,12 @@ bool SortKeyFile(const ListState& state, const std::function<bool()>& confirm, K
 inline constexpr const char* kSortQuestion = "Die Liste wird jetzt nach Hersteller,Programm sortiert";
 
 // Creates (or replaces) a key file holding only the header line made of
-// "id;Gruppe" and at most the first four column names. A name holding ";" or
-// a line break is refused (kFieldHoldsSeparator) before anything is written.
-void CreateKeyFile(const std::string& path, const std::vector<std::string>& columns);
+// "id;Gruppe" and at most the first four column names; a new file is readable
+// by the user alone (0600), a replaced one keeps its mode. A name holding ";" or a line break is refused
+// (kFieldHoldsSeparator) before anything is written. A file it replaces stays
+// as the ".old" backup, and `change`, when given, receives what puts it back
+// (nothing to take back where no file was replaced).
+void CreateKeyFile(const std::string& path, const std::vector<std::string>& columns, KeyFileChange* change = nullptr);
 
 // The text shown when the key file is missing but its ".tmp" backup is there
 // (a rewrite of an earlier version was cut short); empty otherwise.

@@ -66,6 +66,9 @@ public:
     // Whether this window's last change of the key file (add, edit, delete,
     // move, import, sort) can still be taken back: the file is as it left it.
     bool CanUndo() const;
+    // Makes `change`, made to this list's key file before it was opened (a new
+    // list that replaced it), the change Undo takes back.
+    void TakeOverChange(const KeyFileChange& change) { lastChange_ = change; }
     // Takes that change back; raises AppError kListChangedMeanwhile when the
     // file changed since. One level: afterwards there is nothing to take back.
     void Undo();

@@ -102,7 +102,7 @@ void WriteListSettings(const std::string& path, const NewListSettings& settings)
         // would let a rename replace it.
         if (khio::FileExists(path) && ::access(path.c_str(), W_OK) != 0)
             throw WriteError(path);
-        khio::ReplaceFile(path, text);
+        khio::ReplaceFileNewPrivate(path, text);
     } catch (const FileError&) {
         throw WriteError(path);
     }

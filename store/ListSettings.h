@@ -47,5 +47,6 @@ void CheckListSettings(const NewListSettings& settings);
 // Writes a new list file, replacing any file at path whole. Every width and
 // text is checked first: a bad width raises ConvertError, a title or group name
 // with a line break ListTextError, and nothing is written. An unwritable file
-// raises WriteError and the previous file, if any, stays.
+// raises WriteError and the previous file, if any, stays. A new file is the
+// user's alone (0600); a replaced one keeps its mode.
 void WriteListSettings(const std::string& path, const NewListSettings& settings);

@@ -106,8 +106,15 @@ int BackupTemp(const std::string& real, int from, const struct stat& st, std::st
 // names: a complete synced copy goes to the backup first, then the file's own
 // bytes are overwritten. A failure puts the previous bytes back.
 void ReplaceInPlace(const std::string& real, std::string_view content, const std::string& backup, bool keepBackup,
-                    int from, const struct stat& st)
+                    int from, const struct stat& st, bool privateFile)
 {
+    // Narrowed before anything is written, so the new content is never readable
+    // by more users than asked; a file of another owner is refused untouched.
+    if (privateFile) {
+        Fd probe{::open(real.c_str(), O_WRONLY | O_CLOEXEC)};
+        if (probe.fd < 0 || ::fchmod(probe.fd, 0600) != 0)
+            ThrowStep(errno, RewriteStep::WriteTemp, real);
+    }
     std::string copy;
     if (const int code = CopyBeside(from, st, real, &copy))
         ThrowStep(code, RewriteStep::MakeBackup, backup);
@@ -212,8 +219,16 @@ int BackupNameProblem(const std::string& backup)
     return errno == ENOENT ? 0 : errno;
 }
 
+// How private the written file comes out.
+enum class Privacy {
+    AsBefore,   // a replaced file keeps its mode, a new one gets the user's usual mode
+    NewPrivate, // a replaced file keeps its mode, a new one is the user's alone
+    Private,    // the user's alone, new or replaced
+};
+
 // Returns whether the backup was made; raises only when it is required.
-bool Replace(const std::string& target, std::string_view content, const std::string& backupName, bool backupRequired)
+bool Replace(const std::string& target, std::string_view content, const std::string& backupName, bool backupRequired,
+             Privacy privacy = Privacy::AsBefore)
 {
     const std::string real = RealPath(target);
     RequireWritable(real);
@@ -241,11 +256,15 @@ bool Replace(const std::string& target, std::string_view content, const std::str
     bool ownIdentity = true;
     if (regular) {
         ownIdentity = CopyIdentity(from.fd, st, out.fd);
-    } else {
+    } else if (privacy == Privacy::AsBefore) {
         const mode_t mask = ::umask(0);
         ::umask(mask);
         ::fchmod(out.fd, 0666 & ~mask);
     }
+    // The temporary file was made 0600 and stays so where the file is to be private.
+    const bool privateFile = privacy == Privacy::Private;
+    if (privateFile)
+        ::fchmod(out.fd, 0600);
     if (regular && (!ownIdentity || st.st_nlink > 1)) {
         ::close(out.fd);
         out.fd = -1;
@@ -254,7 +273,7 @@ bool Replace(const std::string& target, std::string_view content, const std::str
         // Without a backup a kill could cut the in-place write; one of our temporary names
         // then holds the previous bytes until the write is through.
         ReplaceInPlace(real, content, wantBackup ? backup : detail::TempPrefix(real) + "backup", wantBackup, from.fd,
-                       st);
+                       st, privateFile);
         return wantBackup;
     }
     int code = FillAndSync(out.fd, content, temp);
@@ -345,6 +364,16 @@ void ReplaceFile(const std::string& target, std::string_view content, const std:
 bool ReplaceFileBackupIfPossible(const std::string& target, std::string_view content, const std::string& backup)
 {
     return Replace(target, content, backup, false);
+}
+
+void ReplacePrivateFile(const std::string& target, std::string_view content, const std::string& backup)
+{
+    Replace(target, content, backup, true, Privacy::Private);
+}
+
+void ReplaceFileNewPrivate(const std::string& target, std::string_view content, const std::string& backup)
+{
+    Replace(target, content, backup, true, Privacy::NewPrivate);
 }
 
 } // namespace khio

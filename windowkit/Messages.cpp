@@ -12,7 +12,7 @@ namespace {
 // A message box with German buttons; returns the index of the button pressed,
 // -1 when the box was closed otherwise.
 int showBox(QWidget* parent, QMessageBox::Icon icon, const QString& caption, const QString& text,
-            const QStringList& buttons)
+            const QStringList& buttons, int defaultButton = 0)
 {
     QMessageBox box(icon, caption, text, QMessageBox::NoButton, parent);
     QList<QPushButton*> pushButtons;
@@ -20,7 +20,7 @@ int showBox(QWidget* parent, QMessageBox::Icon icon, const QString& caption, con
         const auto role = i == 0 ? QMessageBox::AcceptRole : QMessageBox::RejectRole;
         pushButtons << box.addButton(buttons[i], role);
     }
-    box.setDefaultButton(pushButtons.first());
+    box.setDefaultButton(pushButtons.value(defaultButton, pushButtons.first()));
     box.setEscapeButton(pushButtons.last());
     box.exec();
     return static_cast<int>(pushButtons.indexOf(qobject_cast<QPushButton*>(box.clickedButton())));
@@ -58,6 +58,12 @@ bool ConfirmYesNo(QWidget* parent, const QString& text)
 {
     return showBox(parent, QMessageBox::Question, QStringLiteral("Bestätigung"), text,
                    {QStringLiteral("&Ja"), QStringLiteral("&Nein")}) == 0;
+}
+
+bool ConfirmYesNoDefaultNo(QWidget* parent, const QString& text)
+{
+    return showBox(parent, QMessageBox::Question, QStringLiteral("Bestätigung"), text,
+                   {QStringLiteral("&Ja"), QStringLiteral("&Nein")}, 1) == 0;
 }
 
 bool ConfirmOkCancel(QWidget* parent, const QString& text)

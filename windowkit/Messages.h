@@ -23,6 +23,10 @@ void ShowInformation(QWidget* parent, const QString& text);
 // Confirmation with "&Ja" / "&Nein"; true only for "&Ja".
 bool ConfirmYesNo(QWidget* parent, const QString& text);
 
+// As ConfirmYesNo, with "&Nein" the default, so that Enter changes nothing:
+// for questions before something is overwritten.
+bool ConfirmYesNoDefaultNo(QWidget* parent, const QString& text);
+
 // Confirmation with "OK" / "Abbrechen"; true only for "OK".
 bool ConfirmOkCancel(QWidget* parent, const QString& text);
 

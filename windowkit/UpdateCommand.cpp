@@ -1,7 +1,10 @@
 #include "UpdateCommand.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include "Cp1252.h"
 #include "store/Format.h"
@@ -69,4 +72,74 @@ QString PackageManagerUpdateNotice(const QString& programPath)
     return QStringLiteral("Updates für dieses keyhoards kommen über die Paketverwaltung des Systems: "
                           "der Programmordner %1 ist für Sie nicht beschreibbar.")
         .arg(QDir::toNativeSeparators(QFileInfo(programPath).absolutePath()));
+}
+
+namespace {
+
+QString& packageDatabaseOverride()
+{
+    static QString folder;
+    return folder;
+}
+
+// The names the package database may give the program file: as started, with
+// links followed, and each also under the other half of a merged /usr (dpkg
+// keeps the name the package shipped, /bin or /usr/bin).
+QSet<QString> NamesOf(const QString& programPath)
+{
+    const QFileInfo info(programPath);
+    QSet<QString> names{QDir::cleanPath(info.absoluteFilePath())};
+    if (const QString real = info.canonicalFilePath(); !real.isEmpty())
+        names << real;
+    const QString usr = QStringLiteral("/usr");
+    for (const QString& name : QSet<QString>(names)) {
+        for (const QString& bin : {QStringLiteral("/bin/"), QStringLiteral("/sbin/")}) {
+            if (name.startsWith(usr + bin))
+                names << name.mid(usr.size());
+            else if (name.startsWith(bin))
+                names << usr + name;
+        }
+    }
+    return names;
+}
+
+} // namespace
+
+QString PackageDatabaseFolder()
+{
+    const QString& folder = packageDatabaseOverride();
+    return folder.isEmpty() ? QStringLiteral("/var/lib/dpkg/info") : folder;
+}
+
+void SetPackageDatabaseFolder(const QString& folder)
+{
+    packageDatabaseOverride() = folder;
+}
+
+QString OwningPackage(const QString& programPath, const QString& databaseFolder)
+{
+    QList<QByteArray> wanted;
+    for (const QString& name : NamesOf(programPath))
+        wanted << '\n' + QFile::encodeName(name) + '\n';
+    QDirIterator lists(databaseFolder, {QStringLiteral("*.list")}, QDir::Files);
+    while (lists.hasNext()) {
+        const QFileInfo list(lists.next());
+        QFile file(list.filePath());
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        // A leading line break lets the first line match like every other.
+        const QByteArray lines = '\n' + file.readAll() + '\n';
+        for (const QByteArray& line : wanted) {
+            if (lines.contains(line))
+                return list.completeBaseName().section(QLatin1Char(':'), 0, 0);
+        }
+    }
+    return {};
+}
+
+QString PackagedUpdateNotice(const QString& package)
+{
+    return QStringLiteral("Dieses keyhoards gehört zum Paket %1. Updates kommen über die Paketverwaltung des "
+                          "Systems, auch wenn keyhoards als root läuft.")
+        .arg(package);
 }

@@ -41,3 +41,18 @@ bool CanReplaceProgramFile(const QString& programPath);
 
 // What the update command says instead where the program cannot be replaced.
 QString PackageManagerUpdateNotice(const QString& programPath);
+
+// The folder of dpkg's file lists ("<package>.list", one installed path a
+// line), or the one a test set with SetPackageDatabaseFolder.
+QString PackageDatabaseFolder();
+// Makes PackageDatabaseFolder give folder; an empty folder restores dpkg's own.
+void SetPackageDatabaseFolder(const QString& folder);
+
+// The package whose file list in databaseFolder names the program file (by
+// its path as given, with links followed, or under the other name a merged
+// /usr gives it), without its architecture; empty when no package holds it.
+QString OwningPackage(const QString& programPath, const QString& databaseFolder);
+
+// What the update command says for a program file that belongs to a package:
+// only the package manager may replace it, whoever runs the program.
+QString PackagedUpdateNotice(const QString& package);

@@ -22,6 +22,11 @@ QString ChooseUpdateFolder(QWidget* owner)
 
 void RunUpdate(QWidget* owner, const QString& listFile, const std::function<void()>& endProgram)
 {
+    // Root may write /usr/bin too, but a file replaced there behind the package manager's back is its no more.
+    if (const QString package = OwningPackage(ProgramFilePath(), PackageDatabaseFolder()); !package.isEmpty()) {
+        ShowMessage(owner, PackagedUpdateNotice(package));
+        return;
+    }
     if (!CanReplaceProgramFile(ProgramFilePath())) {
         ShowMessage(owner, PackageManagerUpdateNotice(ProgramFilePath()));
         return;

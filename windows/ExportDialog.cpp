@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <string>
 
 #include "windowkit/Controls.h"
 #include "windowkit/Cp1252.h"
@@ -37,15 +38,17 @@ void ExportDialog::buildControls()
     auto* whichLayout = new QVBoxLayout(which);
     whichLayout->addWidget(wholeTab);
     whichLayout->addWidget(selected);
-    // One selected row is the current row of every window; a choice needs more.
-    selected->setEnabled(selectedIds_.size() > 1);
+    // A single selected row is a choice too: one key to hand on is a common case.
+    selected->setEnabled(!selectedIds_.empty());
     (selectedIds_.size() > 1 ? selected : wholeTab)->setChecked(true);
 
     auto* format = new QGroupBox(QStringLiteral("Format"), this);
     csvFormat = new QRadioButton(QStringLiteral("CSV (UTF-8, für Tabellenprogramme)"), format);
+    germanCsv = new QRadioButton(QStringLiteral("CSV mit Semikolon (für deutsche Tabellenprogramme)"), format);
     importFormat = new QRadioButton(QStringLiteral("Importformat (Schlüssel, Tabulator, Bemerkung)"), format);
     auto* formatLayout = new QVBoxLayout(format);
     formatLayout->addWidget(csvFormat);
+    formatLayout->addWidget(germanCsv);
     formatLayout->addWidget(importFormat);
     csvFormat->setChecked(true);
 
@@ -89,9 +92,10 @@ void ExportDialog::pickFile()
     options.save = true;
     options.objectName = QStringLiteral("Export");
     options.title = QStringLiteral("Exportieren nach");
-    options.types = csvFormat->isChecked() ? QStringList{QStringLiteral("CSV-Dateien (*.csv)"), QStringLiteral("alle Dateien (*)")}
-                                     : QStringList{QStringLiteral("Text-Dateien (*.txt)"), QStringLiteral("alle Dateien (*)")};
-    options.defaultSuffix = csvFormat->isChecked() ? QStringLiteral("csv") : QStringLiteral("txt");
+    const bool asCsv = !importFormat->isChecked();
+    options.types = asCsv ? QStringList{QStringLiteral("CSV-Dateien (*.csv)"), QStringLiteral("alle Dateien (*)")}
+                          : QStringList{QStringLiteral("Text-Dateien (*.txt)"), QStringLiteral("alle Dateien (*)")};
+    options.defaultSuffix = asCsv ? QStringLiteral("csv") : QStringLiteral("txt");
     const QString chosen = ChooseFile(this, options);
     if (!chosen.isEmpty())
         fileName->setText(chosen);
@@ -105,12 +109,16 @@ void ExportDialog::writeExport()
         return;
     }
     if (khio::FileExists(ToPath(path))
-        && !ConfirmYesNo(this, QStringLiteral("%1 existiert. Überschreiben?").arg(path)))
+        && !ConfirmYesNoDefaultNo(this, QStringLiteral("%1 existiert. Überschreiben?").arg(path)))
         return;
     const bool done = RunCommand(this, [&] {
         const auto records = ReadRecords(list_.State(), selected->isChecked() ? selectedIds_ : tabIds_);
-        WriteExportFile(ToPath(path), csvFormat->isChecked() ? CsvExport(records, list_.GroupNames())
-                                                       : ImportFormatExport(records));
+        std::string text;
+        if (importFormat->isChecked())
+            text = ImportFormatExport(records);
+        else
+            text = CsvExport(records, list_.GroupNames(), germanCsv->isChecked() ? CsvForm::Semicolon : CsvForm::Comma);
+        WriteExportFile(ToPath(path), text);
     });
     if (done)
         accept();

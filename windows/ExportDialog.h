@@ -16,7 +16,7 @@ class ExportDialog final : public QDialog {
     Q_OBJECT
 public:
     // Offers the records of the current tab (`tabIds`) or the selected ones
-    // (`selectedIds`; the choice is off when fewer than two are selected) of `list`.
+    // (`selectedIds`; the choice is off when none is selected) of `list`.
     ExportDialog(QWidget* owner, const KeyList& list, std::vector<int32_t> tabIds, std::vector<int32_t> selectedIds);
 
     // Picks the export file with the file chooser.
@@ -31,6 +31,7 @@ public:
     QRadioButton* wholeTab = nullptr;
     QRadioButton* selected = nullptr;
     QRadioButton* csvFormat = nullptr;
+    QRadioButton* germanCsv = nullptr;
     QRadioButton* importFormat = nullptr;
     QLineEdit* fileName = nullptr;
     QToolButton* chooseFile = nullptr;

@@ -34,6 +34,8 @@ public:
     // Opens the list file at `path` in the window: tabs, columns, caption, first
     // load. An error of the load ends it there and is raised to the caller's command.
     void applyListFile(const std::string& path);
+    // Opens the list the new-list dialog wrote; "Rückgängig" then puts back the key file it replaced.
+    void openNewList(const std::string& path, const KeyFileChange& replaced);
     // Reloads the rows of the current tab; an error shows in the error box.
     void reloadCurrentTab();
 

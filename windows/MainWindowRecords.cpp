@@ -28,11 +28,20 @@ void MainWindow::newList()
 {
     RunCommand(this, [this] {
         QPointer<NewListDialog> dialog = new NewListDialog(this, list_, view_->columnWidths(),
-                                                           [this](const std::string& path) { applyListFile(path); });
+                                                           [this](const std::string& path, const KeyFileChange& replaced) {
+                                                               openNewList(path, replaced);
+                                                           });
         dialog->exec();
         // It frees itself on close; one that did not is freed here.
         delete dialog.data();
     });
+}
+
+void MainWindow::openNewList(const std::string& path, const KeyFileChange& replaced)
+{
+    applyListFile(path);
+    list_.TakeOverChange(replaced);
+    updateUndo();
 }
 
 void MainWindow::openList()

@@ -24,6 +24,7 @@
 #include "store/FileIO.h"
 #include "store/Format.h"
 #include "store/KeyFile.h"
+#include "store/KeyFileChange.h"
 #include "store/ListSettings.h"
 #include "store/Text.h"
 
@@ -81,6 +82,27 @@ QString replaceQuestion(const QString& path)
 bool fileExists(const QString& path)
 {
     return khio::FileExists(ToPath(path));
+}
+
+// Writes the key file and the list file; where the list file cannot be
+// written, a key file that was replaced gets its previous content back, so a
+// failed OK leaves the records where they were.
+KeyFileChange writeList(const std::string& keyPath, const std::vector<std::string>& columns,
+                        const std::string& listPath, const NewListSettings& settings)
+{
+    KeyFileChange replaced;
+    CreateKeyFile(keyPath, columns, &replaced);
+    try {
+        WriteListSettings(listPath, settings);
+    } catch (const AppError&) {
+        if (replaced.kind != KeyFileChange::Kind::None) {
+            ListState state;
+            state.KeyFileName = keyPath;
+            TakeBack(state, replaced);
+        }
+        throw;
+    }
+    return replaced;
 }
 
 std::vector<std::string> toCp1252(const QStringList& lines)
@@ -224,13 +246,16 @@ void NewListDialog::chooseFileName()
 
 QString NewListDialog::listFilePath() const
 {
-    const QString typed = fileNameEdit->text();
+    QString typed = fileNameEdit->text();
+    // The "Öffnen" dialog shows list files by their ending; a name without one
+    // gets it, as the file chooser gives it.
+    if (QFileInfo(typed).suffix().isEmpty())
+        typed += typed.endsWith(QLatin1Char('.')) ? QStringLiteral("ini") : QStringLiteral(".ini");
     if (!khio::FolderOf(ToPath(typed)).empty())
         return typed;
     // A bare name would otherwise land in whatever folder the process happens
-    // to be in; beside the open list is where the user is working.
-    const std::string& openList = list_.State().ListFileName;
-    const QString folder = openList.empty() ? QDir::homePath() : QFileInfo(FromPath(openList)).absolutePath();
+    // to be in; it goes where the "…" button would have opened the chooser.
+    const QString folder = ChooserFolder(FromPath(list_.State().ListFileName), DataEnvironment::FromProcess());
     return QDir(folder).filePath(typed);
 }
 
@@ -267,16 +292,16 @@ void NewListDialog::createList()
 
     const QString listPath = listFilePath();
     const QString keyPath = FromPath(khio::FolderOf(ToPath(listPath)) + kKeyFileName);
-    if (fileExists(listPath) && !ConfirmYesNo(this, replaceQuestion(listPath)))
+    // Enter alone must never replace a file: the key file may be the open list's.
+    if (fileExists(listPath) && !ConfirmYesNoDefaultNo(this, replaceQuestion(listPath)))
         return;
-    if (fileExists(keyPath) && !ConfirmYesNo(this, replaceQuestion(keyPath)))
+    if (fileExists(keyPath) && !ConfirmYesNoDefaultNo(this, replaceQuestion(keyPath)))
         return;
 
     RunCommand(this, [&] {
-        CreateKeyFile(ToPath(keyPath), toCp1252(columns));
-        WriteListSettings(ToPath(listPath), settings);
+        const KeyFileChange replaced = writeList(ToPath(keyPath), toCp1252(columns), ToPath(listPath), settings);
         if (openList_)
-            openList_(ToPath(listPath));
+            openList_(ToPath(listPath), replaced);
     });
     accept();
 }

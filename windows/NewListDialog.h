@@ -9,6 +9,7 @@
 #include <vector>
 
 class KeyList;
+struct KeyFileChange;
 class QLineEdit;
 class QPlainTextEdit;
 class QRadioButton;
@@ -21,8 +22,9 @@ struct NewListSettings;
 class NewListDialog final : public QDialog {
     Q_OBJECT
 public:
-    // Opens the list file a successful OK has written.
-    using ListOpener = std::function<void(const std::string& path)>;
+    // Opens the list file a successful OK has written; `replaced` takes back
+    // the key file it replaced (nothing to take back where it made a new one).
+    using ListOpener = std::function<void(const std::string& path, const KeyFileChange& replaced)>;
 
     // Creates the dialog (it frees itself when it closes), filled from the
     // groups and column captions of `list` and the widths the grid shows now
@@ -58,8 +60,9 @@ private:
     void fillFromList(const std::vector<int>& columnWidths);
     // The widths read from the dialog, or false after showing the error.
     bool readSettings(NewListSettings& settings, qsizetype columns);
-    // The list file path the OK action writes: the typed name, or for a bare
-    // file name that name in the open list's folder.
+    // The list file path the OK action writes: the typed name with ".ini" added
+    // where it has no ending, a bare file name in the folder the file chooser
+    // starts in (the open list's, else the user's data folder, else home).
     QString listFilePath() const;
 
     const KeyList& list_;

@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
@@ -370,7 +372,9 @@ private slots:
         w->view()->tabs()->setCurrentIndex(1);
         const QString csvFile = path(QStringLiteral("buero.csv"));
         WhenModalOf<ExportDialog>([&](ExportDialog* d) {
-            QVERIFY(!d->selected->isEnabled());
+            // The current row alone is a selection too; the whole tab stays the default.
+            QVERIFY(d->selected->isEnabled());
+            QCOMPARE(d->selected->text(), QStringLiteral("die ausgewählten (1)"));
             QVERIFY(d->wholeTab->isChecked());
             d->fileName->setText(csvFile);
             d->okButton->click();
@@ -379,6 +383,57 @@ private slots:
         QCOMPARE(ReadBytes(csvFile), QByteArray("Gruppe,Hersteller,Programm,Schl\xC3\xBCssel,Bemerkung\r\n"
                                                 "B\xC3\xBCro,Alpha,ProgA,AAAAA-BBBBB,r1\r\n"
                                                 "B\xC3\xBCro,Gamma,ProgC,aaaaa bbbbb,r3\r\n"));
+    }
+
+    // One selected row, in the form German spreadsheet programs open in columns.
+    void exportOfOneSelectedRowInTheSemicolonForm()
+    {
+        auto w = startOnAll();
+        clickRow(*w, 3);
+        const QString csvFile = path(QStringLiteral("eine.csv"));
+        WhenModalOf<ExportDialog>([&](ExportDialog* d) {
+            QVERIFY(d->selected->isEnabled());
+            d->selected->setChecked(true);
+            d->germanCsv->setChecked(true);
+            d->fileName->setText(csvFile);
+            d->okButton->click();
+        });
+        action(w.get(), QStringLiteral("exportItem"))->trigger();
+        QCOMPARE(ReadBytes(csvFile), QByteArray("\xEF\xBB\xBFGruppe;Hersteller;Programm;Schl\xC3\xBCssel;Bemerkung\r\n"
+                                                "B\xC3\xBCro;Gamma;ProgC;aaaaa bbbbb;r3\r\n"));
+    }
+
+    // An existing file is replaced only on a "Ja"; Enter keeps it. The file
+    // written holds keys in plain text and is the user's alone.
+    void exportAsksBeforeReplacingAndWritesAPrivateFile()
+    {
+        auto w = startOnAll();
+        const QString file = path(QStringLiteral("vorhanden.txt"));
+        WriteBytes(file, "alt\r\n");
+        QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+        QStringList questions;
+        QString defaultButton;
+        bool openAfterEnter = false;
+        WhenModalOf<ExportDialog>([&](ExportDialog* d) {
+            d->importFormat->setChecked(true);
+            d->fileName->setText(file);
+            WhenModalOf<QMessageBox>([&](QMessageBox* box) {
+                questions << box->text();
+                defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
+                QTest::keyClick(box, Qt::Key_Return);
+            });
+            d->okButton->click();
+            openAfterEnter = d->isVisible();
+            const auto answer = AnswerBox(QStringLiteral("&Ja"));
+            d->okButton->click();
+        });
+        action(w.get(), QStringLiteral("exportItem"))->trigger();
+        QCOMPARE(questions, QStringList{file + QStringLiteral(" existiert. Überschreiben?")});
+        QCOMPARE(defaultButton, QStringLiteral("&Nein"));
+        QVERIFY(openAfterEnter);
+        QVERIFY(ReadBytes(file).startsWith("AAAAA-BBBBB\tr1\r\n"));
+        QCOMPARE(QFileInfo(file).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+                 QFile::Permissions());
     }
 
     // ---- same keys ---------------------------------------------------------

@@ -40,7 +40,7 @@ NewListDialog* ListFixture::newListDialog() const
 {
     MainWindow* window = main_.get();
     return new NewListDialog(window, window->list(), window->view()->columnWidths(),
-                     [window](const std::string& path) { window->applyListFile(path); });
+                     [window](const std::string& path, const KeyFileChange& replaced) { window->openNewList(path, replaced); });
 }
 
 ListFixture::~ListFixture()

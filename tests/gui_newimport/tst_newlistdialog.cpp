@@ -1,10 +1,12 @@
 // The new-list dialog against a real main window and real files.
 
+#include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -19,6 +21,7 @@
 #include <QTest>
 
 #include <memory>
+#include <sys/stat.h>
 
 #include "ListFixture.h"
 #include "windows/ListView.h"
@@ -47,6 +50,14 @@ void typeLine(QLineEdit* edit, const QString& text)
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Delete);
     TypeText(edit, text);
+}
+
+unsigned modeOf(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return 0;
+    return st.st_mode & 07777;
 }
 
 // Everything the new-list dialog may write lies in this folder; it starts empty.
@@ -103,6 +114,9 @@ private slots:
     void badWidthWritesNothingAndKeepsInput_data();
     void badWidthWritesNothingAndKeepsInput();
     void bareFileNameGoesBesideTheOpenList();
+    void enterEnterKeepsTheOpenListsKeys();
+    void replacedKeyFileIsKeptAndUndoPutsItBack();
+    void failedListFileWritePutsTheKeyFileBack();
     void missingFolderShowsTheFileErrorAndKeepsTheOpenList();
     void boxesRefuseTextTheCodePageCannotHold();
     void tabMovesThroughTheControlsInOrder();
@@ -469,6 +483,85 @@ void TestNeu::bareFileNameGoesBesideTheOpenList()
              QByteArray("id;Gruppe;Hersteller;Programm;Schl\xFCssel;Bemerkung\r\n"));
     QCOMPARE(list_->main()->list().State().ListFileName, listPath.toStdString());
     QCOMPARE(list_->main()->list().State().KeyFileName, list_->keyPath().toStdString());
+}
+
+// The way a user met it: "Neu", a bare name and a title, Enter, and Enter
+// again on the question. Enter alone must not replace the open list's keys.
+void TestNeu::enterEnterKeepsTheOpenListsKeys()
+{
+    QStringList questions;
+    QString defaultButton;
+    bool stillOpen = false;
+    WhenModalOf<NewListDialog>([&](NewListDialog* dlg) {
+        typeLine(dlg->fileNameEdit, QStringLiteral("zweite"));
+        typeLine(dlg->titleEdit, QStringLiteral("Zweite"));
+        WhenModalOf<QMessageBox>([&](QMessageBox* box) {
+            questions << MessageBoxText(box);
+            if (box->defaultButton())
+                defaultButton = box->defaultButton()->text();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        QTest::keyClick(dlg->titleEdit, Qt::Key_Return);
+        stillOpen = dlg->isVisible();
+        dlg->reject();
+    });
+    list_->main()->newList();
+    FlushDeletes();
+
+    QCOMPARE(questions, QStringList({list_->keyPath() + QString::fromUtf8(" existiert. Überschreiben?")}));
+    QCOMPARE(defaultButton, QStringLiteral("&Nein"));
+    QVERIFY(stillOpen);
+    QCOMPARE(ReadBytes(list_->keyPath()), kKeysTo10);
+    QVERIFY(!QFileInfo::exists(list_->path("zweite.ini")));
+    QVERIFY(!QFileInfo::exists(list_->path("zweite")));
+    QCOMPARE(list_->main()->list().State().ListFileName, list_->listPath().toStdString());
+}
+
+// Replacing the key file on purpose leaves its records in the backup, and
+// "Rückgängig" puts them back; the new list file is ".ini" and the user's alone.
+void TestNeu::replacedKeyFileIsKeptAndUndoPutsItBack()
+{
+    QCOMPARE(::chmod(QFile::encodeName(list_->keyPath()).constData(), 0640), 0);
+    QPointer<NewListDialog> dlg = openDialog();
+    typeLine(dlg->fileNameEdit, QStringLiteral("zweite"));
+    typeLine(dlg->titleEdit, QStringLiteral("Zweite"));
+    BoxRecorder boxes;
+    boxes.answer({QStringLiteral("&Ja")});
+    QTest::mouseClick(dlg->okButton, Qt::LeftButton);
+    FlushDeletes();
+
+    QCOMPARE(boxes.texts, QStringList({list_->keyPath() + QString::fromUtf8(" existiert. Überschreiben?")}));
+    const QString listPath = list_->path("zweite.ini");
+    QCOMPARE(list_->main()->list().State().ListFileName, listPath.toStdString());
+    QCOMPARE(modeOf(listPath), 0600u);
+    QCOMPARE(ReadBytes(list_->path("keylist.old")), kKeysTo10);
+    QVERIFY(ReadBytes(list_->keyPath()).startsWith("id;Gruppe;"));
+    // The replaced key file keeps the mode its owner gave it.
+    QCOMPARE(modeOf(list_->keyPath()), 0640u);
+
+    QAction* undo = list_->main()->undoAction();
+    QVERIFY(undo->isEnabled());
+    undo->trigger();
+    QCOMPARE(ReadBytes(list_->keyPath()), kKeysTo10);
+    QVERIFY(!undo->isEnabled());
+}
+
+// A list file that cannot be written stops the OK action after the key file
+// was replaced: the key file gets its records back.
+void TestNeu::failedListFileWritePutsTheKeyFileBack()
+{
+    QVERIFY(QDir(list_->path(QString())).mkdir(QStringLiteral("zweite.ini")));
+    QPointer<NewListDialog> dlg = openDialog();
+    typeLine(dlg->fileNameEdit, QStringLiteral("zweite.ini"));
+    typeLine(dlg->titleEdit, QStringLiteral("Zweite"));
+    BoxRecorder boxes;
+    boxes.answer({QStringLiteral("&Ja"), QStringLiteral("OK")});
+    QTest::mouseClick(dlg->okButton, Qt::LeftButton);
+    FlushDeletes();
+
+    QCOMPARE(boxes.texts.size(), 2);
+    QCOMPARE(ReadBytes(list_->keyPath()), kKeysTo10);
+    QCOMPARE(list_->main()->list().State().ListFileName, list_->listPath().toStdString());
 }
 
 void TestNeu::missingFolderShowsTheFileErrorAndKeepsTheOpenList()

@@ -164,9 +164,12 @@ private slots:
         window_.reset();
         TerminateProgram = realTerminate_;
         SetProgramFilePath(QString());
+        SetPackageDatabaseFolder(QString());
     }
     void init()
     {
+        // An empty package database of the test's own: nothing it makes belongs to a package.
+        SetPackageDatabaseFolder(folder(QStringLiteral("dpkg-empty")));
         terminations_ = 0;
         seen_.clear();
         window_->list().SetListFileName(dir_.filePath(QStringLiteral("lists/keyhoard.ini")).toStdString());
@@ -359,6 +362,72 @@ private slots:
             QCOMPARE(terminations_, 0);
         });
         QFile::setPermissions(bin, QFile::permissions(bin) | QFileDevice::WriteOwner);
+    }
+
+    // A program file that a package's file list names is the package
+    // manager's, also where the user (root) could write its folder: the
+    // command says so and offers no folder. Names through a link or the other
+    // half of a merged /usr count; a list that names another file does not.
+    void packagedProgramPointsToThePackageManager_data()
+    {
+        QTest::addColumn<QString>("listName");
+        QTest::addColumn<QString>("listed");   // %1: the program file as the test made it
+        QTest::addColumn<bool>("startedThroughLink");
+        QTest::addColumn<QString>("package");  // empty: not packaged, the update goes on
+        QTest::newRow("listed as started") << "keyhoards.list" << "/.\n/usr\n%1\n/usr/share/doc" << false << "keyhoards";
+        QTest::newRow("first line, with architecture") << "keyhoards:amd64.list" << "%1" << false << "keyhoards";
+        QTest::newRow("started through a link") << "kh.list" << "/.\n%1" << true << "kh";
+        QTest::newRow("another file") << "keyhoards.list" << "/.\n%1.bak\n/usr/bin/keyhoards" << false << "";
+    }
+    void packagedProgramPointsToThePackageManager()
+    {
+        QFETCH(QString, listName);
+        QFETCH(QString, listed);
+        QFETCH(bool, startedThroughLink);
+        QFETCH(QString, package);
+        const QString program = programFile(QStringLiteral("pkgbin %1").arg(QTest::currentDataTag()), kBase);
+        const QString link = program + QStringLiteral("-link");
+        QFile::remove(link);
+        QVERIFY(QFile::link(program, link));
+        QVERIFY(QFileInfo(QFileInfo(program).absolutePath()).isWritable());
+        const QString db = folder(QStringLiteral("dpkg %1").arg(QTest::currentDataTag()));
+        WriteBytes(db + QLatin1Char('/') + listName, listed.arg(program).toUtf8() + "\n");
+        WriteBytes(db + QStringLiteral("/other.list"), "/.\n/usr/bin/other\n");
+        SetPackageDatabaseFolder(db);
+        SetProgramFilePath(startedThroughLink ? link : program);
+        const QString update = updateFolder(QStringLiteral("pkg offered %1").arg(QTest::currentDataTag()), kBase.addSecs(60));
+        if (package.isEmpty()) {
+            runUpdate({choose(update), press(QStringLiteral("&Nein"))});
+            QCOMPARE(seen_, (QStringList{kFolderDialog, kConfirm}));
+        } else {
+            runUpdate({press(QStringLiteral("OK"))});
+            QCOMPARE(seen_, QStringList{QStringLiteral("Serien-Nummern|Dieses keyhoards gehört zum Paket ") + package
+                                        + QStringLiteral(". Updates kommen über die Paketverwaltung des Systems, "
+                                                         "auch wenn keyhoards als root läuft.")});
+        }
+        QCOMPARE(terminations_, 0);
+    }
+
+    // dpkg keeps the name a package shipped; with /usr merged the same file
+    // has both names.
+    void packageListNamesUnderAMergedUsr_data()
+    {
+        QTest::addColumn<QString>("programPath");
+        QTest::addColumn<QString>("listed");
+        QTest::addColumn<QString>("package");
+        QTest::newRow("/usr/bin file, /bin listed") << "/usr/bin/kh-test-x" << "/bin/kh-test-x" << "p";
+        QTest::newRow("/bin file, /usr/bin listed") << "/bin/kh-test-x" << "/usr/bin/kh-test-x" << "p";
+        QTest::newRow("/usr/sbin file, /sbin listed") << "/usr/sbin/kh-test-x" << "/sbin/kh-test-x" << "p";
+        QTest::newRow("other folder") << "/usr/local/bin/kh-test-x" << "/local/bin/kh-test-x" << "";
+    }
+    void packageListNamesUnderAMergedUsr()
+    {
+        QFETCH(QString, programPath);
+        QFETCH(QString, listed);
+        QFETCH(QString, package);
+        const QString db = folder(QStringLiteral("usrmerge %1").arg(QTest::currentDataTag()));
+        WriteBytes(db + QStringLiteral("/p.list"), "/.\n" + listed.toUtf8() + "\n");
+        QCOMPARE(OwningPackage(programPath, db), package);
     }
 
     // The menu items of "E&xtras" reach the update command and the About box.

@@ -1,5 +1,7 @@
 # Runs lintian on the newest package in PACKAGE_DIR; an error or warning that
-# the package does not override fails. Skipped where lintian is missing.
+# the package does not override fails, and so does a binary built without the
+# hardening flags or left with sections a stripped binary drops, which lintian
+# reports only as information. Skipped where lintian is missing.
 # cmake -DPACKAGE_DIR=<folder> -P RunLintian.cmake
 find_program(LINTIAN lintian)
 if(NOT LINTIAN)
@@ -12,12 +14,17 @@ if(NOT debs)
 endif()
 list(SORT debs)
 list(GET debs -1 deb)
-execute_process(COMMAND ${LINTIAN} --no-cfg ${deb}
+execute_process(COMMAND ${LINTIAN} --no-cfg -I --pedantic ${deb}
   RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
 message(STATUS "lintian ${deb} (exit ${result}):\n${out}${err}")
 string(REGEX MATCHALL "(^|\n)[EW]: [^\n]*" findings "${out}${err}")
 if(findings)
   message(FATAL_ERROR "lintian finds errors or warnings:${findings}")
+endif()
+string(REGEX MATCHALL "(^|\n)[A-Z]: [^\n]*(hardening-no-[a-z-]+|binary-has-unneeded-section|unstripped-binary-or-object)[^\n]*"
+  unhardened "${out}${err}")
+if(unhardened)
+  message(FATAL_ERROR "lintian finds binaries built without hardening or not stripped:${unhardened}")
 endif()
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "lintian ended with ${result}")

@@ -61,15 +61,55 @@ TEST(BackupName, ReplacesOnlyTheLastExtension)
         EXPECT_EQ(BackupName(c.path, c.ext), c.expected) << c.path;
 }
 
-// A new key file gets the rights any new file of the user gets (0666 less the umask).
-TEST_F(Update, CreateKeyFileTakesTheUsualMode)
+// A new key file holds keys: it is the user's alone whatever the umask lets
+// through; a key file it replaces keeps the mode its owner gave it.
+TEST_F(Update, CreateKeyFileIsPrivateWhenNewAndKeepsTheModeItReplaces)
 {
-    const mode_t old = ::umask(027);
-    CreateKeyFile(state.KeyFileName, {"A"});
-    ::umask(old);
-    struct stat st;
-    ASSERT_EQ(::stat(state.KeyFileName.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    struct Case {
+        const char* what;
+        mode_t umask;
+        int existingMode; // -1: no file yet
+        mode_t expected;
+    };
+    const Case cases[] = {
+        {"new, umask 022", 022, -1, 0600},
+        {"new, umask 000", 0, -1, 0600},
+        {"replaced, shared with the group", 022, 0640, 0640},
+    };
+    for (const Case& c : cases) {
+        ::unlink(state.KeyFileName.c_str());
+        if (c.existingMode >= 0) {
+            Write(kHeader + "1;1;M;P;K;;\r\n");
+            ASSERT_EQ(::chmod(state.KeyFileName.c_str(), mode_t(c.existingMode)), 0);
+        }
+        const mode_t old = ::umask(c.umask);
+        CreateKeyFile(state.KeyFileName, {"A"});
+        ::umask(old);
+        struct stat st;
+        ASSERT_EQ(::stat(state.KeyFileName.c_str(), &st), 0) << c.what;
+        EXPECT_EQ(st.st_mode & 07777, c.expected) << c.what;
+    }
+}
+
+// Replacing a key file that holds records must never lose them: they stay in
+// the ".old" backup, and the receipt puts them back.
+TEST_F(Update, CreateKeyFileOverRecordsKeepsThemAndCanBeTakenBack)
+{
+    const std::string records = kHeader + "1;1;Alpha;A;AAAAA;;\r\n2;0;Beta;B;BBBBB;r;\r\n";
+    Write(records);
+    KeyFileChange change;
+    CreateKeyFile(state.KeyFileName, {"X"}, &change);
+    EXPECT_EQ(Read(), "id;Gruppe;X\r\n");
+    EXPECT_EQ(ReadBytes(dir.File("keylist.old")), records);
+    ASSERT_EQ(change.kind, KeyFileChange::Kind::Rewrite);
+    ASSERT_TRUE(CanTakeBack(state.KeyFileName, change));
+    TakeBack(state, change);
+    EXPECT_EQ(Read(), records);
+
+    // A new key file replaces nothing: there is nothing to take back.
+    ::unlink(state.KeyFileName.c_str());
+    CreateKeyFile(state.KeyFileName, {"X"}, &change);
+    EXPECT_EQ(change.kind, KeyFileChange::Kind::None);
 }
 
 TEST_F(Update, CreateKeyFileWritesHeaderOnly)
@@ -89,7 +129,8 @@ TEST_F(Update, CreateKeyFileWritesHeaderOnly)
         CreateKeyFile(state.KeyFileName, c.names);
         EXPECT_EQ(Read(), c.bytes);
     }
-    EXPECT_EQ(dir.Names(), std::vector<std::string>{"keylist.txt"});
+    // The replaced content stays as the backup a rewrite leaves; nothing else.
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"keylist.old", "keylist.txt"}));
 }
 
 TEST_F(Update, CreateKeyFileInMissingFolderRaises)

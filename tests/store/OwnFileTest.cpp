@@ -72,7 +72,7 @@ std::vector<Change> Changes()
              ImportKeys(s, o);
              ::unlink(importFile.c_str());
          }},
-        {"create", nullptr,
+        {"create", ".old",
          [](const std::string& key, const std::string&) {
              CreateKeyFile(key, {"Hersteller", "Programm", "Schl\xFCssel", "Bemerkung"});
          }},
