@@ -31,6 +31,7 @@
 #include "windowkit/FileChooser.h"
 #include "windowkit/Messages.h"
 #include "windowkit/SecretClipboard.h"
+#include "windowkit/TextFit.h"
 #include "windowkit/TypeKeyCommand.h"
 #include "windowkit/UserSettings.h"
 #include "windowkit/WindowPlace.h"
@@ -225,7 +226,7 @@ void MainWindow::setUpHeaders()
     QHeaderView* rows = grid_->verticalHeader();
     rows->hide();
     rows->setMinimumSectionSize(1);
-    rows->setDefaultSectionSize(kDefaultRowHeight);
+    FitRowHeights(grid_, kDefaultRowHeight);
     rows->setSectionResizeMode(QHeaderView::Fixed);
     QHeaderView* header = grid_->horizontalHeader();
     // A list may give its id column a width of 1 to hide it.
@@ -308,10 +309,8 @@ void MainWindow::buildCommands()
 
 void MainWindow::buildQuickFilter(QToolBar* bar)
 {
-    auto* gap = new QWidget(bar);
-    gap->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    bar->addWidget(gap);
-
+    // Beside the menus, never in a bar's overflow, where a larger font would
+    // put it out of Ctrl+F's reach.
     filterBox_ = new QLineEdit(bar);
     filterBox_->setObjectName(QStringLiteral("quickFilter"));
     filterBox_->setPlaceholderText(QStringLiteral("Filter (Strg+F)"));
@@ -327,7 +326,9 @@ void MainWindow::buildQuickFilter(QToolBar* bar)
     // the box takes whatever width the row has left.
     filterBox_->setMinimumWidth(filterBox_->fontMetrics().averageCharWidth() * 10);
     filterBox_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    bar->addWidget(filterBox_);
+    menuBar()->setCornerWidget(filterBox_, Qt::TopRightCorner);
+    // And the bars keep room for every button.
+    KeepBarsWhole(this);
     connect(filterBox_, &QLineEdit::textChanged, this, &MainWindow::filterRows);
     // Enter hands the found rows to the arrow keys.
     connect(filterBox_, &QLineEdit::returnPressed, grid_, [this] { grid_->setFocus(Qt::OtherFocusReason); });
