@@ -214,7 +214,7 @@ private slots:
         QVERIFY(message->contains(TypeResult::OutputWindowOffer()));
         QCOMPARE(bool(TheOutputWindow), outputWindow);
         if (outputWindow)
-            QCOMPARE(TheOutputWindow->blockEdit[4]->text(), QStringLiteral("EEEEE"));
+            QCOMPARE(TheOutputWindow->blockEdit[4]->text(), QStringLiteral("EEEEE-FFFFF-GGGGG"));
     }
 
     void outputWindowDoesNotOfferItself()
