@@ -15,6 +15,13 @@ QString TrimControls(const QString& text)
     return text.mid(begin, end - begin);
 }
 
+// True when rest, split by the rule, gives more than one block.
+bool HoldsSeveralBlocks(const QString& rest)
+{
+    const qsizetype dash = rest.indexOf(QLatin1Char('-'));
+    return dash >= 0 && dash + 1 < rest.size();
+}
+
 } // namespace
 
 QStringList SplitKeyBlocks(const QString& key, qsizetype maxBlocks)
@@ -22,6 +29,11 @@ QStringList SplitKeyBlocks(const QString& key, qsizetype maxBlocks)
     QStringList blocks;
     QString rest = key;
     while (!rest.isEmpty() && (maxBlocks < 0 || blocks.size() < maxBlocks)) {
+        // A key pasted from the last box must still work whole.
+        if (blocks.size() + 1 == maxBlocks && HoldsSeveralBlocks(rest)) {
+            blocks << TrimControls(rest);
+            break;
+        }
         const qsizetype dash = rest.indexOf(QLatin1Char('-'));
         QString piece;
         if (dash < 0) {

@@ -1,16 +1,27 @@
 #include "windowkit/TextFit.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QEvent>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
+#include <QHeaderView>
+#include <QTableView>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <QVariant>
 #include <algorithm>
@@ -225,11 +236,101 @@ int fitChildren(QWidget* parent, int designedWidth)
     return extra;
 }
 
+// The height `control` needs for a line of its text to show whole: the
+// font's line and what the control draws around the part it puts text in.
+// 0 for a control that keeps its height (no text line of its own, or sized by
+// its content already).
+int heightNeed(const QWidget* control)
+{
+    const int line = control->fontMetrics().height();
+    QStyle* style = control->style();
+    if (const auto* edit = qobject_cast<const QLineEdit*>(control)) {
+        QStyleOptionFrame option;
+        option.initFrom(edit);
+        option.lineWidth = edit->hasFrame() ? style->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+        const QRect text = style->subElementRect(QStyle::SE_LineEditContents, &option, edit)
+                               .marginsRemoved(edit->textMargins());
+        return line + edit->height() - text.height();
+    }
+    if (const auto* box = qobject_cast<const QComboBox*>(control)) {
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        option.editable = box->isEditable();
+        option.frame = box->hasFrame();
+        const QRect text = style->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+        return line + box->height() - text.height();
+    }
+    if (const auto* button = qobject_cast<const QPushButton*>(control)) {
+        if (button->text().isEmpty())
+            return 0;
+        QStyleOptionButton option;
+        option.initFrom(button);
+        const QRect text = style->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        return line + button->height() - text.height();
+    }
+    if (qobject_cast<const QCheckBox*>(control) || qobject_cast<const QRadioButton*>(control))
+        return static_cast<const QAbstractButton*>(control)->text().isEmpty() ? 0 : line;
+    if (const auto* label = qobject_cast<const QLabel*>(control)) {
+        const bool natural = control->property(kNatural).toBool();
+        return natural || label->text().isEmpty() || label->wordWrap() ? 0 : line;
+    }
+    return 0;
+}
+
+// Grows each control of `parent` lower than its text line needs and moves
+// what was designed below it down by as much, so rows keep their designed
+// gaps; gives how much higher `parent`, designed `designedHeight` high, must be.
+int fitHeights(QWidget* parent, int designedHeight)
+{
+    QList<QWidget*> children = placedChildren(parent);
+    if (children.isEmpty())
+        return 0;
+    int designedBottom = 0;
+    for (const QWidget* child : children)
+        designedBottom = std::max(designedBottom, designedGeometry(child).bottom() + 1);
+    const int margin = std::max(0, designedHeight - designedBottom);
+
+    QList<QWidget*> grown;
+    for (QWidget* child : children) {
+        int need = heightNeed(child);
+        if (isContainer(child))
+            need = child->height() + fitHeights(child, designedGeometry(child).height());
+        if (need > child->height()) {
+            child->resize(child->width(), need);
+            grown << child;
+        }
+    }
+    std::stable_sort(children.begin(), children.end(), [](const QWidget* a, const QWidget* b) {
+        return designedGeometry(a).top() < designedGeometry(b).top();
+    });
+    // Top down, what a grown control pushes has been placed before it pushes on.
+    for (QWidget* pusher : children) {
+        if (!grown.contains(pusher) || pusher->isHidden())
+            continue;
+        const int designedEnd = designedGeometry(pusher).bottom() + 1;
+        const int end = pusher->y() + pusher->height();
+        for (QWidget* other : children) {
+            const int designedTop = designedGeometry(other).top();
+            if (other == pusher || designedTop < designedEnd)
+                continue;
+            const int top = end + designedTop - designedEnd;
+            if (other->y() < top)
+                other->move(other->x(), top);
+        }
+    }
+
+    int bottom = 0;
+    for (const QWidget* child : children)
+        bottom = std::max(bottom, child->geometry().bottom() + 1);
+    return std::max(0, bottom + margin - designedHeight);
+}
+
 void fitNow(QWidget* window)
 {
     restoreDesign(window);
     const QSize before = TextGrowth(window);
-    const QSize growth(fitChildren(window, window->width() - before.width()), 0);
+    const QSize growth(fitChildren(window, window->width() - before.width()),
+                       fitHeights(window, window->height() - before.height()));
     window->setProperty(kGrowth, growth);
     const QSize change = growth - before;
     if (change.isNull())
@@ -264,7 +365,78 @@ private:
     bool pending_ = false;
 };
 
+// The line of the font with room above its accents and below its descenders,
+// and the grid line: 18 at the toolkit's default font (a 14-pixel line).
+constexpr int kRowPadding = 4;
+
+void fitRows(QTableView* table, int designedHeight)
+{
+    table->verticalHeader()->setDefaultSectionSize(
+        std::max(designedHeight, table->fontMetrics().height() + kRowPadding));
+}
+
+// Fits the rows again when the table's font changes.
+class RowsFollowFont final : public QObject {
+public:
+    RowsFollowFont(QTableView* table, int designedHeight) : QObject(table), designedHeight_(designedHeight)
+    {
+        table->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FontChange)
+            fitRows(static_cast<QTableView*>(watched), designedHeight_);
+        return false;
+    }
+
+private:
+    int designedHeight_;
+};
+
+void keepBarsWhole(QMainWindow* window)
+{
+    int need = window->menuBar()->sizeHint().width();
+    for (const QToolBar* bar : window->findChildren<QToolBar*>())
+        need = std::max(need, bar->sizeHint().width());
+    window->setMinimumWidth(need);
+}
+
+// Widens the window again once a new font has reached its bars.
+class BarsFollowFont final : public QObject {
+public:
+    explicit BarsFollowFont(QMainWindow* window) : QObject(window), window_(window)
+    {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == window_ && event->type() == QEvent::FontChange)
+            QTimer::singleShot(0, this, [this] {
+                if (window_)
+                    keepBarsWhole(window_);
+            });
+        return false;
+    }
+
+private:
+    QPointer<QMainWindow> window_;
+};
+
 } // namespace
+
+void KeepBarsWhole(QMainWindow* window)
+{
+    keepBarsWhole(window);
+    new BarsFollowFont(window);
+}
+
+void FitRowHeights(QTableView* table, int designedHeight)
+{
+    fitRows(table, designedHeight);
+    new RowsFollowFont(table, designedHeight);
+}
 
 void FitTexts(QWidget* window)
 {

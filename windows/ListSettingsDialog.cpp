@@ -125,6 +125,9 @@ QFormLayout* ListSettingsDialog::buildEntryFields()
     fields->addRow(QStringLiteral("&Name"), name);
     program = new QLineEdit(this);
     program->setObjectName(QStringLiteral("program"));
+    // The group buttons beside take what their captions need; at a larger
+    // font the fields here would be left a sliver.
+    program->setMinimumWidth(program->fontMetrics().averageCharWidth() * 25);
     chooseProgram = BrowseButton(this, QRect(0, 0, 23, 23));
     auto* programRow = new QHBoxLayout;
     programRow->addWidget(program, 1);

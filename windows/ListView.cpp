@@ -17,6 +17,7 @@
 #include <algorithm>
 
 #include "KeyTableModel.h"
+#include "windowkit/TextFit.h"
 #include "windowkit/Cp1252.h"
 #include "windowkit/Messages.h"
 #include "store/DuplicateKeys.h"
@@ -117,7 +118,7 @@ void ListView::setUpHeaders()
     QHeaderView* rows = grid_->verticalHeader();
     rows->hide();
     rows->setMinimumSectionSize(1);
-    rows->setDefaultSectionSize(kDefaultRowHeight);
+    FitRowHeights(grid_, kDefaultRowHeight);
     rows->setSectionResizeMode(QHeaderView::Fixed);
     QHeaderView* header = grid_->horizontalHeader();
     // A list may give its id column a width of 1 to hide it.

@@ -20,6 +20,7 @@
 #include "windowkit/FileChooser.h"
 #include "windowkit/Messages.h"
 #include "windowkit/Questions.h"
+#include "windowkit/TextFit.h"
 #include "windowkit/TypeKeyCommand.h"
 #include "windowkit/UserSettings.h"
 #include "windowkit/WindowPlace.h"
@@ -199,15 +200,16 @@ void MainWindow::buildCommands()
     }
     connect(view_, &ListView::contextMenuRequested, popupMenu_, [this](const QPoint& at) { popupMenu_->popup(at); });
     buildListCommands(editMenu);
-    placeQuickFilter(bar2);
+    placeQuickFilter();
 }
 
-void MainWindow::placeQuickFilter(QToolBar* bar)
+void MainWindow::placeQuickFilter()
 {
-    auto* gap = new QWidget(bar);
-    gap->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    bar->addWidget(gap);
-    bar->addWidget(view_->quickFilter());
+    // Beside the menus, never in a bar's overflow, where a larger font would
+    // put it out of Ctrl+F's reach.
+    menuBar()->setCornerWidget(view_->quickFilter(), Qt::TopRightCorner);
+    // And the bars keep room for every button.
+    KeepBarsWhole(this);
 }
 
 void MainWindow::openStartList(const QStringList& args)

@@ -83,8 +83,9 @@ private:
     void openStartList(const QStringList& args);
     void buildCommands();
     QToolBar* addCommandBar(const QString& name);
-    // Puts the quick filter's search box at the right end of `bar`.
-    void placeQuickFilter(QToolBar* bar);
+    // Puts the quick filter's search box in the menu bar's corner, where no
+    // toolbar overflow can hide it, and keeps the window wide enough for its bars.
+    void placeQuickFilter();
     // Adds the commands the table cannot hold: the group submenus and the undo state.
     void buildListCommands(QMenu* editMenu);
     // After a change of the key file: the tab reloaded, the undo state anew.

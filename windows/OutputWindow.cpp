@@ -10,6 +10,7 @@
 
 #include "autotype/KeyBlocks.h"
 #include "windowkit/SecretClipboard.h"
+#include "windowkit/TextFit.h"
 #include "windowkit/TypeKeyCommand.h"
 #include "windowkit/WindowPlace.h"
 #include "Pictures.h"
@@ -39,6 +40,8 @@ OutputWindow::OutputWindow(QWidget* restoreOnClose)
     auto* client = new QWidget(this);
     client->setFixedSize(409, 66);
     buildBlocks(client);
+    // Boxes as high as a line of a larger font needs.
+    FitTexts(client);
     setCentralWidget(client);
     buildMenu();
 

@@ -1,6 +1,7 @@
 #pragma once
-// The output window: a key split at its dashes into up to five blocks, each
-// copied to the clipboard on request, always on top at the screen's top right.
+// The output window: a key split at its dashes into up to five blocks (the
+// fifth taking what follows), each copied to the clipboard on request, always
+// on top at the screen's top right.
 
 #include <QMainWindow>
 #include <QPointer>
@@ -54,7 +55,8 @@ private:
     TypingOptions typing_;
 };
 
-// The blocks of a key: split at dashes, each trimmed, at most five.
+// The blocks of a key: split at dashes, each trimmed, at most five; the fifth
+// holds the rest of a longer key with its dashes.
 QStringList KeyBlocks(const QString& key);
 
 // The one output window, empty while none exists.

@@ -4,6 +4,9 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
+#include <thread>
+
 namespace {
 
 // The keysym of a character: Latin-1 keysyms are the code itself, every other
@@ -159,4 +162,18 @@ bool XKeyboard::EscapeDown()
     char keys[32];
     XQueryKeymap(display_, keys);
     return (keys[escapeKey_ / 8] & (1 << (escapeKey_ % 8))) != 0;
+}
+
+bool WaitForKeysUp(Display* display, std::chrono::milliseconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        char keys[32];
+        XQueryKeymap(display, keys);
+        if (std::all_of(std::begin(keys), std::end(keys), [](char bits) { return bits == 0; }))
+            return true;
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 }

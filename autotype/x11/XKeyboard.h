@@ -7,6 +7,7 @@
 #include <X11/Xlib.h>
 #include <X11/XKBlib.h>
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -61,3 +62,8 @@ private:
     std::vector<KeyCode> spares_;       // mapped by us, emptied again at the end
     unsigned int lockedMods_ = 0;       // undone for the run
 };
+
+// Waits until no key of display's keyboard is down, at most `limit`; false
+// when some key stayed down. The shortcut that started typing is often still
+// held, and a key typed while its own key is down gets lost.
+bool WaitForKeysUp(Display* display, std::chrono::milliseconds limit);

@@ -158,7 +158,10 @@ TypeResult TypeKey(const TypeRequest& request)
     if (xwin::ProcessOf(display.get(), target) == ::getpid())
         return Ended(TypeOutcome::OwnWindow, request);
 
-    xwin::RequestActivation(display.get(), target);
+    // Keys still held would reach the other program after its activation and
+    // meet the keystrokes of the same keys.
+    WaitForKeysUp(display.get(), 1s);
+    xwin::RequestActivation(display.get(), target, xwin::ServerTime(display.get()));
     if (!xwin::WaitForFocus(display.get(), target, 2s)) {
         const bool gone = !xwin::Exists(display.get(), target);
         return Ended(gone ? TypeOutcome::WindowGone : TypeOutcome::NotActivated, request);

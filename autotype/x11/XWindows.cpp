@@ -71,7 +71,24 @@ bool FocusWithin(Display* display, Window window)
     return false;
 }
 
-void RequestActivation(Display* display, Window window)
+Time ServerTime(Display* display)
+{
+    XSetWindowAttributes attributes{};
+    attributes.event_mask = PropertyChangeMask;
+    const Window probe = XCreateWindow(display, DefaultRootWindow(display), -1, -1, 1, 1, 0, CopyFromParent,
+                                       InputOnly, CopyFromParent, CWEventMask, &attributes);
+    // Appending nothing changes no value, yet the server stamps the notice.
+    const Atom stamp = XInternAtom(display, "_KEYHOARDS_SERVER_TIME", False);
+    const unsigned char nothing = 0;
+    XChangeProperty(display, probe, stamp, XA_STRING, 8, PropModeAppend, &nothing, 0);
+    XEvent event{};
+    XWindowEvent(display, probe, PropertyChangeMask, &event);
+    XDestroyWindow(display, probe);
+    XFlush(display);
+    return event.xproperty.time;
+}
+
+void RequestActivation(Display* display, Window window, Time time)
 {
     XEvent event{};
     event.xclient.type = ClientMessage;
@@ -80,7 +97,7 @@ void RequestActivation(Display* display, Window window)
     event.xclient.format = 32;
     // Source 2 (a pager): the user asked for it, so no focus-stealing rule applies.
     event.xclient.data.l[0] = 2;
-    event.xclient.data.l[1] = CurrentTime;
+    event.xclient.data.l[1] = static_cast<long>(time);
     event.xclient.data.l[2] = 0;
     XSendEvent(display, DefaultRootWindow(display), False,
                SubstructureRedirectMask | SubstructureNotifyMask, &event);

@@ -1,6 +1,6 @@
 // Saves the README's screenshots, grabbed from the real windows: the main
 // window on the sample list, the output window showing a key, and the entry,
-// new-list and import dialogs over it.
+// new-list, import and list-settings dialogs over it.
 // Usage: keyhoards_screenshots <sample folder> <docs folder>
 
 #include <QApplication>
@@ -14,6 +14,7 @@
 #include "windows/MainWindow.h"
 #include "windows/NewListDialog.h"
 #include "windows/EntryDialog.h"
+#include "windows/ListSettingsDialog.h"
 
 namespace {
 
@@ -67,5 +68,9 @@ int main(int argc, char* argv[])
     auto* import = new ImportDialog(&window, window.list());
     saved = save(import, docs, QStringLiteral("import-dialog.png")) && saved;
     import->close();
+    {
+        ListSettingsDialog settings(&window, window.list());
+        saved = save(&settings, docs, QStringLiteral("list-settings-dialog.png")) && saved;
+    }
     return saved ? 0 : 1;
 }

@@ -542,8 +542,13 @@ private slots:
         QTest::newRow("two dashes in a row") << "ab--cd" << QStringList{"ab", "", "cd", "", ""} << false << 3;
         QTest::newRow("leading dash") << "-abc" << QStringList{"", "abc", "", "", ""} << true << 2;
         QTest::newRow("trailing dash adds no block") << "abc-" << QStringList{"abc", "", "", "", ""} << false << 1;
-        QTest::newRow("seven blocks, five shown")
-            << "a-b-c-d-e-f-g" << QStringList{"a", "b", "c", "d", "e"} << false << 5;
+        QTest::newRow("seven blocks, the fifth box holds the rest")
+            << "a-b-c-d-e-f-g" << QStringList{"a", "b", "c", "d", "e-f-g"} << false << 5;
+        QTest::newRow("six blocks of five")
+            << "AAAAA-BBBBB-CCCCC-DDDDD-EEEEE-FFFFF"
+            << QStringList{"AAAAA", "BBBBB", "CCCCC", "DDDDD", "EEEEE-FFFFF"} << false << 5;
+        QTest::newRow("five blocks and a trailing dash")
+            << "a-b-c-d-e-" << QStringList{"a", "b", "c", "d", "e"} << false << 5;
         QTest::newRow("rest cut to 255")
             << "ABCDE-" + tail300 << QStringList{"ABCDE", QString(255, QLatin1Char('x')), "", "", ""} << false << 2;
         QTest::newRow("dash beyond the cut splits nothing")

@@ -7,6 +7,8 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
@@ -315,17 +317,18 @@ private slots:
 
     // --- the window ----------------------------------------------------
 
-    void ctrlFFocusesTheBoxAtTheEndOfTheSecondRow()
+    void ctrlFFocusesTheBoxAtTheEndOfTheMenuBar()
     {
         auto w = startOn(writeList());
         QLineEdit* box = w->view()->quickFilter();
         QVERIFY(box);
-        auto* bar = w->findChild<QToolBar*>(QStringLiteral("toolBarRow2"));
-        QVERIFY(bar);
-        QVERIFY(bar->isAncestorOf(box));
+        // Beside the menus, where no bar's overflow can take it.
+        QCOMPARE(w->menuBar()->cornerWidget(Qt::TopRightCorner), box);
         const int right = box->mapTo(w.get(), QPoint(box->width(), 0)).x();
-        auto* import = w->findChild<QToolButton*>(QStringLiteral("importButton"));
-        QVERIFY(box->mapTo(w.get(), QPoint(0, 0)).x() > import->mapTo(w.get(), QPoint(import->width(), 0)).x());
+        QMenu* extras = w->findChild<QMenu*>(QStringLiteral("extrasMenu"));
+        QVERIFY(extras);
+        QVERIFY(box->mapTo(w->menuBar(), QPoint(0, 0)).x()
+                > w->menuBar()->actionGeometry(extras->menuAction()).right());
         QVERIFY2(right >= w->width() - 16, qPrintable(QStringLiteral("box ends at %1 of %2").arg(right).arg(w->width())));
 
         QVERIFY(w->view()->grid()->hasFocus());

@@ -1,10 +1,14 @@
 // Every caption of every window shows whole: at the toolkit's default font and
 // at one a quarter larger, no label, button or group box title is wider than
-// its control or covered by a neighbour, and no control leaves its window.
+// its control or covered by a neighbour, no text line is lower than the font,
+// and no control leaves its window. ctest runs it at the font DPIs desktops
+// set for larger text (QT_FONT_DPI 96, 120, 144, scaling off).
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -17,6 +21,7 @@
 #include "windows/MainWindow.h"
 #include "windows/NewListDialog.h"
 #include "windows/EntryDialog.h"
+#include "windows/ListSettingsDialog.h"
 #include "windows/StartDialog.h"
 #include "tests/support/TextFaults.h"
 
@@ -29,6 +34,7 @@ private slots:
     void cleanupTestCase();
     void captionsShowWhole_data();
     void captionsShowWhole();
+    void quickFilterTakesCtrlFAndTyping();
 
 private:
     // The window under test, built at the font in force.
@@ -86,6 +92,8 @@ QWidget* TextsFitTest::build(const QString& window)
         window_ = std::make_unique<NewListDialog>(main_.get(), list, main_->view()->columnWidths(), nullptr);
     else if (window == QLatin1String("import"))
         window_ = std::make_unique<ImportDialog>(main_.get(), list);
+    else if (window == QLatin1String("list settings"))
+        window_ = std::make_unique<ListSettingsDialog>(main_.get(), list);
     // Closing must not free what the test still holds.
     if (window_)
         window_->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -97,7 +105,7 @@ void TextsFitTest::captionsShowWhole_data()
     QTest::addColumn<QString>("window");
     QTest::addColumn<double>("scale");
     QTest::addColumn<bool>("changedWhileShown");
-    for (const char* window : {"main", "output", "entry", "start", "new list", "import"}) {
+    for (const char* window : {"main", "output", "entry", "start", "new list", "import", "list settings"}) {
         const QString name = QString::fromLatin1(window);
         QTest::addRow("%s, default font", window) << name << 1.0 << false;
         QTest::addRow("%s, font a quarter larger", window) << name << 1.25 << false;
@@ -121,9 +129,36 @@ void TextsFitTest::captionsShowWhole()
         QApplication::setFont(larger);
         QTRY_COMPARE(shown->font(), larger);
     }
+    if (window == QLatin1String("list settings")) {
+        // The field beside the group list keeps room for a program's name.
+        const auto* program = shown->findChild<QWidget*>(QStringLiteral("program"));
+        QVERIFY(program);
+        QTRY_VERIFY2(program->width() >= program->fontMetrics().horizontalAdvance(QStringLiteral("C:\\Tools\\setup.exe")),
+                     qPrintable(QStringLiteral("Programm is %1 pixels wide").arg(program->width())));
+    }
     QStringList faults;
     // A window follows a new font once the change has reached all its controls.
     QTRY_VERIFY2_WITH_TIMEOUT((faults = TextFaults(shown)).isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))), 2000);
+}
+
+void TextsFitTest::quickFilterTakesCtrlFAndTyping()
+{
+    // However large the font, the filter never hides in a bar's overflow,
+    // where Ctrl+F could not reach it.
+    QWidget* shown = build(QStringLiteral("main"));
+    QVERIFY(QTest::qWaitForWindowActive(shown));
+    QTableView* grid = main_->grid();
+    const int all = grid->model()->rowCount();
+    QTest::keyClick(grid, Qt::Key_F, Qt::ControlModifier);
+    QLineEdit* filter = main_->quickFilter();
+    QVERIFY(filter->isVisible());
+    QVERIFY(filter->hasFocus());
+    QVERIFY2(filter->width() >= filter->minimumWidth() && filter->width() > 0, "the filter has no room");
+    // The typing goes wherever Ctrl+F left the focus.
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Microsoft"));
+    QCOMPARE(filter->text(), QStringLiteral("Microsoft"));
+    const int shownRows = grid->model()->rowCount();
+    QVERIFY2(shownRows > 0 && shownRows < all, qPrintable(QStringLiteral("%1 of %2 rows shown").arg(shownRows).arg(all)));
 }
 
 QTEST_MAIN(TextsFitTest)

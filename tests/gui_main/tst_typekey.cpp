@@ -216,7 +216,24 @@ private slots:
         QVERIFY(message->contains(TypeResult::OutputWindowOffer()));
         QCOMPARE(bool(TheOutputWindow), outputWindow);
         if (outputWindow)
-            QCOMPARE(TheOutputWindow->blockEdit[4]->text(), QStringLiteral("EEEEE"));
+            QCOMPARE(TheOutputWindow->blockEdit[4]->text(), QStringLiteral("EEEEE-FFFFF-GGGGG"));
+    }
+
+    void outputWindowDoesNotOfferItself()
+    {
+        auto w = startOnList();
+        QVERIFY(w);
+        w->showOutputWindow();
+        QPointer<OutputWindow> out = TheOutputWindow;
+        QVERIFY(out);
+        QVERIFY(QTest::qWaitForWindowExposed(out.data()));
+        answer_ = Outcome(TypeOutcome::WaylandOnly, 0, 7);
+        // The output window is already there: what went wrong is said, no more.
+        const std::optional<QString> message =
+            messageOf([&] { QTest::mouseClick(out->typeKeyButton, Qt::LeftButton); });
+        QCOMPARE(message.value_or(QString()), (TypeResult{TypeOutcome::WaylandOnly, 0, 7, {}}.Message()));
+        QCOMPARE(TheOutputWindow, out);
+        QVERIFY(out->isVisible());
     }
 
     void outputWindowTypesItsWholeKeyAndStaysOpen()

@@ -1,12 +1,20 @@
 #include "tests/support/TextFaults.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
+#include <QTableView>
 #include <QToolButton>
 #include <QVariant>
 
@@ -85,6 +93,71 @@ Caption captionOf(const QWidget* control)
     return {};
 }
 
+// The height of the part of `control` its text is drawn in (and cut to), or
+// -1 for a control that draws no text line of its own.
+int textLineHeight(const QWidget* control)
+{
+    QStyle* style = control->style();
+    if (const auto* edit = qobject_cast<const QLineEdit*>(control)) {
+        QStyleOptionFrame option;
+        option.initFrom(edit);
+        option.lineWidth = edit->hasFrame() ? style->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+        const QRect contents = style->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+        return contents.marginsRemoved(edit->textMargins()).height();
+    }
+    if (const auto* box = qobject_cast<const QComboBox*>(control)) {
+        if (box->isEditable())
+            return -1;   // its line edit is looked at by itself
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        option.editable = false;
+        option.frame = box->hasFrame();
+        return style->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box).height();
+    }
+    if (const auto* button = qobject_cast<const QPushButton*>(control)) {
+        if (button->text().isEmpty())
+            return -1;
+        QStyleOptionButton option;
+        option.initFrom(button);
+        return style->subElementRect(QStyle::SE_PushButtonContents, &option, button).height();
+    }
+    if (qobject_cast<const QCheckBox*>(control) || qobject_cast<const QRadioButton*>(control))
+        return static_cast<const QAbstractButton*>(control)->text().isEmpty() ? -1 : control->height();
+    if (const auto* label = qobject_cast<const QLabel*>(control))
+        return label->text().isEmpty() || label->wordWrap() || !label->pixmap().isNull() ? -1 : control->height();
+    return -1;
+}
+
+// A fault for each control of `window` whose text line is lower than the
+// font's, so that accents above or descenders below are cut, and for each
+// table whose rows are.
+QStringList heightFaults(QWidget* window)
+{
+    QStringList faults;
+    for (QWidget* control : window->findChildren<QWidget*>()) {
+        if (!control->isVisibleTo(window) || control->isWindow())
+            continue;
+        const int need = control->fontMetrics().height();
+        const int line = textLineHeight(control);
+        if (line >= 0 && line < need)
+            faults << QStringLiteral("%1 shows its text %2 pixels high, the font needs %3")
+                          .arg(describe(control, QString()))
+                          .arg(line)
+                          .arg(need);
+        if (const auto* table = qobject_cast<const QTableView*>(control)) {
+            const QHeaderView* rows = table->verticalHeader();
+            const int row = (rows->count() > 0 ? rows->sectionSize(0) : rows->defaultSectionSize())
+                            - (table->showGrid() ? 1 : 0);
+            if (row < need)
+                faults << QStringLiteral("%1 has rows %2 pixels high, the font needs %3")
+                              .arg(describe(control, QString()))
+                              .arg(row)
+                              .arg(need);
+        }
+    }
+    return faults;
+}
+
 } // namespace
 
 QStringList TextFaults(QWidget* window)
@@ -140,6 +213,7 @@ QStringList TextFaults(QWidget* window)
             }
         }
     }
+    faults << heightFaults(window);
     if (auto* bar = window->findChild<QMenuBar*>()) {
         for (QAction* action : bar->actions()) {
             const QRect place = bar->actionGeometry(action);

@@ -26,7 +26,31 @@ TEST(KeyBlocks, SplitAsTheOutputWindowDoesWithoutItsLimit)
     };
     for (const Case& c : cases)
         EXPECT_EQ(SplitKeyBlocks(QString::fromUtf8(c.key)), c.blocks) << c.key;
-    EXPECT_EQ(SplitKeyBlocks(QStringLiteral("A-B-C-D-E-F-G"), 5), (QStringList{"A", "B", "C", "D", "E"}));
+}
+
+TEST(KeyBlocks, TheLastOfALimitedNumberHoldsTheRestOfTheKey)
+{
+    struct Case {
+        const char* key;
+        QStringList blocks;
+    };
+    const Case cases[] = {
+        {"A-B-C-D-E-F-G", {"A", "B", "C", "D", "E-F-G"}},
+        {"AAAAA-BBBBB-CCCCC-DDDDD-EEEEE-FFFFF", {"AAAAA", "BBBBB", "CCCCC", "DDDDD", "EEEEE-FFFFF"}},
+        // As it stands between the fourth dash and the end, trimmed at both ends only.
+        {"A-B-C-D- E - F \t", {"A", "B", "C", "D", "E - F"}},
+        {"A-B-C-D--F", {"A", "B", "C", "D", "-F"}},
+        {"A-B-C-D-E-F-", {"A", "B", "C", "D", "E-F-"}},
+        // Five blocks or fewer split as without a limit.
+        {"A-B-C-D-E", {"A", "B", "C", "D", "E"}},
+        {"A-B-C-D-E-", {"A", "B", "C", "D", "E"}},
+        {"A-B-C-D- E ", {"A", "B", "C", "D", "E"}},
+        {"A--B", {"A", "", "B"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SplitKeyBlocks(QString::fromUtf8(c.key), 5), c.blocks) << c.key;
+    EXPECT_EQ(SplitKeyBlocks(QStringLiteral("A-B"), 1), QStringList{"A-B"});
+    EXPECT_EQ(SplitKeyBlocks(QStringLiteral("A-B"), 0), QStringList{});
 }
 
 TEST(KeyBlocks, OnlyTheFirst255CharactersAfterADashTakePart)

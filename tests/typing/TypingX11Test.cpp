@@ -13,6 +13,10 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <thread>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
 namespace {
@@ -118,6 +122,58 @@ TEST_F(TypingX11, EveryKeyArrivesAsItsBlocksUnderEachLayoutAndSeparator)
     }
 }
 
+// Keys pressed now and let go after `ms` through a connection of their own,
+// while the typer runs: the shortcut that started typing, still held.
+class HeldKeys {
+public:
+    HeldKeys(std::vector<KeySym> keys, int ms)
+    {
+        for (KeySym key : keys)
+            g_session->FakeKey(key, true);
+        release_ = std::thread([keys, ms] {
+            Display* display = XOpenDisplay(nullptr);
+            if (!display)
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            for (auto key = keys.rbegin(); key != keys.rend(); ++key)
+                XTestFakeKeyEvent(display, XKeysymToKeycode(display, *key), False, CurrentTime);
+            XSync(display, False);
+            XCloseDisplay(display);
+        });
+    }
+    ~HeldKeys() { release_.join(); }
+
+private:
+    std::thread release_;
+};
+
+TEST_F(TypingX11, AShortcutStillHeldWhenTypingStartsCostsNoCharacter)
+{
+    // Ctrl+T held about 150 ms, as a person presses it; the key starts with
+    // T and holds more of them, so a T that meets the held one shows.
+    const QString key = QStringLiteral("TXM24-TC9RD-TTTTT");
+    const QStringList blocks = SplitKeyBlocks(key);
+    ActiveWindowTracker tracker = NewTracker();
+    for (const char* layout : {"us", "de"}) {
+        ASSERT_TRUE(g_session->SetLayout(QString::fromLatin1(layout)));
+        ASSERT_TRUE(g_target->Reset(5, QStringLiteral("tab")));
+        const unsigned long target = TargetAsEarlierWindow(tracker);
+        g_session->WatchActivationRequests();
+        TypeResult result;
+        {
+            HeldKeys shortcut({XK_Control_L, XK_t}, 150);
+            result = TypeKey(Request(key, TypingSeparator::Tab, target));
+        }
+        EXPECT_EQ(result.Outcome, TypeOutcome::Typed) << layout << " " << result.Message().toStdString();
+        const QString expected = Arrived(blocks, 5, TypingSeparator::Tab);
+        EXPECT_EQ(g_target->DumpWhenEqual(expected).toStdString(), expected.toStdString()) << layout;
+        // The window manager is asked with a time of the X server, not 0.
+        const std::vector<long> times = g_session->ActivationRequestTimes(target);
+        ASSERT_EQ(times.size(), 1u) << layout;
+        EXPECT_NE(times.front(), 0) << layout;
+    }
+}
+
 TEST_F(TypingX11, CapsLockAndAHeldShiftDoNotChangeTheText)
 {
     const QString key = QStringLiteral("abCDe-12xYz-ÄöÜß9");
@@ -167,6 +223,34 @@ TEST_F(TypingX11, FocusMovedAwayAfterTwoBlocksStopsTyping)
               "cken.");
     QThread::msleep(200);
     EXPECT_EQ(g_target->Dump().toStdString(), "ABCDE|12345|||||");
+    EXPECT_EQ(g_session->KeyEventsOf(bystander), 0);
+    g_session->DestroyWindow(bystander);
+}
+
+TEST_F(TypingX11, FocusMovedAwayInsideABlockCountsOnlyTheWholeBlocksBefore)
+{
+    // Boxes that move on by themselves: nothing is typed between blocks, so
+    // the stop comes inside block 2, which did not arrive whole.
+    const unsigned long bystander = g_session->CreateWindow("bystander", true);
+    ActiveWindowTracker tracker = NewTracker();
+    ASSERT_TRUE(g_target->Reset(5, QStringLiteral("auto")));
+    TypeRequest request = Request(QStringLiteral("ABCDE-12345-FGHIJ"), TypingSeparator::Nothing,
+                                  TargetAsEarlierWindow(tracker));
+    request.AfterBlock = [&](int typed) {
+        if (typed == 1) {
+            EXPECT_TRUE(g_session->Activate(bystander));
+        }
+    };
+    g_session->KeyEventsOf(bystander);
+    const TypeResult result = TypeKey(request);
+    EXPECT_EQ(result.Outcome, TypeOutcome::FocusLost);
+    EXPECT_EQ(result.BlocksTyped, 1);
+    EXPECT_EQ(result.Message().toStdString(),
+              "Das Eintippen wurde angehalten, weil ein anderes Fenster aktiv wurde. "
+              "Eingetippt wurden 1 von 3 Bl\xC3\xB6"
+              "cken.");
+    QThread::msleep(200);
+    EXPECT_EQ(g_target->Dump().toStdString(), "ABCDE||||||");
     EXPECT_EQ(g_session->KeyEventsOf(bystander), 0);
     g_session->DestroyWindow(bystander);
 }
@@ -230,6 +314,8 @@ TEST_F(TypingX11, NothingIsTypedWithoutAProperEarlierWindow)
 
 int main(int argc, char** argv)
 {
+    // A held shortcut is let go from a thread with a connection of its own.
+    XInitThreads();
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     // Skipped, not failed, where the X tools are missing (ctest SKIP_RETURN_CODE).

@@ -74,6 +74,23 @@ bool WaitFor(Condition condition, int timeoutMs)
     return true;
 }
 
+// A time of the X server now, from the notice of a change on a window of our
+// own: activation requests carry one, as the typer's do.
+Time ServerTime(Display* display)
+{
+    XSetWindowAttributes attributes{};
+    attributes.event_mask = PropertyChangeMask;
+    const Window probe = XCreateWindow(display, DefaultRootWindow(display), -1, -1, 1, 1, 0, CopyFromParent,
+                                       InputOnly, CopyFromParent, CWEventMask, &attributes);
+    const Atom stamp = XInternAtom(display, "_XTESTSESSION_TIME", False);
+    const unsigned char nothing = 0;
+    XChangeProperty(display, probe, stamp, XA_STRING, 8, PropModeAppend, &nothing, 0);
+    XEvent event{};
+    XWindowEvent(display, probe, PropertyChangeMask, &event);
+    XDestroyWindow(display, probe);
+    return event.xproperty.time;
+}
+
 } // namespace
 
 XTestSession::XTestSession()
@@ -168,6 +185,7 @@ bool XTestSession::Activate(unsigned long window)
     // On a busy machine the window manager may miss a request; it is asked
     // again each second.
     for (int attempt = 0; attempt < 5; ++attempt) {
+        event.xclient.data.l[1] = static_cast<long>(ServerTime(display_));
         XSendEvent(display_, DefaultRootWindow(display_), False,
                    SubstructureRedirectMask | SubstructureNotifyMask, &event);
         XFlush(display_);
@@ -214,6 +232,34 @@ bool XTestSession::CapsLockOn()
     XkbStateRec state{};
     XkbGetState(display_, XkbUseCoreKbd, &state);
     return (state.locked_mods & LockMask) != 0;
+}
+
+void XTestSession::WatchActivationRequests()
+{
+    // Requests to the window manager go to every client that selects
+    // SubstructureNotify on the root window.
+    XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
+    XSync(display_, False);
+    XEvent event;
+    while (XCheckTypedEvent(display_, ClientMessage, &event)) {
+    }
+}
+
+std::vector<long> XTestSession::ActivationRequestTimes(unsigned long window)
+{
+    XSync(display_, False);
+    const Atom active = XInternAtom(display_, "_NET_ACTIVE_WINDOW", False);
+    std::vector<long> times;
+    XEvent event;
+    while (XCheckTypedEvent(display_, ClientMessage, &event))
+        if (event.xclient.message_type == active && event.xclient.window == window)
+            times.push_back(event.xclient.data.l[1]);
+    XSelectInput(display_, DefaultRootWindow(display_), NoEventMask);
+    XSync(display_, False);
+    // What else the root window reported meanwhile is of no use.
+    while (XCheckWindowEvent(display_, DefaultRootWindow(display_), SubstructureNotifyMask, &event)) {
+    }
+    return times;
 }
 
 void XTestSession::FakeKey(unsigned long keysym, bool down)

@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QString>
 #include <memory>
+#include <vector>
 
 struct _XDisplay;
 
@@ -32,6 +33,12 @@ public:
     // Locks or unlocks Caps Lock, and reads it.
     void SetCapsLock(bool on);
     bool CapsLockOn();
+    // From now on, keeps the activation requests (_NET_ACTIVE_WINDOW) sent to
+    // the window manager.
+    void WatchActivationRequests();
+    // The times carried by the activation requests for window since
+    // WatchActivationRequests; stops watching.
+    std::vector<long> ActivationRequestTimes(unsigned long window);
     // Presses or releases the key of a keysym as if on the keyboard.
     void FakeKey(unsigned long keysym, bool down);
 
