@@ -16,7 +16,7 @@
 #include "SameKeyQuestions.h"
 #include "windowkit/Controls.h"
 #include "windowkit/Cp1252.h"
-#include "windowkit/DataPaths.h"
+#include "appkit/DataPaths.h"
 #include "windowkit/Messages.h"
 #include "windowkit/TabOrder.h"
 #include "windowkit/TextFit.h"
