@@ -2,7 +2,7 @@
 
 #include "ProgramFolder.h"
 #include "windowkit/Cp1252.h"
-#include "windowkit/DataPaths.h"
+#include "appkit/DataPaths.h"
 #include "windowkit/UserSettings.h"
 #include "store/FileIO.h"
 

@@ -1,5 +1,6 @@
 #include "ExportDialog.h"
 
+#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -66,20 +67,16 @@ void ExportDialog::buildControls()
     warning->setObjectName(QStringLiteral("warning"));
     warning->setWordWrap(true);
 
-    const OkCancel buttons = OkCancelPair(this, QRect(0, 0, 80, 25), 0);
+    const OkCancelRow buttons = OkCancelButtonBox(this);
     okButton = buttons.ok;
     cancel = buttons.cancel;
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch(1);
-    bottom->addWidget(okButton);
-    bottom->addWidget(cancel);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(which);
     layout->addWidget(format);
     layout->addLayout(fileRow);
     layout->addWidget(warning);
-    layout->addLayout(bottom);
+    layout->addWidget(buttons.box);
     resize(420, 0);
 
     connect(chooseFile, &QToolButton::clicked, this, &ExportDialog::pickFile);

@@ -1,6 +1,7 @@
 #include "ListSettingsDialog.h"
 
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -75,18 +76,14 @@ void ListSettingsDialog::buildControls()
     middle->addLayout(left, 1);
     middle->addLayout(buildEntryFields(), 2);
 
-    const OkCancel buttons = OkCancelPair(this, QRect(0, 0, 80, 25), 0);
+    const OkCancelRow buttons = OkCancelButtonBox(this);
     okButton = buttons.ok;
     cancel = buttons.cancel;
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch(1);
-    bottom->addWidget(okButton);
-    bottom->addWidget(cancel);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(middle, 1);
-    layout->addLayout(bottom);
+    layout->addWidget(buttons.box);
     resize(560, 340);
     connectControls();
 }

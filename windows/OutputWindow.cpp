@@ -11,7 +11,7 @@
 #include "autotype/KeyBlocks.h"
 #include "windowkit/SecretClipboard.h"
 #include "windowkit/TextFit.h"
-#include "windowkit/TypeKeyCommand.h"
+#include "TypeKeyCommand.h"
 #include "windowkit/WindowPlace.h"
 #include "Pictures.h"
 
