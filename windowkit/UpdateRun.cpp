@@ -6,9 +6,9 @@
 
 #include "FileChooser.h"
 #include "Messages.h"
-#include "ProgramFile.h"
+#include "appkit/ProgramFile.h"
 #include "ShellOpen.h"
-#include "UpdateCommand.h"
+#include "appkit/UpdateCommand.h"
 
 QString ChooseUpdateFolder(QWidget* owner)
 {

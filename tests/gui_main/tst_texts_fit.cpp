@@ -147,10 +147,10 @@ void TextsFitTest::quickFilterTakesCtrlFAndTyping()
     // where Ctrl+F could not reach it.
     QWidget* shown = build(QStringLiteral("main"));
     QVERIFY(QTest::qWaitForWindowActive(shown));
-    QTableView* grid = main_->grid();
+    QTableView* grid = main_->view()->grid();
     const int all = grid->model()->rowCount();
     QTest::keyClick(grid, Qt::Key_F, Qt::ControlModifier);
-    QLineEdit* filter = main_->quickFilter();
+    QLineEdit* filter = main_->view()->quickFilter();
     QVERIFY(filter->isVisible());
     QVERIFY(filter->hasFocus());
     QVERIFY2(filter->width() >= filter->minimumWidth() && filter->width() > 0, "the filter has no room");
