@@ -91,8 +91,33 @@ bool KeyList::CanUndo() const
 
 void KeyList::Undo()
 {
+    const bool listFile = lastChange_.kind == KeyFileChange::Kind::ListRewrite;
     TakeBack(state_, lastChange_);
     lastChange_ = KeyFileChange();
+    if (listFile)
+        Open(state_.ListFileName);
+}
+
+std::vector<ConflictCopy> KeyList::ConflictCopies() const
+{
+    return FindConflictCopies(state_.KeyFileName, state_.ListFileName);
+}
+
+MergePlan KeyList::PlanMerge(const ConflictCopy& copy) const
+{
+    return ::PlanMerge(state_, copy);
+}
+
+MergeReport KeyList::Merge(const ConflictCopy& copy, const MergeChoices& choices)
+{
+    const MergeReport report = MergeConflictCopy(state_, copy, choices, &lastChange_);
+    if (copy.OfListFile) {
+        // The window follows the file at once: title, groups and options.
+        const KeyFileChange kept = lastChange_;
+        Open(state_.ListFileName);
+        lastChange_ = kept;
+    }
+    return report;
 }
 
 std::optional<KeyHolder> KeyList::SameKey(std::string_view key, std::optional<int32_t> ownId) const

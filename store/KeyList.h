@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "store/ConflictMerge.h"
 #include "store/DuplicateKeys.h"
 #include "store/Import.h"
 #include "store/KeyFileChange.h"
@@ -69,6 +70,14 @@ public:
     // Takes that change back; raises AppError kListChangedMeanwhile when the
     // file changed since. One level: afterwards there is nothing to take back.
     void Undo();
+
+    // The sync engines' conflict copies beside the key file and the list file, oldest first.
+    std::vector<ConflictCopy> ConflictCopies() const;
+    // What merging `copy` would do, from the files as they are now.
+    MergePlan PlanMerge(const ConflictCopy& copy) const;
+    // Merges `copy` with these answers and removes it; Undo puts back the
+    // previous file and the copy. A list file copy reopens the list's settings.
+    MergeReport Merge(const ConflictCopy& copy, const MergeChoices& choices);
 
     // The first other record whose key is the same as `key` (ignoring case,
     // blanks and dashes), as the key file holds it now.
