@@ -30,6 +30,11 @@ std::optional<ConflictCopy> RecogniseConflictName(std::string_view fileName, std
 // nothing outside it is ever read. A folder that cannot be read holds none.
 std::vector<ConflictCopy> FindConflictCopies(const std::string& keyFile, const std::string& listFile);
 
+// The bytes of the copy, read only while it lies in its folder (a link only
+// where it stays there, never a link that took its place meanwhile). Raises
+// FileError naming the copy otherwise, or when it cannot be read.
+std::string ReadConflictCopy(const ConflictCopy& copy);
+
 // The engine's name as the user knows it: "Syncthing", "Nextcloud/ownCloud", "Dropbox".
 const char* SyncEngineName(SyncEngine engine);
 
