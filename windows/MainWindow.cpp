@@ -19,6 +19,8 @@
 #include <QWidget>
 
 #include "OutputWindow.h"
+#include "ConflictBar.h"
+#include "ListFollower.h"
 #include "ImportDialog.h"
 #include "KeyTableModel.h"
 #include "MissingList.h"
@@ -154,6 +156,7 @@ MainWindow::MainWindow(const QStringList& args, QWidget* parent) : QMainWindow(p
 
     buildGrid();
     buildCommands();
+    buildFollowing();
     // Before any window of ours is active, so the window that was active
     // when keyhoards started counts as the other program's.
     StartTypingTracker();
@@ -192,6 +195,8 @@ void MainWindow::buildGrid()
     tabs_->addTab(QStringLiteral("Alle"));
     connect(tabs_, &QTabBar::currentChanged, this, &MainWindow::onTabChanged);
     layout->addWidget(tabs_);
+    conflictBar_ = new ConflictBar(central);
+    layout->addWidget(conflictBar_);
 
     model_ = new KeyTableModel(list_.Table(), this);
     grid_ = new QTableView(central);
@@ -453,6 +458,8 @@ void MainWindow::reload(int filter)
     };
     {
         ResetGuard guard(model_);
+        // Taken before reading, so a change that lands during the read is told again.
+        follower_->shown();
         list_.Load(filter);
     }
     selectFirstRow();
@@ -483,6 +490,7 @@ void MainWindow::applyListFile(const std::string& path)
 
     // A list without groups has no tab 1: it shows "Alle" with every record
     // instead of the records of a group that cannot exist.
+    followList();
     const int first = list_.FirstFilter();
     reload(first);
     if (first > 0)

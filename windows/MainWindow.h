@@ -18,6 +18,8 @@ class KeyTableModel;
 class QMenu;
 class QToolBar;
 class QAction;
+class ConflictBar;
+class ListFollower;
 
 class MainWindow final : public QMainWindow {
     Q_OBJECT
@@ -106,6 +108,18 @@ public:
     QMenu* popupMenu() const { return popupMenu_; }
     // The quick filter's search box at the end of the second toolbar row.
     QLineEdit* quickFilter() const { return filterBox_; }
+    // The bar above the table that tells of sync engines' conflict copies.
+    ConflictBar* conflictBar() const { return conflictBar_; }
+    // What tells the window of other programs' changes to its files.
+    ListFollower* follower() const { return follower_; }
+
+    // Following the list's files (MainWindowFollow.cpp): shows what another
+    // program changed, keeping tab, selected records, scroll position and filter.
+    void followFiles(bool keyFile, bool listFile);
+    // Shows the bar when conflict copies lie beside the list's files.
+    void showConflictCopies();
+    // "Zusammenführen…": merges the conflict copies one after the other, oldest first.
+    void mergeConflictCopies();
 
     // The folder of the program file, where the default list "keyhoard.ini"
     // lies (without a trailing separator).
@@ -158,6 +172,13 @@ private:
     void fillMoveMenus();
     // Tabs, caption and submenus after the list settings changed.
     void followSettings();
+    // Tabs, caption and submenus as the list settings say, without reloading the rows.
+    void showSettings();
+    void buildFollowing();
+    // Watches the open list's files (after opening or when the key file moved).
+    void followList();
+    // Groups, title and key file after another program changed the list file.
+    void followListFile();
     // Ends the view of records with the same key, keeping the selected record.
     void endSameKeys();
 
@@ -171,6 +192,8 @@ private:
     QAction* clearFilter_ = nullptr;
     bool openingList_ = false;   // tab changes made by applyListFile do not reload
     QAction* undo_ = nullptr;
+    ConflictBar* conflictBar_ = nullptr;
+    ListFollower* follower_ = nullptr;
     std::vector<QMenu*> moveMenus_;   // "In Gruppe verschieben" in the edit menu and the popup
 };
 

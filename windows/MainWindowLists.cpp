@@ -183,6 +183,12 @@ void MainWindow::editListSettings()
 
 void MainWindow::followSettings()
 {
+    showSettings();
+    reloadCurrentTab();
+}
+
+void MainWindow::showSettings()
+{
     const ListSettings& settings = list_.Settings();
     {
         ScopedFlag opening(openingList_);
@@ -200,7 +206,6 @@ void MainWindow::followSettings()
     }
     setWindowTitle(FromCp1252(Format("Serien-Nummern (%s)", {settings.Title})));
     fillMoveMenus();
-    reloadCurrentTab();
 }
 
 void MainWindow::exportRecords()

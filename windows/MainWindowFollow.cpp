@@ -1,0 +1,139 @@
+// The main window follows its list's files: what another program (a second
+// keyhoards, an editor, a sync engine) wrote shows without a click, with the
+// tab, the selected records, the scroll position and the quick filter kept;
+// a sync engine's conflict copy shows in the bar above the table.
+
+#include "MainWindow.h"
+
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTableView>
+
+#include <algorithm>
+#include <utility>
+
+#include "ConflictBar.h"
+#include "KeyTableModel.h"
+#include "ListFollower.h"
+#include "MergeDialog.h"
+#include "windowkit/Cp1252.h"
+#include "windowkit/Messages.h"
+#include "store/Errors.h"
+#include "store/Text.h"
+
+namespace {
+
+// What the user sees of the table, by record id rather than by row, since
+// rows move when records come and go elsewhere.
+struct ViewPlace {
+    std::vector<int32_t> selectedIds;
+    std::optional<int32_t> currentId;
+    int currentColumn = 0;
+    int top = 0;
+    int left = 0;
+};
+
+} // namespace
+
+void MainWindow::buildFollowing()
+{
+    follower_ = new ListFollower(this);
+    connect(follower_, &ListFollower::filesChanged, this, &MainWindow::followFiles);
+    connect(follower_, &ListFollower::folderChanged, this, &MainWindow::showConflictCopies);
+    connect(conflictBar_, &ConflictBar::mergeRequested, this, &MainWindow::mergeConflictCopies);
+    connect(conflictBar_, &ConflictBar::undoRequested, this, &MainWindow::undoChange);
+}
+
+void MainWindow::followList()
+{
+    follower_->follow(state().KeyFileName, state().ListFileName);
+    showConflictCopies();
+}
+
+void MainWindow::followFiles(bool keyFile, bool listFile)
+{
+    ViewPlace place;
+    place.selectedIds = idsOf(selectedRows());
+    std::sort(place.selectedIds.begin(), place.selectedIds.end());
+    if (grid_->currentIndex().isValid()) {
+        place.currentId = TryStrToInt(list_.Table().Cell(0, selectedRow()));
+        place.currentColumn = grid_->currentIndex().column();
+    }
+    place.top = grid_->verticalScrollBar()->value();
+    place.left = grid_->horizontalScrollBar()->value();
+    const std::string keyFileBefore = state().KeyFileName;
+
+    RunCommand(this, [&] {
+        if (listFile)
+            followListFile();
+        if (keyFile || listFile || state().KeyFileName != keyFileBefore)
+            reload(std::min(currentTab(), tabs_->count() - 1));
+    });
+    if (state().KeyFileName != keyFileBefore)
+        followList();
+
+    // The same records as before stay selected where they still are.
+    QItemSelection selection;
+    QModelIndex current;
+    for (int row = 0; row < model_->rowCount(); ++row) {
+        const std::optional<int32_t> id = TryStrToInt(list_.Table().Cell(0, model_->tableRow(row)));
+        if (!id)
+            continue;
+        if (std::binary_search(place.selectedIds.begin(), place.selectedIds.end(), *id))
+            selection.select(model_->index(row, 0), model_->index(row, model_->columnCount() - 1));
+        if (place.currentId == id)
+            current = model_->index(row, place.currentColumn);
+    }
+    QItemSelectionModel* selected = grid_->selectionModel();
+    selected->clearSelection();
+    if (current.isValid())
+        selected->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+    else
+        selected->clearCurrentIndex();
+    selected->select(selection, QItemSelectionModel::Select);
+    grid_->verticalScrollBar()->setValue(place.top);
+    grid_->horizontalScrollBar()->setValue(place.left);
+}
+
+void MainWindow::followListFile()
+{
+    // Groups, title and key column as the list file says them now; the tab
+    // the user is on stays while the list still has it.
+    const int tab = currentTab();
+    list_.Open(state().ListFileName);
+    showSettings();
+    const bool opening = std::exchange(openingList_, true);
+    tabs_->setCurrentIndex(std::min(tab, tabs_->count() - 1));
+    openingList_ = opening;
+    grid_->setAccessibleName(list_.Settings().Title.empty() ? windowTitle() : FromCp1252(list_.Settings().Title));
+}
+
+void MainWindow::showConflictCopies()
+{
+    RunCommand(this, [this] { conflictBar_->showCopies(list_.ConflictCopies()); });
+}
+
+void MainWindow::mergeConflictCopies()
+{
+    RunCommand(this, [this] {
+        // Oldest first, each against the list as the merge before left it.
+        QStringList reports;
+        for (const ConflictCopy& copy : list_.ConflictCopies()) {
+            MergeDialog dialog(this, copy, list_.PlanMerge(copy));
+            if (dialog.exec() != QDialog::Accepted)
+                break;
+            const MergeReport report = list_.Merge(copy, dialog.choices());
+            reports << FromCp1252(MergeReportLine(copy, report));
+            // The list has read its list file anew already; the window shows it.
+            if (copy.OfListFile)
+                showSettings();
+            reload(std::min(currentTab(), tabs_->count() - 1));
+        }
+        if (!reports.isEmpty())
+            conflictBar_->showMerged(reports.join(QLatin1Char('\n')));
+        else
+            showConflictCopies();
+    });
+}
