@@ -12,6 +12,7 @@ void KeyList::SetListFileName(const std::string& path)
 const ListSettings& KeyList::Open(const std::string& path)
 {
     state_.ListFileName = path;
+    listStamp_ = StampOf(path);
     settings_ = ReadListSettings(path);
     state_.KeyColumn = settings_.KeyColumn;
     state_.DoubleClickAction = settings_.DoubleClickAction;
@@ -31,22 +32,23 @@ std::string KeyList::KeyFileNotice() const
 void KeyList::Load(int filter)
 {
     filter_ = filter;
-    LoadRows(state_, table_, filter);
+    rows_ = 0;
+    rows_ = LoadRows(state_, table_, filter, &seen_);
 }
 
 void KeyList::Append(const KeyRecord& record)
 {
-    AppendRecord(state_, record, &lastChange_);
+    AppendRecord(state_, record, &lastChange_, &seen_);
 }
 
-void KeyList::Replace(int32_t id, const KeyRecord& record)
+void KeyList::Replace(int32_t id, const KeyRecord& record, WriteOver over)
 {
-    ReplaceRecord(state_, id, record, &lastChange_);
+    ReplaceRecord(state_, id, record, RewriteBy{&lastChange_, &seen_, over});
 }
 
 bool KeyList::Sort(const std::function<bool()>& confirm)
 {
-    return SortKeyFile(state_, confirm, &lastChange_);
+    return SortKeyFile(state_, confirm, &lastChange_, &seen_);
 }
 
 void KeyList::Import(const ImportOptions& options)
@@ -74,14 +76,14 @@ std::string KeyList::Caption(int col) const
     return std::string(table_.Cell(col, 0));
 }
 
-size_t KeyList::Delete(const std::vector<int32_t>& ids)
+size_t KeyList::Delete(const std::vector<int32_t>& ids, WriteOver over)
 {
-    return DeleteRecords(state_, ids, &lastChange_);
+    return DeleteRecords(state_, ids, &lastChange_, &seen_, over);
 }
 
-size_t KeyList::Move(const std::vector<int32_t>& ids, int32_t group)
+size_t KeyList::Move(const std::vector<int32_t>& ids, int32_t group, WriteOver over)
 {
-    return MoveRecords(state_, ids, group, &lastChange_);
+    return MoveRecords(state_, ids, group, &lastChange_, &seen_, over);
 }
 
 bool KeyList::CanUndo() const
@@ -139,6 +141,11 @@ void KeyList::SaveSettings(const ListFileSettings& settings)
 {
     WriteListFileSettings(state_.ListFileName, settings);
     // The window follows the file at once: title, groups and double click.
+    Reopen();
+}
+
+void KeyList::Reopen()
+{
     // The key file is untouched, so its last change can still be taken back.
     const KeyFileChange kept = lastChange_;
     Open(state_.ListFileName);
@@ -147,7 +154,11 @@ void KeyList::SaveSettings(const ListFileSettings& settings)
 
 void KeyList::SaveColumnWidths(const std::vector<int32_t>& widths)
 {
+    // Only what this window wrote changed, when the file was as it knew it.
+    const bool known = StampOf(state_.ListFileName) == listStamp_;
     WriteColumnWidths(state_.ListFileName, widths);
+    if (known)
+        listStamp_ = StampOf(state_.ListFileName);
 }
 
 bool KeyList::GroupHasRecords(int32_t group) const
