@@ -39,7 +39,14 @@ FileWatcher::FileWatcher(QObject* parent) : QObject(parent)
     pollTimer_.setInterval(kPollMs);
     connect(&pollTimer_, &QTimer::timeout, this, &FileWatcher::compare);
     connect(&kernel_, &QFileSystemWatcher::fileChanged, this, [this] { onEvent(false); });
-    connect(&kernel_, &QFileSystemWatcher::directoryChanged, this, [this] { onEvent(true); });
+    connect(&kernel_, &QFileSystemWatcher::directoryChanged, this, [this](const QString& folder) {
+        // The folder above is watched only to see the list's folder renamed
+        // or made anew; what comes and goes there is no news of the list's.
+        bool own = false;
+        for (const auto& entry : known_)
+            own = own || QFileInfo(entry.first).path() == folder;
+        onEvent(own);
+    });
 }
 
 bool FileWatcher::IsNetworkFileSystemType(long type)
@@ -173,7 +180,10 @@ void FileWatcher::arm()
         const QFileInfo info(entry.first);
         if (info.exists())
             wanted.insert(entry.first);
-        wanted.insert(NearestExistingFolder(info.path()));
+        const QString folder = NearestExistingFolder(info.path());
+        wanted.insert(folder);
+        // A folder's own rename is told only to the folder that holds it.
+        wanted.insert(NearestExistingFolder(QFileInfo(folder).path()));
     }
     const QStringList watchedFiles = kernel_.files();
     const QStringList watchedFolders = kernel_.directories();

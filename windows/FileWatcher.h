@@ -61,8 +61,8 @@ signals:
 private:
     void onEvent(bool folder);
     void compare();
-    // Watches each file and its folder, or the nearest folder above that
-    // exists, so a re-created file or folder is seen too.
+    // Watches each file, its folder (or the nearest folder above that exists)
+    // and the folder above that, so a re-created file or a renamed folder is seen too.
     void arm();
 
     QFileSystemWatcher kernel_;

@@ -637,6 +637,7 @@ void MainWindow::editRecord()
             // another; saving must not move it to the first group.
             record.Group = currentTab() > 0 ? currentTab() : list_.Table().RowGroup(row);
             dialog.EditRecord(id, record);
+            connect(&dialog, &EntryDialog::reloadRequested, this, [this] { followFiles(true, true); });
             dialog.exec();
         }
         reloadCurrentTab();

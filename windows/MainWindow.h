@@ -177,8 +177,12 @@ private:
     void buildFollowing();
     // Watches the open list's files (after opening or when the key file moved).
     void followList();
-    // Groups, title and key file after another program changed the list file.
+    // Groups and title after another program changed the list file.
     void followListFile();
+    // Selects the records `selectedIds` (ascending) where they are shown now,
+    // makes `currentId` current and scrolls back to where the table was.
+    void restorePlace(const std::vector<int32_t>& selectedIds, std::optional<int32_t> currentId, int currentColumn,
+                      int top, int left);
     // Ends the view of records with the same key, keeping the selected record.
     void endSameKeys();
 

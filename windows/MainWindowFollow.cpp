@@ -52,7 +52,7 @@ void MainWindow::followList()
     showConflictCopies();
 }
 
-void MainWindow::followFiles(bool keyFile, bool listFile)
+void MainWindow::followFiles(bool, bool)
 {
     ViewPlace place;
     place.selectedIds = idsOf(selectedRows());
@@ -65,15 +65,31 @@ void MainWindow::followFiles(bool keyFile, bool listFile)
     place.left = grid_->horizontalScrollBar()->value();
     const std::string keyFileBefore = state().KeyFileName;
 
+    KeyList::RefreshResult result;
     RunCommand(this, [&] {
-        if (listFile)
-            followListFile();
-        if (keyFile || listFile || state().KeyFileName != keyFileBefore)
-            reload(std::min(currentTab(), tabs_->count() - 1));
+        // The list itself finds out what changed; the rows it keeps are the
+        // model's, so the model is told before any of them change.
+        model_->beginReload();
+        try {
+            result = list_.Refresh();
+        } catch (...) {
+            model_->endReload();
+            throw;
+        }
+        model_->endReload();
+        follower_->shown();
     });
+    if (result.ListFileChanged)
+        followListFile();
     if (state().KeyFileName != keyFileBefore)
         followList();
+    updateUndo();
+    restorePlace(place.selectedIds, place.currentId, place.currentColumn, place.top, place.left);
+}
 
+void MainWindow::restorePlace(const std::vector<int32_t>& selectedIds, std::optional<int32_t> currentId,
+                              int currentColumn, int top, int left)
+{
     // The same records as before stay selected where they still are.
     QItemSelection selection;
     QModelIndex current;
@@ -81,10 +97,10 @@ void MainWindow::followFiles(bool keyFile, bool listFile)
         const std::optional<int32_t> id = TryStrToInt(list_.Table().Cell(0, model_->tableRow(row)));
         if (!id)
             continue;
-        if (std::binary_search(place.selectedIds.begin(), place.selectedIds.end(), *id))
+        if (std::binary_search(selectedIds.begin(), selectedIds.end(), *id))
             selection.select(model_->index(row, 0), model_->index(row, model_->columnCount() - 1));
-        if (place.currentId == id)
-            current = model_->index(row, place.currentColumn);
+        if (currentId == id)
+            current = model_->index(row, currentColumn);
     }
     QItemSelectionModel* selected = grid_->selectionModel();
     selected->clearSelection();
@@ -93,16 +109,15 @@ void MainWindow::followFiles(bool keyFile, bool listFile)
     else
         selected->clearCurrentIndex();
     selected->select(selection, QItemSelectionModel::Select);
-    grid_->verticalScrollBar()->setValue(place.top);
-    grid_->horizontalScrollBar()->setValue(place.left);
+    grid_->verticalScrollBar()->setValue(top);
+    grid_->horizontalScrollBar()->setValue(left);
 }
 
 void MainWindow::followListFile()
 {
-    // Groups, title and key column as the list file says them now; the tab
-    // the user is on stays while the list still has it.
+    // Groups and title as the list file says them now; the tab the user is on
+    // stays while the list still has it.
     const int tab = currentTab();
-    list_.Open(state().ListFileName);
     showSettings();
     const bool opening = std::exchange(openingList_, true);
     tabs_->setCurrentIndex(std::min(tab, tabs_->count() - 1));

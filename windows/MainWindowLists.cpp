@@ -15,6 +15,7 @@
 #include "ExportDialog.h"
 #include "KeyTableModel.h"
 #include "ListSettingsDialog.h"
+#include "StaleQuestion.h"
 #include "windowkit/Cp1252.h"
 #include "windowkit/Messages.h"
 #include "windowkit/Questions.h"
@@ -114,8 +115,8 @@ void MainWindow::deleteRecords()
             named << cellText(1, row) + QStringLiteral(" – ") + cellText(2, row);
         if (AskQuestion(this, DeleteQuestion(named), {QStringLiteral("&Ja"), QStringLiteral("&Nein")}, 1) != 0)
             return;
-        list_.Delete(ids);
-        afterChange();
+        if (ChangeUnlessStale(this, [&](WriteOver over) { list_.Delete(ids, over); }, [this] { followFiles(true, true); }))
+            afterChange();
     });
 }
 
@@ -125,8 +126,9 @@ void MainWindow::moveToGroup(int group)
         const std::vector<int32_t> ids = idsOf(selectedRows());
         if (ids.empty())
             return;
-        list_.Move(ids, group);
-        afterChange();
+        if (ChangeUnlessStale(this, [&](WriteOver over) { list_.Move(ids, group, over); },
+                              [this] { followFiles(true, true); }))
+            afterChange();
     });
 }
 

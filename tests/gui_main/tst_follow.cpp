@@ -50,7 +50,7 @@ const QByteArray kHeader = "id;Gruppe;Hersteller;Programm;Schl\xFC" "ssel;Bemerk
 
 QByteArray ListFile(const QByteArray& groups, const QByteArray& title)
 {
-    return "[Gruppen]\r\n" + groups + "[Optionen]\r\nTitel=" + title + "\r\n[Datei]\r\n1=\r\n";
+    return "[Gruppen]\r\n" + groups + "[Spalten]\r\nKey=4\r\n1=30\r\n2=100\r\n3=110\r\n4=170\r\n5=90\r\n[Optionen]\r\nTitel=" + title + "\r\n[Datei]\r\n1=\r\n";
 }
 
 // Records 1..kRecords in group 1, manufacturer "Hersteller n", program "Programm n".
@@ -127,7 +127,7 @@ QList<int> SelectedIds(const MainWindow& w)
 bool Shows(const MainWindow& w, const QString& text)
 {
     for (int row = 0; row < w.table().RowCount(); ++row)
-        if (w.cellText(2, row) == text)
+        if (w.cellText(1, row) == text)
             return true;
     return false;
 }
@@ -179,7 +179,7 @@ void FollowTest::changeByAnotherProcessShowsWithinASecondKeepingTheView()
     QCOMPARE(selected, (QList<int>{250, 260}));
     const int top = w.grid()->verticalScrollBar()->value();
     QVERIFY(top > 0);
-    const QString currentText = w.cellText(2, w.selectedRow());
+    const QString currentText = w.cellText(1, w.selectedRow());
 
     QElapsedTimer clock;
     clock.start();
@@ -191,7 +191,7 @@ void FollowTest::changeByAnotherProcessShowsWithinASecondKeepingTheView()
     QCOMPARE(w.currentTab(), 1);
     QCOMPARE(w.quickFilter()->text(), QStringLiteral("ersteller"));
     QCOMPARE(SelectedIds(w), selected);
-    QCOMPARE(w.cellText(2, w.selectedRow()), currentText);
+    QCOMPARE(w.cellText(1, w.selectedRow()), currentText);
     QCOMPARE(w.grid()->verticalScrollBar()->value(), top);
 }
 
@@ -235,7 +235,7 @@ void FollowTest::openDialogIsNotChangedUnderTheUser()
     dialog.show();
     QTRY_VERIFY(QApplication::activeModalWidget() == &dialog);
 
-    AppendBytes(f.keys, Line(kRecords + 1, "Während"));
+    AppendBytes(f.keys, Line(kRecords + 1, "W\xE4hrend"));
     QTest::qWait(kWithinMs);
     QVERIFY2(resets.isEmpty() && !Shows(w, QStringLiteral("Während")), "the table changed under an open dialog");
 
@@ -307,7 +307,7 @@ void FollowTest::conflictCopyAppearingShowsTheBarAndLaterPutsItOff()
     QTest::mouseClick(bar->laterButton(), Qt::LeftButton);
     QVERIFY(!bar->isVisible());
     // The same copy does not bring it back; another one does.
-    AppendBytes(f.keys, Line(kRecords + 1, "Später"));
+    AppendBytes(f.keys, Line(kRecords + 1, "Sp\xE4ter"));
     QTRY_VERIFY_WITH_TIMEOUT(Shows(w, QStringLiteral("Später")), kWithinMs);
     QVERIFY(!bar->isVisible());
     WriteBytes(f.dir.filePath(QStringLiteral("keylist (Anna's conflicted copy 2026-12-18).txt")), Records());
