@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
+#include <memory>
 
 #include "tests/support/GuiTestSupport.h"
 #include "windows/FileWatcher.h"
@@ -75,6 +76,16 @@ void FileWatcherTest::changeIsReportedWithinASecondAndWatchingGoesOn_data()
     // After the rename the old inode is gone: an append to the new file must still be seen.
     QTest::newRow("replace by rename") << Step(keys)
                                        << Step([](const QString&, const QString& f) { Append(f, "c\r\n"); });
+    // A reader holding the old file open keeps its inode alive, so the kernel
+    // never says it was deleted: the new file must be watched all the same.
+    auto reader = std::make_shared<QFile>();
+    QTest::newRow("replace by rename while a reader holds the old file")
+        << Step([reader](const QString&, const QString& f) {
+               reader->setFileName(f);
+               QVERIFY(reader->open(QIODevice::ReadOnly));
+               ReplaceByRename(f, "a\r\nb\r\n");
+           })
+        << Step([](const QString&, const QString& f) { Append(f, "c\r\n"); });
     QTest::newRow("delete, then re-create")
         << Step([](const QString&, const QString& f) { QVERIFY(QFile::remove(f)); })
         << Step([](const QString&, const QString& f) { WriteBytes(f, "new\r\n"); });
