@@ -246,10 +246,10 @@ TEST_F(Refresh, AChangedListFileIsReadAgainButNotTheWindowsOwnWrites)
     EXPECT_EQ(list.Settings().GroupNames.size(), 4u);
     EXPECT_FALSE(list.Refresh().ListFileChanged);
 
-    list.SaveColumnWidths({30, 40, 50});
     ListFileSettings settings = list.EditableSettings();
     settings.Title = "Eigener Titel";
     list.SaveSettings(settings);
+    list.SaveColumnWidths({30, 40, 50});
     r = list.Refresh();
     EXPECT_FALSE(r.ListFileChanged);
     EXPECT_EQ(list.Settings().Title, "Eigener Titel");
