@@ -84,6 +84,8 @@ int Run(int argc, char** argv)
     KeyTable table;
     SeenKeyFile seen;
     LoadRows(state, table, 0, &seen);
+    bool header = true;
+    NoteLines(seen.Lines, khio::ReadFile(state.KeyFileName), state.Separator, header);
     WaitForGo();
     const auto yes = [] { return true; };
     if (op == "tidy") {

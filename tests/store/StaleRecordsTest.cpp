@@ -183,6 +183,17 @@ TEST_F(Stale, EveryStaleIdOfASelectionIsNamed)
     EXPECT_EQ(ReadBytes(Keys()), after);
 }
 
+// On a group's tab the rows shown are what the check compares with.
+TEST_F(Stale, OnAGroupsTabTheShownRowsCount)
+{
+    list.Load(2);
+    Other().Replace(1, KeyRecord{1, "Microsoft", "Word", "AAA", ""});
+    list.Move({2}, 1);
+    other.Load(0);
+    other.Replace(2, KeyRecord{1, "Adobe", "Reader", "BBB", "anders"});
+    EXPECT_EQ(Refused([&] { list.Move({2}, 2); }).Changed, Ids{2});
+}
+
 // The window changes its own records again without reading the file between:
 // what it wrote counts as what it showed.
 TEST_F(Stale, OwnChangesCountAsRead)
