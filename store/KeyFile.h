@@ -20,9 +20,9 @@
 // filter > 0.
 bool ParseKeyLine(ListState& state, KeyTable& table, std::string_view line, int filter, int row);
 
-// Notes every record line of `lines` (whole lines of the key file) in `seen`;
-// while `firstLine` is set the first of them is the file's header, which it
-// skips, and clears the flag.
+// Notes every record line of `lines` (whole lines of the key file) in `seen`,
+// for a writer that keeps no table; while `firstLine` is set the first of them
+// is the file's header, which it skips, and clears the flag.
 void NoteLines(SeenLines& seen, std::string_view lines, char separator, bool& firstLine);
 
 // Loads the header and the records of group `filter` (0: all) from
@@ -30,8 +30,9 @@ void NoteLines(SeenLines& seen, std::string_view lines, char separator, bool& fi
 // table and no error. Errors (file, conversion) end the load; the rows read so
 // far stay, and state.HighestId still covers every id in the file where the file
 // could be read (otherwise HighestIdComplete is cleared).
-// `seen`, when given, notes every record line read (of any group) and the file
-// as read, and is not Known when the file changed during the load.
+// `seen`, when given, forgets every line noted and notes the file as read (not
+// Known when the file changed during the load); the lines themselves are in
+// the table, and a window notes those it changes (see KeyList).
 // Returns the number of table rows that hold a line, the header included.
 int LoadRows(ListState& state, KeyTable& table, int filter, SeenKeyFile* seen = nullptr);
 

@@ -4,6 +4,8 @@
 #include "store/KeyFile.h"
 #include "store/Text.h"
 
+#include <algorithm>
+
 void KeyList::SetListFileName(const std::string& path)
 {
     state_.ListFileName = path;
@@ -43,6 +45,7 @@ void KeyList::Append(const KeyRecord& record)
 
 void KeyList::Replace(int32_t id, const KeyRecord& record, WriteOver over)
 {
+    NoteShownLines({id});
     ReplaceRecord(state_, id, record, RewriteBy{&lastChange_, &seen_, over});
 }
 
@@ -78,11 +81,13 @@ std::string KeyList::Caption(int col) const
 
 size_t KeyList::Delete(const std::vector<int32_t>& ids, WriteOver over)
 {
+    NoteShownLines(ids);
     return DeleteRecords(state_, ids, &lastChange_, &seen_, over);
 }
 
 size_t KeyList::Move(const std::vector<int32_t>& ids, int32_t group, WriteOver over)
 {
+    NoteShownLines(ids);
     return MoveRecords(state_, ids, group, &lastChange_, &seen_, over);
 }
 
@@ -164,4 +169,37 @@ void KeyList::SaveColumnWidths(const std::vector<int32_t>& widths)
 bool KeyList::GroupHasRecords(int32_t group) const
 {
     return ::GroupHasRecords(state_, group);
+}
+
+void KeyList::NoteShownLines(const std::vector<int32_t>& ids)
+{
+    // The table holds every line it shows whole, so a load keeps nothing
+    // beside it; only a change looks up the few lines it needs, once.
+    std::vector<int32_t> missing;
+    for (int32_t id : ids)
+        if (!seen_.Lines.Of(id))
+            missing.push_back(id);
+    if (missing.empty())
+        return;
+    std::sort(missing.begin(), missing.end());
+    missing.erase(std::unique(missing.begin(), missing.end()), missing.end());
+    std::vector<uint64_t> sums(missing.size(), 0);
+    std::vector<bool> shown(missing.size(), false);
+    const char sep = state_.Separator;
+    for (int row = 1; row < rows_; ++row) {
+        const std::string_view line = table_.RowLine(row);
+        const size_t p = line.find(sep);
+        if (p == std::string_view::npos)
+            continue;
+        const auto id = TryStrToInt(line.substr(0, p));
+        const auto at = id ? std::lower_bound(missing.begin(), missing.end(), *id) : missing.end();
+        if (at != missing.end() && *at == *id) {
+            const size_t i = static_cast<size_t>(at - missing.begin());
+            sums[i] += LineHash(line);
+            shown[i] = true;
+        }
+    }
+    for (size_t i = 0; i < missing.size(); ++i)
+        if (shown[i])
+            seen_.Lines.Set(missing[i], sums[i]);
 }

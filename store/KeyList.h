@@ -45,8 +45,8 @@ public:
     int FirstFilter() const { return settings_.GroupNames.empty() ? 0 : 1; }
 
     // Loads the header and the records of group `filter` (0: all) into the
-    // table, noting every record line as seen. Raises what LoadRows raises;
-    // the rows read so far stay.
+    // table: what a later change checks its records against. Raises what
+    // LoadRows raises; the rows read so far stay.
     void Load(int filter);
 
     // What Refresh found.
@@ -69,8 +69,8 @@ public:
     void Append(const KeyRecord& record);
     // Replaces every record line of `id`, keeping the previous file as ".tmp".
     // IfUnchanged: raises RecordChangedElsewhere and writes nothing when the
-    // lines of `id` on disk are not those this list last read or wrote. A
-    // record that is gone raises it (Gone) with either choice.
+    // lines of `id` on disk are not those this list shows (its table rows) or
+    // last wrote. A record that is gone raises it (Gone) with either choice.
     void Replace(int32_t id, const KeyRecord& record, WriteOver over = WriteOver::IfUnchanged);
     // Sorts the key file after confirm() said yes; false when it said no.
     bool Sort(const std::function<bool()>& confirm);
@@ -144,10 +144,13 @@ private:
     void Reopen();
     // Adds the rows of the bytes after what was read; false where it cannot.
     bool ReadTail(size_t* firstNewRow);
+    // Notes the lines the table shows for those of `ids` that this list has
+    // not written since its load, so a checked change compares against them.
+    void NoteShownLines(const std::vector<int32_t>& ids);
 
     int filter_ = 0;
     KeyFileChange lastChange_;
-    SeenKeyFile seen_;
+    SeenKeyFile seen_;   // its Lines: what this list wrote since the load, and what it checked
     std::optional<FileStamp> listStamp_;
     int rows_ = 0;   // table rows that hold a line of the file, the header included
 };

@@ -101,8 +101,6 @@ bool KeyList::ReadTail(size_t* firstNewRow)
     }
     *firstNewRow = static_cast<size_t>(rows_);
     rows_ = row;
-    bool firstLine = false;
-    NoteLines(seen_.Lines, bytes, state_.Separator, firstLine);
     seen_.Extend(bytes);
     seen_.Stamp = now;
     if (idsCovered)

@@ -107,7 +107,6 @@ int LoadRows(ListState& state, KeyTable& table, int filter, SeenKeyFile* seen)
     // What was read counts as seen only if nothing changed the file meanwhile;
     // after a conversion error the rows stop early, so no tail can follow them.
     SeenKeyFile read;
-    bool firstLine = true;
     const auto keepStamp = [&](bool complete) {
         if (stampBefore && StampOf(state.KeyFileName) == stampBefore) {
             state.KeyFileStamp = stampBefore;
@@ -129,10 +128,8 @@ int LoadRows(ListState& state, KeyTable& table, int filter, SeenKeyFile* seen)
     std::exception_ptr convertError;
     try {
         khio::ReadPieces(state.KeyFileName, table.ReadStorage(), [&](std::string_view lines) {
-            if (seen) {
+            if (seen)
                 read.Extend(lines);
-                NoteLines(seen->Lines, lines, state.Separator, firstLine);
-            }
             if (convertError) {
                 // The rest of the file is still read for its ids, so that records
                 // written before the next full load cannot reuse one of them.

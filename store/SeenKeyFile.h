@@ -34,6 +34,8 @@ public:
     void Forget(const std::vector<int32_t>& ids);
     // The number of ids noted.
     size_t Count();
+    // The memory the notes take.
+    size_t Bytes() const { return entries_.capacity() * sizeof(Entry); }
 
 private:
     struct Entry {
