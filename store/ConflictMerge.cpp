@@ -1,6 +1,8 @@
 #include "store/ConflictMerge.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cerrno>
 #include <functional>
 #include <string_view>
@@ -22,12 +24,39 @@ namespace {
 // One line of a key file after its header.
 struct Line {
     std::string_view text;
-    size_t idEnd = std::string_view::npos;   // the separator after the id; npos: no record line
+    uint32_t idEnd = kNoId;   // the separator after the id; kNoId: no record line
     int32_t id = 0;
+    static constexpr uint32_t kNoId = UINT32_MAX;
+    bool IsRecord() const { return idEnd != kNoId; }
     std::string_view Rest() const { return text.substr(idEnd + 1); }
 };
 
-// A key file read for merging: lines in order, looked up by id and by content.
+Line LineOf(std::string_view text, char sep)
+{
+    Line l{text};
+    const size_t p = text.find(sep);
+    if (p != std::string_view::npos && p < Line::kNoId) {
+        if (const auto id = TryStrToInt(text.substr(0, p))) {
+            l.idEnd = static_cast<uint32_t>(p);
+            l.id = *id;
+        }
+    }
+    return l;
+}
+
+// Calls f(line) for each line after the header, without keeping them: the
+// copy is as large as the list.
+template <class F>
+void ForEachRecordLine(std::string_view text, char sep, F&& f)
+{
+    bool header = true;
+    khio::ForEachLine(text, [&](std::string_view line) {
+        if (!std::exchange(header, false))
+            f(LineOf(line, sep));
+    });
+}
+
+// The list's key file read for merging: lines in order, looked up by id and by content.
 struct KeyText {
     std::string_view header;
     bool hasHeader = false;
@@ -36,7 +65,7 @@ struct KeyText {
     std::vector<std::pair<size_t, uint32_t>> byContent;  // hash of what follows the id, sorted
     int32_t highest = 0;
 
-    KeyText(std::string_view text, char sep, bool index)
+    KeyText(std::string_view text, char sep)
     {
         khio::ForEachLine(text, [&](std::string_view line) {
             if (!hasHeader) {
@@ -44,22 +73,13 @@ struct KeyText {
                 header = line;
                 return;
             }
-            Line l{line};
-            const size_t p = line.find(sep);
-            if (p != std::string_view::npos) {
-                if (const auto id = TryStrToInt(line.substr(0, p))) {
-                    l.idEnd = p;
-                    l.id = *id;
-                    highest = std::max(highest, *id);
-                }
-            }
-            lines.push_back(l);
+            lines.push_back(LineOf(line, sep));
+            if (lines.back().IsRecord())
+                highest = std::max(highest, lines.back().id);
         });
-        if (!index)
-            return;
         std::hash<std::string_view> hash;
         for (uint32_t i = 0; i < lines.size(); ++i) {
-            if (lines[i].idEnd == std::string_view::npos)
+            if (!lines[i].IsRecord())
                 continue;
             byId.emplace_back(lines[i].id, i);
             byContent.emplace_back(hash(lines[i].Rest()), i);
@@ -103,8 +123,8 @@ enum class Kind { Same, OnlyInCopy, Differing, Other };
 // another id counts as there: an earlier merge gave it that id.
 Kind KindOf(const KeyText& list, const Line& line)
 {
-    if (line.idEnd == std::string_view::npos)
-        return list.HasLine(line.text) || line.text.empty() ? Kind::Same : Kind::Other;
+    if (!line.IsRecord())
+        return line.text.empty() || list.HasLine(line.text) ? Kind::Same : Kind::Other;
     if (list.HasIdWithRest(line.id, line.Rest()) || list.HasRest(line.Rest()))
         return Kind::Same;
     return list.WithId(line.id) ? Kind::Differing : Kind::OnlyInCopy;
@@ -112,12 +132,11 @@ Kind KindOf(const KeyText& list, const Line& line)
 
 MergePlan PlanKeyFile(std::string_view listText, std::string_view copyText, char sep)
 {
-    const KeyText list(listText, sep, true);
-    const KeyText copy(copyText, sep, false);
+    const KeyText list(listText, sep);
     MergePlan plan;
     std::vector<int32_t> copyIds;
-    for (const Line& line : copy.lines) {
-        if (line.idEnd != std::string_view::npos)
+    ForEachRecordLine(copyText, sep, [&](const Line& line) {
+        if (line.IsRecord())
             copyIds.push_back(line.id);
         switch (KindOf(list, line)) {
         case Kind::Same:
@@ -133,7 +152,7 @@ MergePlan PlanKeyFile(std::string_view listText, std::string_view copyText, char
         case Kind::Other:
             break;
         }
-    }
+    });
     std::sort(copyIds.begin(), copyIds.end());
     for (const auto& [id, index] : list.byId)
         if (!std::binary_search(copyIds.begin(), copyIds.end(), id))
@@ -152,9 +171,8 @@ Take ChoiceFor(const MergeChoices& choices, int32_t id)
 std::string MergedKeyFile(std::string_view listText, std::string_view copyText, char sep,
                           const MergeChoices& choices, int32_t& highest, MergeReport& report)
 {
-    const KeyText list(listText, sep, true);
-    const KeyText copy(copyText, sep, false);
-    highest = std::max({highest, list.highest, copy.highest});
+    const KeyText list(listText, sep);
+    highest = std::max(highest, HighestIdIn(copyText, sep, list.highest));
     std::unordered_map<int32_t, std::string_view> replaced;   // id, the copy's line
     std::string tail;
     std::unordered_set<int32_t> idsTaken;
@@ -166,19 +184,19 @@ std::string MergedKeyFile(std::string_view listText, std::string_view copyText, 
         tail += "\r\n";
         ++report.Taken;
     };
-    for (const Line& line : copy.lines) {
+    ForEachRecordLine(copyText, sep, [&](const Line& line) {
         const Kind kind = KindOf(list, line);
         if (kind == Kind::Other) {
             // A line without id that the list lacks: kept as it is, nothing dropped.
             tail.append(line.text);
             tail += "\r\n";
-            continue;
+            return;
         }
         if (kind == Kind::Same || !restsTaken.insert(line.Rest()).second)
-            continue;
+            return;
         if (kind == Kind::OnlyInCopy) {
             if (!choices.TakeOnlyInCopy)
-                continue;
+                return;
             if (idsTaken.insert(line.id).second) {
                 append(line.id, line.Rest());
             } else {
@@ -186,7 +204,7 @@ std::string MergedKeyFile(std::string_view listText, std::string_view copyText, 
                 append(highest, line.Rest());
                 ++report.NewIds;
             }
-            continue;
+            return;
         }
         switch (ChoiceFor(choices, line.id)) {
         case Take::List:
@@ -202,7 +220,7 @@ std::string MergedKeyFile(std::string_view listText, std::string_view copyText, 
             ++report.KeptTwice;
             break;
         }
-    }
+    });
     std::string out;
     out.reserve(listText.size() + tail.size() + 2);
     if (list.hasHeader) {
@@ -212,7 +230,7 @@ std::string MergedKeyFile(std::string_view listText, std::string_view copyText, 
     std::unordered_set<int32_t> replacedDone;
     for (const Line& line : list.lines) {
         std::string_view text = line.text;
-        if (line.idEnd != std::string_view::npos && !replaced.empty()) {
+        if (line.IsRecord() && !replaced.empty()) {
             const auto it = replaced.find(line.id);
             // Only the first line of the id: a second one is another record that happens to share it.
             if (it != replaced.end() && replacedDone.insert(line.id).second)
@@ -313,9 +331,9 @@ MergeReport MergeConflictCopy(ListState& state, const ConflictCopy& copy, const 
     return copy.OfListFile ? MergeListFile(state, copy, choices, change) : MergeKeyFile(state, copy, choices, change);
 }
 
-std::string MergeReportLine(const ConflictCopy& copy, const MergeReport& report)
+std::string MergeReportText(const ConflictCopy& copy, const MergeReport& report)
 {
-    std::string line = ConflictFileName(copy) + " (" + SyncEngineName(copy.Engine) + ", " + ConflictTimeText(copy) + "): ";
+    std::string line;
     if (!copy.OfListFile) {
         line += Count(report.Taken, "Eintrag \xFC" "bernommen", "Eintr\xE4ge \xFC" "bernommen") + ", "
                 + Count(report.NewIds, "neue Nummer vergeben", "neue Nummern vergeben") + ", "

@@ -90,5 +90,7 @@ MergePlan PlanMerge(const ListState& state, const ConflictCopy& copy);
 MergeReport MergeConflictCopy(ListState& state, const ConflictCopy& copy, const MergeChoices& choices,
                               KeyFileChange* change = nullptr);
 
-// The line the command line prints for one merged copy (Windows-1252).
-std::string MergeReportLine(const ConflictCopy& copy, const MergeReport& report);
+// What a merge of `copy` gave, in words (Windows-1252): for a key file copy the
+// records taken, the ids given anew and the records kept twice; for a list
+// file copy the groups taken and the entries where the list's value stayed.
+std::string MergeReportText(const ConflictCopy& copy, const MergeReport& report);

@@ -69,7 +69,9 @@ TEST_F(ConflictMergeTest, ChoicesDecideEachRecordAndDefaultsLoseNothing)
         const char* name;
         MergeChoices choices;
         std::string expected;
-        MergeReport counts;
+        struct {
+            size_t Taken, NewIds, KeptTwice;
+        } counts;
     };
     MergeChoices chosen;
     chosen.Differing = {{1, Take::List}, {2, Take::Copy}};   // 3: default, both
@@ -221,7 +223,13 @@ TEST(ConflictReportLine, SaysWhatEachCopyGave)
     report.Taken = 3;
     report.NewIds = 1;
     report.KeptTwice = 1;
-    EXPECT_EQ(MergeReportLine(copy, report),
-              "keylist.sync-conflict-20261217-144030-IEEEPWP.txt (Syncthing, 17.12.2026 14:40:30): "
+    EXPECT_EQ(MergeReportText(copy, report),
               "3 Eintr\xE4ge \xFC" "bernommen, 1 neue Nummer vergeben, 1 Eintrag doppelt behalten");
+    ConflictCopy listCopy = copy;
+    listCopy.OfListFile = true;
+    MergeReport listReport;
+    listReport.GroupsAdded = 2;
+    listReport.KeptFromList = {{"Optionen", "Titel", "Meine", "Unsere"}};
+    EXPECT_EQ(MergeReportText(listCopy, listReport),
+              "2 Gruppen \xFC" "bernommen; von der Liste behalten: [Optionen] Titel");
 }
