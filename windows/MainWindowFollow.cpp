@@ -140,7 +140,7 @@ void MainWindow::mergeConflictCopies()
             if (dialog.exec() != QDialog::Accepted)
                 break;
             const MergeReport report = list_.Merge(copy, dialog.choices());
-            reports << FromCp1252(MergeReportLine(copy, report));
+            reports << FromCp1252(MergeReportText(copy, report));
             // The list has read its list file anew already; the window shows it.
             if (copy.OfListFile)
                 showSettings();
