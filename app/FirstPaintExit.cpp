@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "windows/ListView.h"
 #include "windows/MainWindow.h"
 
 namespace {
@@ -30,12 +31,11 @@ protected:
 private:
     void report()
     {
-        QStringList tabs;
-        for (int i = 0; i < window_.tabs()->count(); ++i)
-            tabs << window_.tabs()->tabText(i).replace(QLatin1String("&&"), QLatin1String("&"));
+        QStringList tabs{window_.view()->tabs()->tabText(0)};
+        tabs << window_.view()->groupTabCaptions();
         const QByteArray text = QStringLiteral("title: %1\ntabs: %2\nrows: %3\n")
                                     .arg(window_.windowTitle(), tabs.join(QLatin1Char('|')))
-                                    .arg(window_.grid()->model()->rowCount())
+                                    .arg(window_.view()->grid()->model()->rowCount())
                                     .toUtf8();
         std::fwrite(text.constData(), 1, static_cast<size_t>(text.size()), stdout);
         std::fflush(stdout);
@@ -52,5 +52,5 @@ void ExitAfterFirstPaintIfAsked(MainWindow& window)
 {
     if (qEnvironmentVariableIsEmpty("KEYHOARDS_EXIT_AFTER_PAINT"))
         return;
-    window.grid()->viewport()->installEventFilter(new PaintWatch(window, &window));
+    window.view()->grid()->viewport()->installEventFilter(new PaintWatch(window, &window));
 }

@@ -7,6 +7,7 @@
 
 #include "CommandLine.h"
 #include "FirstPaintExit.h"
+#include "TermSignal.h"
 #include "windows/OutputWindow.h"
 #include "windows/MainWindow.h"
 #include "windowkit/Cp1252.h"
@@ -74,6 +75,7 @@ int main(int argc, char* argv[])
         listFiles << FromPath(operand);
     MainWindow window(listFiles);
     ExitAfterFirstPaintIfAsked(window);
+    CloseOnTermSignal(&window);
     window.show();
     const int result = QApplication::exec();
     // The output window belongs to the application, not to the main window.

@@ -33,3 +33,13 @@ void RememberWindowPlace(const QWidget* window, const QString& name)
 {
     userSettings().setValue(name + QStringLiteral("/Platz"), window->saveGeometry());
 }
+
+int LastTab()
+{
+    return userSettings().value(QStringLiteral("Liste/Reiter"), -1).toInt();
+}
+
+void RememberLastTab(int tab)
+{
+    userSettings().setValue(QStringLiteral("Liste/Reiter"), tab);
+}

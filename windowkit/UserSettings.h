@@ -1,7 +1,7 @@
 #pragma once
 // What the program remembers for the user between runs, in the user's own
-// settings (~/.config/keyhoards/keyhoards.conf): the last open list and the
-// main window's size and place. Nothing secret goes there.
+// settings (~/.config/keyhoards/keyhoards.conf): the last open list and its tab,
+// and the main window's size and place. Nothing secret goes there.
 
 #include <QString>
 
@@ -11,6 +11,10 @@ class QWidget;
 QString LastListFile();
 // Remembers `path` as the last open list.
 void RememberListFile(const QString& path);
+// The tab of the last open list that was current when the program last ended; -1 when none is remembered.
+int LastTab();
+// Remembers `tab` as the last open list's current tab.
+void RememberLastTab(int tab);
 
 // Gives `window` the size and place it had when it was last closed; false
 // (and the window untouched) when none is remembered.

@@ -42,12 +42,12 @@ void ExportDialog::buildControls()
     (selectedIds_.size() > 1 ? selected : wholeTab)->setChecked(true);
 
     auto* format = new QGroupBox(QStringLiteral("Format"), this);
-    csv = new QRadioButton(QStringLiteral("CSV (UTF-8, für Tabellenprogramme)"), format);
+    csvFormat = new QRadioButton(QStringLiteral("CSV (UTF-8, für Tabellenprogramme)"), format);
     importFormat = new QRadioButton(QStringLiteral("Importformat (Schlüssel, Tabulator, Bemerkung)"), format);
     auto* formatLayout = new QVBoxLayout(format);
-    formatLayout->addWidget(csv);
+    formatLayout->addWidget(csvFormat);
     formatLayout->addWidget(importFormat);
-    csv->setChecked(true);
+    csvFormat->setChecked(true);
 
     fileName = new QLineEdit(this);
     fileName->setObjectName(QStringLiteral("fileName"));
@@ -64,11 +64,11 @@ void ExportDialog::buildControls()
     warning->setWordWrap(true);
 
     const OkCancel buttons = OkCancelPair(this, QRect(0, 0, 80, 25), 0);
-    ok = buttons.ok;
+    okButton = buttons.ok;
     cancel = buttons.cancel;
     auto* bottom = new QHBoxLayout;
     bottom->addStretch(1);
-    bottom->addWidget(ok);
+    bottom->addWidget(okButton);
     bottom->addWidget(cancel);
 
     auto* layout = new QVBoxLayout(this);
@@ -79,25 +79,25 @@ void ExportDialog::buildControls()
     layout->addLayout(bottom);
     resize(420, 0);
 
-    connect(chooseFile, &QToolButton::clicked, this, &ExportDialog::chooseFileClick);
-    connect(ok, &QPushButton::clicked, this, &ExportDialog::okClick);
+    connect(chooseFile, &QToolButton::clicked, this, &ExportDialog::pickFile);
+    connect(okButton, &QPushButton::clicked, this, &ExportDialog::writeExport);
 }
 
-void ExportDialog::chooseFileClick()
+void ExportDialog::pickFile()
 {
     ChooserOptions options;
     options.save = true;
     options.objectName = QStringLiteral("Export");
     options.title = QStringLiteral("Exportieren nach");
-    options.types = csv->isChecked() ? QStringList{QStringLiteral("CSV-Dateien (*.csv)"), QStringLiteral("alle Dateien (*)")}
+    options.types = csvFormat->isChecked() ? QStringList{QStringLiteral("CSV-Dateien (*.csv)"), QStringLiteral("alle Dateien (*)")}
                                      : QStringList{QStringLiteral("Text-Dateien (*.txt)"), QStringLiteral("alle Dateien (*)")};
-    options.defaultSuffix = csv->isChecked() ? QStringLiteral("csv") : QStringLiteral("txt");
+    options.defaultSuffix = csvFormat->isChecked() ? QStringLiteral("csv") : QStringLiteral("txt");
     const QString chosen = ChooseFile(this, options);
     if (!chosen.isEmpty())
         fileName->setText(chosen);
 }
 
-void ExportDialog::okClick()
+void ExportDialog::writeExport()
 {
     const QString path = fileName->text().trimmed();
     if (path.isEmpty()) {
@@ -109,7 +109,7 @@ void ExportDialog::okClick()
         return;
     const bool done = RunCommand(this, [&] {
         const auto records = ReadRecords(list_.State(), selected->isChecked() ? selectedIds_ : tabIds_);
-        WriteExportFile(ToPath(path), csv->isChecked() ? CsvExport(records, list_.GroupNames())
+        WriteExportFile(ToPath(path), csvFormat->isChecked() ? CsvExport(records, list_.GroupNames())
                                                        : ImportFormatExport(records));
     });
     if (done)

@@ -20,9 +20,9 @@ public:
     ExportDialog(QWidget* owner, const KeyList& list, std::vector<int32_t> tabIds, std::vector<int32_t> selectedIds);
 
     // Picks the export file with the file chooser.
-    void chooseFileClick();
+    void pickFile();
     // Writes the file and closes; an error keeps the dialog open.
-    void okClick();
+    void writeExport();
 
     // What the dialog says about the written file.
     static inline const QString kPlainTextWarning =
@@ -30,11 +30,11 @@ public:
 
     QRadioButton* wholeTab = nullptr;
     QRadioButton* selected = nullptr;
-    QRadioButton* csv = nullptr;
+    QRadioButton* csvFormat = nullptr;
     QRadioButton* importFormat = nullptr;
     QLineEdit* fileName = nullptr;
     QToolButton* chooseFile = nullptr;
-    QPushButton* ok = nullptr;
+    QPushButton* okButton = nullptr;
     QPushButton* cancel = nullptr;
 
 private:

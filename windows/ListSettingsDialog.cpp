@@ -41,9 +41,9 @@ ListSettingsDialog::ListSettingsDialog(QWidget* owner, KeyList& list) : QDialog(
 void ListSettingsDialog::buildControls()
 {
     auto* top = new QFormLayout;
-    title = new QLineEdit(this);
-    title->setObjectName(QStringLiteral("title"));
-    top->addRow(QStringLiteral("&Titel"), title);
+    titleEdit = new QLineEdit(this);
+    titleEdit->setObjectName(QStringLiteral("title"));
+    top->addRow(QStringLiteral("&Titel"), titleEdit);
     doubleClick = new QComboBox(this);
     doubleClick->setObjectName(QStringLiteral("doubleClick"));
     doubleClick->addItems({QStringLiteral("Ausgabe in Fenster"), QStringLiteral("Eintrag bearbeiten")});
@@ -76,11 +76,11 @@ void ListSettingsDialog::buildControls()
     middle->addLayout(buildEntryFields(), 2);
 
     const OkCancel buttons = OkCancelPair(this, QRect(0, 0, 80, 25), 0);
-    ok = buttons.ok;
+    okButton = buttons.ok;
     cancel = buttons.cancel;
     auto* bottom = new QHBoxLayout;
     bottom->addStretch(1);
-    bottom->addWidget(ok);
+    bottom->addWidget(okButton);
     bottom->addWidget(cancel);
 
     auto* layout = new QVBoxLayout(this);
@@ -111,10 +111,10 @@ void ListSettingsDialog::connectControls()
             entries_[static_cast<size_t>(groups->currentRow())].parameter = text;
         updateCommandLine();
     });
-    connect(addGroup, &QPushButton::clicked, this, &ListSettingsDialog::addGroupClick);
-    connect(removeGroup, &QPushButton::clicked, this, &ListSettingsDialog::removeGroupClick);
-    connect(chooseProgram, &QToolButton::clicked, this, &ListSettingsDialog::chooseProgramClick);
-    connect(ok, &QPushButton::clicked, this, &ListSettingsDialog::okClick);
+    connect(addGroup, &QPushButton::clicked, this, &ListSettingsDialog::appendGroup);
+    connect(removeGroup, &QPushButton::clicked, this, &ListSettingsDialog::removeLastGroup);
+    connect(chooseProgram, &QToolButton::clicked, this, &ListSettingsDialog::pickProgram);
+    connect(okButton, &QPushButton::clicked, this, &ListSettingsDialog::saveSettings);
 }
 
 QFormLayout* ListSettingsDialog::buildEntryFields()
@@ -148,7 +148,7 @@ QFormLayout* ListSettingsDialog::buildEntryFields()
 void ListSettingsDialog::fill()
 {
     const ListFileSettings settings = list_.EditableSettings();
-    title->setText(FromCp1252(settings.Title));
+    titleEdit->setText(FromCp1252(settings.Title));
     keptDoubleClick_ = settings.DoubleClickAction;
     doubleClick->setCurrentIndex(settings.DoubleClickAction == 1 || settings.DoubleClickAction == 2
                                      ? settings.DoubleClickAction - 1
@@ -190,7 +190,7 @@ void ListSettingsDialog::updateCommandLine()
     }
 }
 
-void ListSettingsDialog::addGroupClick()
+void ListSettingsDialog::appendGroup()
 {
     const QString groupName = QStringLiteral("Gruppe %1").arg(entries_.size());
     entries_.push_back(Entry{groupName, {}, {}});
@@ -200,7 +200,7 @@ void ListSettingsDialog::addGroupClick()
     name->selectAll();
 }
 
-void ListSettingsDialog::removeGroupClick()
+void ListSettingsDialog::removeLastGroup()
 {
     RunCommand(this, [this] {
         const int row = groups->currentRow();
@@ -218,7 +218,7 @@ void ListSettingsDialog::removeGroupClick()
     });
 }
 
-void ListSettingsDialog::chooseProgramClick()
+void ListSettingsDialog::pickProgram()
 {
     ChooserOptions options;
     options.objectName = QStringLiteral("Programm");
@@ -238,7 +238,7 @@ QString ListSettingsDialog::refusal(int& entry) const
                                  .arg(c, what);
     };
     entry = groups->currentRow();
-    QString why = outside(title->text(), QStringLiteral("Titel"));
+    QString why = outside(titleEdit->text(), QStringLiteral("Titel"));
     for (size_t i = 0; why.isEmpty() && i < entries_.size(); ++i) {
         const Entry& e = entries_[i];
         const QString where = i == 0 ? QStringLiteral("„%1“").arg(kNoGroup) : QStringLiteral("Gruppe „%1“").arg(e.name);
@@ -260,7 +260,7 @@ QString ListSettingsDialog::refusal(int& entry) const
     return why;
 }
 
-void ListSettingsDialog::okClick()
+void ListSettingsDialog::saveSettings()
 {
     int entry = 0;
     const QString why = refusal(entry);
@@ -270,7 +270,7 @@ void ListSettingsDialog::okClick()
         return;
     }
     ListFileSettings settings;
-    settings.Title = ToCp1252(title->text());
+    settings.Title = ToCp1252(titleEdit->text());
     settings.DoubleClickAction = doubleClick->currentIndex() < 0 ? keptDoubleClick_ : doubleClick->currentIndex() + 1;
     settings.Separator = static_cast<TypingSeparator>(typingSeparator->currentIndex());
     for (size_t i = 0; i < entries_.size(); ++i) {

@@ -25,18 +25,18 @@ public:
     ListSettingsDialog(QWidget* owner, KeyList& list);
 
     // Adds a group named "Gruppe <n>" at the end and selects it.
-    void addGroupClick();
+    void appendGroup();
     // Removes the last group when it is selected and no record lies in it.
-    void removeGroupClick();
+    void removeLastGroup();
     // Picks the selected entry's program with the file chooser.
-    void chooseProgramClick();
+    void pickProgram();
     // Checks every text and parameter, then writes and closes.
-    void okClick();
+    void saveSettings();
 
     // The command line the selected entry's start command makes of the sample key.
     static inline const QString kSampleKey = QStringLiteral("ABCDE-12345");
 
-    QLineEdit* title = nullptr;
+    QLineEdit* titleEdit = nullptr;
     QComboBox* doubleClick = nullptr;
     QComboBox* typingSeparator = nullptr; // what "Eintippen" types between two blocks
     QListWidget* groups = nullptr;   // row 0: records without group, row n: group n
@@ -47,7 +47,7 @@ public:
     QLabel* commandLine = nullptr;
     QPushButton* addGroup = nullptr;
     QPushButton* removeGroup = nullptr;
-    QPushButton* ok = nullptr;
+    QPushButton* okButton = nullptr;
     QPushButton* cancel = nullptr;
 
 private:

@@ -4,66 +4,38 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
-#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMouseEvent>
-#include <QPointer>
 #include <QTabBar>
-#include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
-#include <QWidget>
 
-#include "OutputWindow.h"
 #include "ConflictBar.h"
 #include "ListFollower.h"
-#include "ImportDialog.h"
-#include "KeyTableModel.h"
+#include "ListView.h"
 #include "MissingList.h"
-#include "NewListDialog.h"
-#include "EntryDialog.h"
 #include "Pictures.h"
-#include "windowkit/About.h"
+#include "app/ProgramFolder.h"
+#include "app/StartList.h"
 #include "windowkit/Cp1252.h"
 #include "windowkit/DataPaths.h"
 #include "windowkit/FileChooser.h"
 #include "windowkit/Messages.h"
-#include "windowkit/SecretClipboard.h"
+#include "windowkit/Questions.h"
 #include "windowkit/TypeKeyCommand.h"
 #include "windowkit/UserSettings.h"
 #include "windowkit/WindowPlace.h"
 #include "store/Errors.h"
 #include "store/FileIO.h"
-#include "store/Format.h"
 #include "store/KeyFile.h"
-#include "store/Text.h"
-#include "store/TypingOptions.h"
-
-MainWindow* TheMainWindow = nullptr;
 
 std::function<void()> TerminateProgram = [] { QCoreApplication::exit(0); };
 
 namespace {
 
 constexpr QSize kOuterSize(724, 480);
-constexpr int kDefaultColumnWidth = 120;
-constexpr int kDefaultRowHeight = 18;
-constexpr int kDesignedColumns = 5;
-constexpr int kDesignedRows = 5;
 const QString kWindowName = QStringLiteral("Hauptfenster");
-
-QString g_programFolder;   // test seam, empty: the real folder
-
-// Clears a flag when the scope ends, also when an error leaves it.
-struct FlagGuard {
-    bool& flag;
-    explicit FlagGuard(bool& f) : flag(f) { flag = true; }
-    ~FlagGuard() { flag = false; }
-};
 
 // Where a command shows; a command that shows in several places has a row for each.
 enum class Where { Bar1, Bar2, FileMenu, EditMenu, ExtrasMenu, Popup };
@@ -119,7 +91,7 @@ const CommandEntry kCommands[] = {
     {Where::EditMenu, "deleteItem", "Eintrag &löschen", "", "", Qt::Key_Delete, &MainWindow::deleteRecords},
     {Where::EditMenu, nullptr, nullptr, nullptr, nullptr, kNoKey, nullptr},
     {Where::EditMenu, "sortItem", "Daten &sortieren", "", "", Qt::CTRL | Qt::Key_S, &MainWindow::sortList},
-    {Where::ExtrasMenu, "sameKeysItem", "&Doppelte Schlüssel", "", "", kNoKey, &MainWindow::showSameKeys},
+    {Where::ExtrasMenu, "sameKeysItem", "&Doppelte Schlüssel", "", "", kNoKey, &MainWindow::toggleSameKeys},
     {Where::ExtrasMenu, nullptr, nullptr, nullptr, nullptr, kNoKey, nullptr},
     {Where::ExtrasMenu, "updateItem", "Programm-Update", "", "", kNoKey, &MainWindow::updateProgram},
     {Where::ExtrasMenu, nullptr, nullptr, nullptr, nullptr, kNoKey, nullptr},
@@ -133,28 +105,34 @@ const CommandEntry kCommands[] = {
 
 } // namespace
 
-QString MainWindow::ProgramFolder()
-{
-    return g_programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : g_programFolder;
-}
-
-void MainWindow::SetProgramFolder(const QString& folder)
-{
-    g_programFolder = folder;
-}
 
 MainWindow::MainWindow(const QStringList& args, QWidget* parent) : QMainWindow(parent)
 {
-    TheMainWindow = this;
     setWindowTitle(kAppTitle);
     // No toolbar toggling menu on a right click: the toolbar is fixed.
     setContextMenuPolicy(Qt::NoContextMenu);
 
-    // The window as designed, before any list is open.
-    list_.Table().SetRowCount(kDesignedRows);
-    list_.Table().SetFixedRows(1);
-
-    buildGrid();
+    // The conflict bar stands above the list, outside the view of its rows.
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    conflictBar_ = new ConflictBar(central);
+    layout->addWidget(conflictBar_);
+    view_ = new ListView(list_, central);
+    layout->addWidget(view_, 1);
+    setCentralWidget(central);
+    clipboardText_ = new QLineEdit(view_);
+    clipboardText_->setObjectName(QStringLiteral("clipboardText"));
+    clipboardText_->hide();
+    connect(view_, &ListView::activated, this, &MainWindow::runDoubleClickAction);
+    connect(view_, &ListView::reloaded, this, [this] {
+        // What was just read is what the window shows: no second reload for it.
+        if (follower_)
+            follower_->shown();
+        if (undo_)
+            updateUndo();
+    });
     buildCommands();
     buildFollowing();
     // Before any window of ours is active, so the window that was active
@@ -172,79 +150,8 @@ MainWindow::MainWindow(const QStringList& args, QWidget* parent) : QMainWindow(p
 
 MainWindow::~MainWindow()
 {
-    // The model reads the list's table, which goes before the base class hides the grid.
-    grid_->setModel(nullptr);
-    delete model_;
-    model_ = nullptr;
-    if (TheMainWindow == this)
-        TheMainWindow = nullptr;
-}
-
-void MainWindow::buildGrid()
-{
-    auto* central = new QWidget(this);
-    auto* layout = new QVBoxLayout(central);
-    layout->setContentsMargins(2, 2, 2, 2);
-    layout->setSpacing(0);
-
-    tabs_ = new QTabBar(central);
-    tabs_->setObjectName(QStringLiteral("groupTabs"));
-    tabs_->setExpanding(false);
-    tabs_->setDrawBase(true);
-    tabs_->setFocusPolicy(Qt::TabFocus);
-    tabs_->addTab(QStringLiteral("Alle"));
-    connect(tabs_, &QTabBar::currentChanged, this, &MainWindow::onTabChanged);
-    layout->addWidget(tabs_);
-    conflictBar_ = new ConflictBar(central);
-    layout->addWidget(conflictBar_);
-
-    model_ = new KeyTableModel(list_.Table(), this);
-    grid_ = new QTableView(central);
-    grid_->setObjectName(QStringLiteral("grid"));
-    // Named after the open list once there is one.
-    grid_->setAccessibleName(kAppTitle);
-    grid_->setModel(model_);
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->setShowGrid(true);
-    grid_->setWordWrap(false);
-    grid_->setTabKeyNavigation(false);
-    grid_->setCornerButtonEnabled(false);
-    grid_->setContextMenuPolicy(Qt::CustomContextMenu);
-    setUpHeaders();
-    layout->addWidget(grid_, 1);
-
-    clipboardText_ = new QLineEdit(central);
-    clipboardText_->setObjectName(QStringLiteral("clipboardText"));
-    clipboardText_->hide();
-
-    setCentralWidget(central);
-    setColumns(kDesignedColumns, {});
-    grid_->selectionModel()->setCurrentIndex(model_->index(0, 0),
-                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-}
-
-void MainWindow::setUpHeaders()
-{
-    QHeaderView* rows = grid_->verticalHeader();
-    rows->hide();
-    rows->setMinimumSectionSize(1);
-    rows->setDefaultSectionSize(kDefaultRowHeight);
-    rows->setSectionResizeMode(QHeaderView::Fixed);
-    QHeaderView* header = grid_->horizontalHeader();
-    // A list may give its id column a width of 1 to hide it.
-    header->setMinimumSectionSize(1);
-    header->setDefaultSectionSize(kDefaultColumnWidth);
-    header->setSectionResizeMode(QHeaderView::Interactive);
-    header->setSectionsClickable(false);
-    header->setHighlightSections(false);
-    header->setStretchLastSection(false);
-    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    // The right button must not move the selection, and a double click acts
-    // also on the header row and below the rows: both go through the filter.
-    grid_->viewport()->installEventFilter(this);
-    header->viewport()->installEventFilter(this);
+    // The view reads the list, which goes before the base class deletes the view.
+    delete view_;
 }
 
 QToolBar* MainWindow::addCommandBar(const QString& name)
@@ -305,439 +212,108 @@ void MainWindow::buildCommands()
             button->setToolTip(hint);
         }
     }
-    connect(grid_, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { popupMenu_->popup(grid_->viewport()->mapToGlobal(pos)); });
+    connect(view_, &ListView::contextMenuRequested, popupMenu_, [this](const QPoint& at) { popupMenu_->popup(at); });
     buildListCommands(editMenu);
-    buildQuickFilter(bar2);
+    placeQuickFilter(bar2);
 }
 
-void MainWindow::buildQuickFilter(QToolBar* bar)
+void MainWindow::placeQuickFilter(QToolBar* bar)
 {
     auto* gap = new QWidget(bar);
     gap->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     bar->addWidget(gap);
-
-    filterBox_ = new QLineEdit(bar);
-    filterBox_->setObjectName(QStringLiteral("quickFilter"));
-    filterBox_->setPlaceholderText(QStringLiteral("Filter (Strg+F)"));
-    filterBox_->setToolTip(QStringLiteral("Nur Zeilen zeigen, die den Text enthalten (Esc: alle zeigen)"));
-    filterBox_->setClearButtonEnabled(true);
-    // The placeholder goes once text is typed; the name stays.
-    filterBox_->setAccessibleName(QStringLiteral("Filter"));
-    // Reached by Ctrl+F or a click; the designed Tab order stays as it was.
-    filterBox_->setFocusPolicy(Qt::ClickFocus);
-    // Only text the key file can hold can be found in it.
-    filterBox_->setValidator(new Cp1252Validator(filterBox_));
-    // Narrow enough that the row keeps room for every button at a larger font;
-    // the box takes whatever width the row has left.
-    filterBox_->setMinimumWidth(filterBox_->fontMetrics().averageCharWidth() * 10);
-    filterBox_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    bar->addWidget(filterBox_);
-    connect(filterBox_, &QLineEdit::textChanged, this, &MainWindow::filterRows);
-    // Enter hands the found rows to the arrow keys.
-    connect(filterBox_, &QLineEdit::returnPressed, grid_, [this] { grid_->setFocus(Qt::OtherFocusReason); });
-
-    auto* find = new QAction(this);
-    find->setObjectName(QStringLiteral("quickFilterFocus"));
-    find->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
-    connect(find, &QAction::triggered, this, [this] {
-        filterBox_->setFocus(Qt::ShortcutFocusReason);
-        filterBox_->selectAll();
-    });
-    addAction(find);
-
-    // Enabled only while there is something to clear, so Escape otherwise
-    // reaches the window as before.
-    clearFilter_ = new QAction(this);
-    clearFilter_->setObjectName(QStringLiteral("quickFilterClear"));
-    clearFilter_->setShortcut(QKeySequence(Qt::Key_Escape));
-    clearFilter_->setEnabled(false);
-    connect(clearFilter_, &QAction::triggered, this, [this] {
-        endSameKeys();
-        filterBox_->clear();
-    });
-    addAction(clearFilter_);
-}
-
-void MainWindow::filterRows(const QString& text)
-{
-    // Typing ends the view of records with the same key.
-    if (!text.isEmpty())
-        endSameKeys();
-    const int before = selectedRow();
-    model_->setFilter(text);
-    clearFilter_->setEnabled(!text.isEmpty());
-    if (text.isEmpty()) {
-        selectRow(before);
-        if (grid_->currentIndex().isValid())
-            return;
-    }
-    selectFirstRow();
-}
-
-void MainWindow::selectFirstRow()
-{
-    if (model_->rowCount() > 0) {
-        const QModelIndex first = model_->index(0, 0);
-        grid_->selectionModel()->setCurrentIndex(
-            first, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    }
-    grid_->scrollToTop();
-}
-
-bool MainWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    const bool onGrid = watched == grid_->viewport() || watched == grid_->horizontalHeader()->viewport();
-    if (!onGrid)
-        return QMainWindow::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick: {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::RightButton) {
-            // The popup acts on the row under the mouse, so that row becomes
-            // the current one first; the popup comes from the context menu event.
-            if (event->type() == QEvent::MouseButtonPress && watched == grid_->viewport())
-                selectRowUnder(mouse->position().toPoint());
-            return true;
-        }
-        if (event->type() == QEvent::MouseButtonDblClick && mouse->button() == Qt::LeftButton) {
-            // The first click has already made the row under the mouse the
-            // selected one; elsewhere the row selected before stays.
-            runDoubleClickAction();
-            return true;
-        }
-        break;
-    }
-    default:
-        break;
-    }
-    return QMainWindow::eventFilter(watched, event);
+    bar->addWidget(view_->quickFilter());
 }
 
 void MainWindow::openStartList(const QStringList& args)
 {
-    // Checked through the byte path: an argument that is no valid UTF-8 names
-    // its file only there, not through QFileInfo.
-    QString listFile;
-    if (args.size() == 1 && khio::FileExists(ToPath(args.first())))
-        listFile = args.first();
-    // Without an argument the list open at the last end comes back, while it exists.
-    if (listFile.isEmpty() && !LastListFile().isEmpty() && khio::FileExists(ToPath(LastListFile())))
-        listFile = LastListFile();
-    if (listFile.isEmpty())
-        listFile = ListFileAtStart(ProgramFolder(), DataEnvironment::FromProcess());
-    list_.SetListFileName(ToPath(listFile));
-
-    const bool opened = khio::FileExists(ToPath(listFile));
-    if (args.size() == 1 && listFile != args.first())
-        ShowMessage(this, MissingListNotice(args.first(), opened ? listFile : QString()));
-    if (opened)
-        RunCommand(this, [&] { applyListFile(ToPath(listFile)); });
-    else
+    const StartList start = ChooseStartList(args);
+    list_.SetListFileName(ToPath(start.listFile));
+    if (!start.missingNamed.isEmpty())
+        ShowMessage(this, MissingListNotice(start.missingNamed, start.exists ? start.listFile : QString()));
+    if (!start.exists) {
         openList();
-}
-
-void MainWindow::setColumns(int count, const std::vector<int32_t>& widths)
-{
-    model_->setColumns(count);
-    QHeaderView* header = grid_->horizontalHeader();
-    for (int c = 0; c < model_->columns(); ++c) {
-        const int width = c < static_cast<int>(widths.size()) ? widths[c] : kDefaultColumnWidth;
-        header->resizeSection(c, std::max(width, 0));
+        return;
     }
-}
-
-void MainWindow::reload(int filter)
-{
-    struct ResetGuard {
-        KeyTableModel* model;
-        explicit ResetGuard(KeyTableModel* m) : model(m) { model->beginReload(); }
-        ~ResetGuard() { model->endReload(); }
-    };
-    {
-        ResetGuard guard(model_);
-        // Taken before reading, so a change that lands during the read is told again.
-        follower_->shown();
-        list_.Load(filter);
-    }
-    selectFirstRow();
-    // Whatever changed the key file reloads the tab afterwards.
-    updateUndo();
+    // The tab of the last end comes back with its list.
+    if (RunCommand(this, [&] { applyListFile(ToPath(start.listFile)); }) && start.tab >= 0)
+        view_->setCurrentTab(start.tab);
 }
 
 void MainWindow::applyListFile(const std::string& path)
 {
-    FlagGuard opening(openingList_);
-    while (tabs_->count() > 0)
-        tabs_->removeTab(0);
-    tabs_->addTab(QStringLiteral("Alle"));
-
-    const ListSettings& settings = list_.Open(path);
-    // A group name is shown as written: "&" is no mnemonic here.
-    for (const std::string& name : settings.GroupNames)
-        tabs_->addTab(FromCp1252(name).replace(QLatin1Char('&'), QLatin1String("&&")));
+    list_.Open(path);
     fillMoveMenus();
-
-    setColumns(static_cast<int>(settings.ColumnWidths.size()), settings.ColumnWidths);
-    setWindowTitle(FromCp1252(Format("Serien-Nummern (%s)", {settings.Title})));
-    grid_->setAccessibleName(settings.Title.empty() ? windowTitle() : FromCp1252(settings.Title));
+    updateTitle();
     // Said before the empty table shows, so nobody takes it for a lost list.
-    const std::string notice = list_.KeyFileNotice();
-    if (!notice.empty())
-        ShowMessage(this, FromCp1252(notice));
-
-    // A list without groups has no tab 1: it shows "Alle" with every record
-    // instead of the records of a group that cannot exist.
+    checkKeyFile();
     followList();
-    const int first = list_.FirstFilter();
-    reload(first);
-    if (first > 0)
-        tabs_->setCurrentIndex(first);
+    view_->showList();
 }
 
-void MainWindow::onTabChanged(int)
+void MainWindow::checkKeyFile()
 {
-    if (!openingList_)
-        reloadCurrentTab();
+    const std::string notice = list_.KeyFileNotice();
+    if (!notice.empty()) {
+        ShowMessage(this, FromCp1252(notice));
+        return;
+    }
+    const std::string& keyFile = list_.State().KeyFileName;
+    if (keyFile.empty() || khio::FileExists(keyFile) || khio::FolderExists(keyFile))
+        return;
+    const QString question =
+        QStringLiteral("Die Schlüsseldatei %1 fehlt. Soll sie angelegt werden?").arg(FromPath(keyFile));
+    if (AskQuestion(this, question, {QStringLiteral("&Ja"), QStringLiteral("&Nein")}, 1) != 0)
+        return;
+    RunCommand(this, [&] {
+        CreateKeyFile(keyFile, {"Hersteller", "Programm", "Schl\xFCssel", "Bemerkung"});
+        updateTitle();
+    });
+}
+
+void MainWindow::updateTitle()
+{
+    QString title = ListWindowTitle(list_.Settings().Title);
+    const std::string& keyFile = list_.State().KeyFileName;
+    if (khio::FileExists(keyFile)) {
+        try {
+            khio::RequireWritable(keyFile);
+        } catch (const AppError&) {
+            // Said before anyone types into a dialog whose save must fail.
+            title += QStringLiteral(" – schreibgeschützt");
+        }
+    }
+    setWindowTitle(title);
 }
 
 void MainWindow::reloadCurrentTab()
 {
-    RunCommand(this, [this] { reload(currentTab()); });
+    RunCommand(this, [this] { view_->reload(); });
 }
 
-QString MainWindow::cellText(int col, int row) const
+void MainWindow::rememberView()
 {
-    if (col < 0 || row < 0)
-        return QString();
-    return FromCp1252(list_.Table().Cell(col, row));
-}
-
-int MainWindow::currentTab() const
-{
-    return std::max(tabs_->currentIndex(), 0);
-}
-
-QStringList MainWindow::groupTabCaptions() const
-{
-    QStringList captions;
-    for (int i = 1; i < tabs_->count(); ++i)
-        captions << tabs_->tabText(i).replace(QLatin1String("&&"), QLatin1String("&"));
-    return captions;
-}
-
-int MainWindow::columnCount() const
-{
-    return model_->columns();
-}
-
-int MainWindow::columnWidth(int col) const
-{
-    return grid_->columnWidth(col);
-}
-
-std::vector<int> MainWindow::columnWidths() const
-{
-    std::vector<int> widths;
-    for (int col = 0; col < model_->columns(); ++col)
-        widths.push_back(grid_->columnWidth(col));
-    return widths;
-}
-
-int MainWindow::selectedRow() const
-{
-    const QModelIndex current = grid_->currentIndex();
-    if (current.isValid())
-        return model_->tableRow(current.row());
-    // No record row to be current: the row after the fixed one (its cells are empty).
-    return model_->tableRow(0);
-}
-
-void MainWindow::selectRow(int row)
-{
-    const int modelRow = model_->modelRow(row);
-    if (modelRow < 0 || modelRow >= model_->rowCount())
+    RememberWindowPlace(this, kWindowName);
+    const std::string& listFile = list_.State().ListFileName;
+    if (!khio::FileExists(listFile))
         return;
-    const QModelIndex index = model_->index(modelRow, 0);
-    grid_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    grid_->scrollTo(index);
-}
-
-void MainWindow::newList()
-{
-    RunCommand(this, [this] {
-        QPointer<NewListDialog> dialog =
-            new NewListDialog(this, list_, columnWidths(), [this](const std::string& path) { applyListFile(path); });
-        dialog->exec();
-        // It frees itself on close; one that did not is freed here.
-        delete dialog.data();
-    });
-}
-
-void MainWindow::openList()
-{
-    RunCommand(this, [this] {
-        ChooserOptions options;
-        options.objectName = QStringLiteral("openListChooser");
-        // A typed name of a missing file is accepted: the list then takes defaults.
-        options.types = kOpenListTypes;
-        options.folder = ChooserFolder(FromPath(state().ListFileName), DataEnvironment::FromProcess());
-        const QString chosen = ChooseFile(this, options);
-        if (chosen.isEmpty())
-            return;
-        list_.SetListFileName(ToPath(chosen));
-        applyListFile(ToPath(chosen));
-    });
-}
-
-void MainWindow::addRecord()
-{
-    RunCommand(this, [this] {
-        {
-            EntryDialog dialog(this, list_, ProgramFolder());
-            if (currentTab() > 0)
-                dialog.selectGroup(currentTab());
-            dialog.exec();
-        }
-        reloadCurrentTab();
-    });
-}
-
-KeyRecord MainWindow::recordToEdit(int row, std::optional<int32_t> id) const
-{
-    // The grid shows only the start of a long line; the key file has every
-    // field whole, and a save must not cut what the user did not touch.
-    if (id) {
-        try {
-            if (std::optional<KeyRecord> whole = list_.Record(*id))
-                return *whole;
-        } catch (const AppError&) {
-            // The save reports a key file that cannot be read.
-        }
-    }
-    KeyRecord shown;
-    shown.Manufacturer = list_.Table().Cell(1, row);
-    shown.Program = list_.Table().Cell(2, row);
-    shown.Key = list_.Table().Cell(3, row);
-    shown.Remark = list_.Table().Cell(4, row);
-    return shown;
-}
-
-void MainWindow::editRecord()
-{
-    RunCommand(this, [this] {
-        {
-            EntryDialog dialog(this, list_, ProgramFolder());
-            const int row = selectedRow();
-            const std::optional<int32_t> id = TryStrToInt(list_.Table().Cell(0, row));
-            KeyRecord record = recordToEdit(row, id);
-            // On "Alle" the record keeps its own group unless the user picks
-            // another; saving must not move it to the first group.
-            record.Group = currentTab() > 0 ? currentTab() : list_.Table().RowGroup(row);
-            dialog.EditRecord(id, record);
-            connect(&dialog, &EntryDialog::reloadRequested, this, [this] { followFiles(true, true); });
-            dialog.exec();
-        }
-        reloadCurrentTab();
-    });
-}
-
-void MainWindow::sortList()
-{
-    RunCommand(this, [this] {
-        const bool sorted = list_.Sort([this] { return ConfirmOkCancel(this, FromCp1252(kSortQuestion)); });
-        if (sorted)
-            reloadCurrentTab();
-    });
-}
-
-void MainWindow::copyKey()
-{
-    RunCommand(this, [this] {
-        // Marked as a secret; an empty text leaves the clipboard alone.
-        clipboardText_->setText(cellText(state().KeyColumn, selectedRow()));
-        CopySecretText(clipboardText_->text());
-    });
-}
-
-void MainWindow::showOutputWindow()
-{
-    RunCommand(this, [this] {
-        if (!TheOutputWindow)
-            TheOutputWindow = new OutputWindow(this);
-        showMinimized();
-        TheOutputWindow->show();
-        TheOutputWindow->activateWindow();
-        TheOutputWindow->ShowKeyBlocks(cellText(state().KeyColumn, selectedRow()),
-                                       ReadTypingOptions(state().ListFileName));
-    });
-}
-
-void MainWindow::typeKey()
-{
-    RunCommand(this, [this] {
-        // The window stays as it is: the user goes on in the other program.
-        const TypingFollowUp next = TypeKeyCommand(this, cellText(state().KeyColumn, selectedRow()),
-                                                   ReadTypingOptions(state().ListFileName), true);
-        if (next == TypingFollowUp::ShowOutputWindow)
-            showOutputWindow();
-    });
-}
-
-void MainWindow::importFile()
-{
-    RunCommand(this, [this] {
-        {
-            QPointer<ImportDialog> dialog = new ImportDialog(this, list_);
-            dialog->exec();
-            // It frees itself on close; one that did not is freed here.
-            delete dialog.data();
-        }
-        reloadCurrentTab();
-    });
-}
-
-void MainWindow::runDoubleClickAction()
-{
-    switch (state().DoubleClickAction) {
-    case 1:
-        showOutputWindow();
-        break;
-    case 2:
-        editRecord();
-        break;
-    default:
-        break;
-    }
-}
-
-void MainWindow::showAbout()
-{
-    RunCommand(this, [this] { ShowVersionInfo(this); });
-}
-
-void MainWindow::updateProgram()
-{
-    RunCommand(this, [this] { RunUpdate(); });
-}
-
-void MainWindow::quitProgram()
-{
-    RunCommand(this, [] { TerminateProgram(); });
-}
-
-void MainWindow::removeBackup()
-{
-    RemoveReplaceBackup(state().KeyFileName);
+    RememberListFile(FromPath(listFile));
+    RememberLastTab(view_->currentTab());
+    view_->saveColumnWidths();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    RunCommand(this, [this] { rememberOnClose(); });
-    RunCommand(this, [this] { removeBackup(); });
+    RunCommand(this, [this] { rememberView(); });
+    RunCommand(this, [this] { RemoveReplaceBackup(list_.State().KeyFileName); });
     event->accept();
+}
+
+void MainWindow::quitProgram()
+{
+    // The ".tmp" backup stays, as designed; only what the next start restores is written.
+    RunCommand(this, [this] { rememberView(); });
+    RunCommand(this, [] { TerminateProgram(); });
 }
 
 void MainWindow::changeEvent(QEvent* event)
@@ -746,25 +322,4 @@ void MainWindow::changeEvent(QEvent* event)
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && undo_)
         updateUndo();
     QMainWindow::changeEvent(event);
-}
-
-void MainWindow::rememberOnClose()
-{
-    RememberWindowPlace(this, kWindowName);
-    const std::string& listFile = state().ListFileName;
-    if (!khio::FileExists(listFile))
-        return;
-    RememberListFile(FromPath(listFile));
-    // Only widths the user dragged are written: an unchanged list file stays as it is.
-    const std::vector<int32_t>& read = list_.Settings().ColumnWidths;
-    std::vector<int32_t> widths;
-    bool changed = false;
-    for (int col = 0; col < model_->columns(); ++col) {
-        const int32_t width = std::max(grid_->columnWidth(col), 1);
-        const int32_t before = col < static_cast<int>(read.size()) ? read[static_cast<size_t>(col)] : kDefaultColumnWidth;
-        changed |= width != std::max(before, 1);
-        widths.push_back(width);
-    }
-    if (changed)
-        list_.SaveColumnWidths(widths);
 }

@@ -5,16 +5,13 @@
 #include <QMainWindow>
 #include <QStringList>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "store/KeyList.h"
 
-class QTabBar;
-class QTableView;
+class ListView;
 class QLineEdit;
-class KeyTableModel;
 class QMenu;
 class QToolBar;
 class QAction;
@@ -32,33 +29,14 @@ public:
 
     // The open list, which the window hands to its dialogs.
     KeyList& list() { return list_; }
-    // The open list's state.
-    ListState& state() { return list_.State(); }
-    const ListState& state() const { return list_.State(); }
-    // The table of the current tab.
-    const KeyTable& table() const { return list_.Table(); }
-    // Text of a table cell as the grid shows it.
-    QString cellText(int col, int row) const;
-    // Index of the selected tab: 0 "Alle", n group n.
-    int currentTab() const;
-    // Captions of the group tabs, without "Alle".
-    QStringList groupTabCaptions() const;
-    // Number of columns the grid shows and their current widths in pixels.
-    int columnCount() const;
-    int columnWidth(int col) const;
-    // The widths of every column the grid shows, the id column first.
-    std::vector<int> columnWidths() const;
-    // The selected row (the current row of the grid), a table row from 1 on
-    // while the header row is fixed.
-    int selectedRow() const;
-    // Makes table row `row` the selected row; a row the grid does not show is ignored.
-    void selectRow(int row);
+    const KeyList& list() const { return list_; }
+    // The tabs, the table and the quick filter of the open list.
+    ListView* view() const { return view_; }
 
-    // Applies a list file to the window: tabs, columns, caption, first load.
-    // An error of the load ends it there and is raised to the caller's command.
+    // Opens the list file at `path` in the window: tabs, columns, caption, first
+    // load. An error of the load ends it there and is raised to the caller's command.
     void applyListFile(const std::string& path);
-    // Reloads the rows of the current tab (the tab change handler); an error
-    // shows in the error box.
+    // Reloads the rows of the current tab; an error shows in the error box.
     void reloadCurrentTab();
 
     // Command handlers; one handler serves toolbar button, menu item and popup item.
@@ -83,32 +61,16 @@ public:
     void undoChange();
     void editListSettings();
     void exportRecords();
-    void showSameKeys();
+    void toggleSameKeys();
 
     // The delete question naming records ("manufacturer – program"): up to
     // ten, then how many more.
-    static QString DeleteQuestion(const QStringList& records);
-    // Table rows of the selected records, ascending; the current row when
-    // none is selected.
-    std::vector<int> selectedRows() const;
+    static QString deleteQuestion(const QStringList& records);
     // The undo command, whose state and tooltip tell whether it can act.
     QAction* undoAction() const { return undo_; }
-
-    // Asks for an update folder; the chosen folder ending with the separator, or empty.
-    QString ChooseUpdateFolder();
-    // Hands the program over to the updater when the update folder holds a newer
-    // program file; where the program file cannot be replaced (an installed
-    // package), only says that updates come through the package manager.
-    void RunUpdate();
-
-    // The grid and tab bar, for tests and the dialogs' layout.
-    QTableView* grid() const { return grid_; }
-    QTabBar* tabs() const { return tabs_; }
     // The grid's popup menu, for tests.
     QMenu* popupMenu() const { return popupMenu_; }
-    // The quick filter's search box at the end of the second toolbar row.
-    QLineEdit* quickFilter() const { return filterBox_; }
-    // The bar above the table that tells of sync engines' conflict copies.
+    // The bar above the list that tells of sync engines' conflict copies.
     ConflictBar* conflictBar() const { return conflictBar_; }
     // What tells the window of other programs' changes to its files.
     ListFollower* follower() const { return follower_; }
@@ -121,12 +83,9 @@ public:
     // "Zusammenführen…": merges the conflict copies one after the other, oldest first.
     void mergeConflictCopies();
 
-    // The folder of the program file, where the default list "keyhoard.ini"
-    // lies (without a trailing separator).
-    static QString ProgramFolder();
-    // Test seam: makes ProgramFolder() give folder; an empty text restores the
-    // real program folder.
-    static void SetProgramFolder(const QString& folder);
+    // Remembers what the next start restores: the list and its tab, the
+    // window's place, and the column widths the user dragged (in the list file).
+    void rememberView();
 
 protected:
     void closeEvent(QCloseEvent* event) override;   // remembers, removes the backup
@@ -134,75 +93,34 @@ protected:
 
 private:
     void openStartList(const QStringList& args);
-    void removeBackup();
-    void buildGrid();
-    void setUpHeaders();
     void buildCommands();
     QToolBar* addCommandBar(const QString& name);
-    // Puts the quick filter's search box at the right end of `bar`, with
-    // Ctrl+F to reach it and Escape to empty it.
-    void buildQuickFilter(QToolBar* bar);
-    // Shows the rows that contain `text`; typing selects the first of them,
-    // emptying the box keeps the record that was selected.
-    void filterRows(const QString& text);
-    // Makes the first shown row the selected one, scrolled into view.
-    void selectFirstRow();
-    // The record the edit command starts from: the key file's record `id`
-    // with every field whole, else the cells the grid shows for `row`.
-    KeyRecord recordToEdit(int row, std::optional<int32_t> id) const;
-    void onTabChanged(int index);
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    // LoadRows with `filter` inside a model reset; leaves the first record row
-    // the quick filter shows selected and the table scrolled to its top. Raises what LoadRows raises.
-    void reload(int filter);
-    // Gives the grid `count` columns of the default width, then `widths` as far as given.
-    void setColumns(int count, const std::vector<int32_t>& widths);
+    // Puts the quick filter's search box at the right end of `bar`.
+    void placeQuickFilter(QToolBar* bar);
     // Adds the commands the table cannot hold: the group submenus and the undo state.
     void buildListCommands(QMenu* editMenu);
-    // Makes the row under `pos` current, selecting it alone unless it is
-    // selected already (a right click keeps a selection it falls into).
-    void selectRowUnder(const QPoint& pos);
-    // Writes dragged column widths to the list file and remembers the list
-    // and the window's place for the next start.
-    void rememberOnClose();
-    std::vector<int32_t> idsOf(const std::vector<int>& rows) const;
     // After a change of the key file: the tab reloaded, the undo state anew.
     void afterChange();
     void updateUndo();
     void fillMoveMenus();
-    // Tabs, caption and submenus after the list settings changed.
-    void followSettings();
-    // Tabs, caption and submenus as the list settings say, without reloading the rows.
-    void showSettings();
     void buildFollowing();
     // Watches the open list's files (after opening or when the key file moved).
     void followList();
-    // Groups and title after another program changed the list file.
-    void followListFile();
-    // Selects the records `selectedIds` (ascending) where they are shown now,
-    // makes `currentId` current and scrolls back to where the table was.
-    void restorePlace(const std::vector<int32_t>& selectedIds, std::optional<int32_t> currentId, int currentColumn,
-                      int top, int left);
-    // Ends the view of records with the same key, keeping the selected record.
-    void endSameKeys();
+    // The title for the open list, marked when its key file cannot be written.
+    void updateTitle();
+    // Says at once when the open list's key file is missing, and offers to create it.
+    void checkKeyFile();
 
     KeyList list_;
-    KeyTableModel* model_ = nullptr;
-    QTabBar* tabs_ = nullptr;
-    QTableView* grid_ = nullptr;
+    ListView* view_ = nullptr;
     QLineEdit* clipboardText_ = nullptr;
     QMenu* popupMenu_ = nullptr;
-    QLineEdit* filterBox_ = nullptr;
-    QAction* clearFilter_ = nullptr;
-    bool openingList_ = false;   // tab changes made by applyListFile do not reload
     QAction* undo_ = nullptr;
     ConflictBar* conflictBar_ = nullptr;
     ListFollower* follower_ = nullptr;
+    QAction* sameKeys_ = nullptr;
     std::vector<QMenu*> moveMenus_;   // "In Gruppe verschieben" in the edit menu and the popup
 };
-
-// The single main window instance, while it exists.
-extern MainWindow* TheMainWindow;
 
 // Ends the program at once without the main window's close handling (so the
 // ".tmp" backup stays): "&Beenden" and the hand-over to the updater use it.

@@ -4,41 +4,27 @@
 #include "MainWindow.h"
 
 #include <QAction>
-#include <QItemSelectionModel>
-#include <QLineEdit>
 #include <QMenu>
-#include <QTabBar>
-#include <QTableView>
 
 #include <algorithm>
 
 #include "ExportDialog.h"
-#include "KeyTableModel.h"
 #include "ListSettingsDialog.h"
 #include "StaleQuestion.h"
+#include "ListView.h"
 #include "windowkit/Cp1252.h"
 #include "windowkit/Messages.h"
 #include "windowkit/Questions.h"
-#include "store/DuplicateKeys.h"
 #include "store/Errors.h"
-#include "store/Format.h"
 #include "store/KeyFileChange.h"
-#include "store/Text.h"
 
 namespace {
 
 constexpr int kNamedRecords = 10;
 
-// Sets a flag for the scope, also when an error leaves it.
-struct ScopedFlag {
-    bool& flag;
-    explicit ScopedFlag(bool& f) : flag(f) { flag = true; }
-    ~ScopedFlag() { flag = false; }
-};
-
 } // namespace
 
-QString MainWindow::DeleteQuestion(const QStringList& records)
+QString MainWindow::deleteQuestion(const QStringList& records)
 {
     QString text = QStringLiteral("Einträge löschen?\n");
     for (qsizetype i = 0; i < records.size() && i < kNamedRecords; ++i)
@@ -51,6 +37,10 @@ QString MainWindow::DeleteQuestion(const QStringList& records)
 void MainWindow::buildListCommands(QMenu* editMenu)
 {
     undo_ = findChild<QAction*>(QStringLiteral("undoItem"));
+    // A visible mode: the item is checked while the view shows only equal keys.
+    sameKeys_ = findChild<QAction*>(QStringLiteral("sameKeysItem"));
+    sameKeys_->setCheckable(true);
+    connect(view_, &ListView::sameKeysShownChanged, sameKeys_, &QAction::setChecked);
     editMenu->setToolTipsVisible(true);
     connect(editMenu, &QMenu::aboutToShow, this, &MainWindow::updateUndo);
     // The group submenus follow the delete command in the edit menu and the popup.
@@ -71,49 +61,17 @@ void MainWindow::buildListCommands(QMenu* editMenu)
     updateUndo();
 }
 
-void MainWindow::selectRowUnder(const QPoint& pos)
-{
-    const QModelIndex index = grid_->indexAt(pos);
-    if (!index.isValid())
-        return;
-    QItemSelectionModel* selection = grid_->selectionModel();
-    if (selection->isRowSelected(index.row(), QModelIndex()))
-        selection->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
-    else
-        selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-}
-
-std::vector<int> MainWindow::selectedRows() const
-{
-    std::vector<int> rows;
-    for (const QModelIndex& index : grid_->selectionModel()->selectedRows())
-        rows.push_back(model_->tableRow(index.row()));
-    std::sort(rows.begin(), rows.end());
-    if (rows.empty() && grid_->currentIndex().isValid())
-        rows.push_back(selectedRow());
-    return rows;
-}
-
-std::vector<int32_t> MainWindow::idsOf(const std::vector<int>& rows) const
-{
-    std::vector<int32_t> ids;
-    for (int row : rows)
-        if (const auto id = TryStrToInt(list_.Table().Cell(0, row)))
-            ids.push_back(*id);
-    return ids;
-}
-
 void MainWindow::deleteRecords()
 {
     RunCommand(this, [this] {
-        const std::vector<int> rows = selectedRows();
-        const std::vector<int32_t> ids = idsOf(rows);
+        const std::vector<int32_t> ids = view_->selectedIds();
         if (ids.empty())
             return;
         QStringList named;
-        for (int row : rows)
-            named << cellText(1, row) + QStringLiteral(" – ") + cellText(2, row);
-        if (AskQuestion(this, DeleteQuestion(named), {QStringLiteral("&Ja"), QStringLiteral("&Nein")}, 1) != 0)
+        for (int row : view_->selectedRows())
+            if (view_->idOfRow(row))
+                named << view_->cellText(1, row) + QStringLiteral(" – ") + view_->cellText(2, row);
+        if (AskQuestion(this, deleteQuestion(named), {QStringLiteral("&Ja"), QStringLiteral("&Nein")}, 1) != 0)
             return;
         if (ChangeUnlessStale(this, [&](WriteOver over) { list_.Delete(ids, over); }, [this] { followFiles(true, true); }))
             afterChange();
@@ -123,7 +81,7 @@ void MainWindow::deleteRecords()
 void MainWindow::moveToGroup(int group)
 {
     RunCommand(this, [this, group] {
-        const std::vector<int32_t> ids = idsOf(selectedRows());
+        const std::vector<int32_t> ids = view_->selectedIds();
         if (ids.empty())
             return;
         if (ChangeUnlessStale(this, [&](WriteOver over) { list_.Move(ids, group, over); },
@@ -165,7 +123,7 @@ void MainWindow::fillMoveMenus()
         const auto& names = list_.Settings().GroupNames;
         for (size_t i = 0; i < names.size(); ++i) {
             const int group = static_cast<int>(i) + 1;
-            QAction* action = menu->addAction(FromCp1252(names[i]).replace(QLatin1Char('&'), QLatin1String("&&")));
+            QAction* action = menu->addAction(GroupCaption(names[i]));
             action->setObjectName(QStringLiteral("Gruppe%1").arg(group));
             connect(action, &QAction::triggered, this, [this, group] { moveToGroup(group); });
         }
@@ -179,71 +137,29 @@ void MainWindow::editListSettings()
         ListSettingsDialog dialog(this, list_);
         if (dialog.exec() != QDialog::Accepted)
             return;
-        followSettings();
+        updateTitle();
+        fillMoveMenus();
+        view_->showGroups();
     });
-}
-
-void MainWindow::followSettings()
-{
-    showSettings();
-    reloadCurrentTab();
-}
-
-void MainWindow::showSettings()
-{
-    const ListSettings& settings = list_.Settings();
-    {
-        ScopedFlag opening(openingList_);
-        const int tabs = static_cast<int>(settings.GroupNames.size()) + 1;
-        while (tabs_->count() > tabs)
-            tabs_->removeTab(tabs_->count() - 1);
-        for (int i = 1; i < tabs; ++i) {
-            const QString caption =
-                FromCp1252(settings.GroupNames[static_cast<size_t>(i - 1)]).replace(QLatin1Char('&'), QLatin1String("&&"));
-            if (i < tabs_->count())
-                tabs_->setTabText(i, caption);
-            else
-                tabs_->addTab(caption);
-        }
-    }
-    setWindowTitle(FromCp1252(Format("Serien-Nummern (%s)", {settings.Title})));
-    fillMoveMenus();
 }
 
 void MainWindow::exportRecords()
 {
     RunCommand(this, [this] {
-        std::vector<int> shown;
-        for (int row = 0; row < model_->rowCount(); ++row)
-            shown.push_back(model_->tableRow(row));
-        ExportDialog dialog(this, list_, idsOf(shown), idsOf(selectedRows()));
+        ExportDialog dialog(this, list_, view_->shownIds(), view_->selectedIds());
         dialog.exec();
     });
 }
 
-void MainWindow::showSameKeys()
+void MainWindow::toggleSameKeys()
 {
     RunCommand(this, [this] {
-        filterBox_->clear();
-        // On "Alle", read anew: the view is of the list as it is now.
-        if (currentTab() != 0)
-            tabs_->setCurrentIndex(0);
-        else
-            reload(0);
-        model_->setOnlyRows(RowsWithSameKeys(list_.Table(), state().KeyColumn));
-        clearFilter_->setEnabled(true);
-        selectFirstRow();
-        if (model_->rowCount() == 0)
+        if (view_->showsSameKeys()) {
+            view_->endSameKeys();
+            return;
+        }
+        if (view_->showSameKeys() == 0)
             ShowMessage(this, QStringLiteral("Kein Schlüssel steht mehr als einmal in der Liste."));
     });
-}
-
-void MainWindow::endSameKeys()
-{
-    if (!model_->showsOnlyRows())
-        return;
-    const int before = selectedRow();
-    model_->clearOnlyRows();
-    selectRow(before);
-    clearFilter_->setEnabled(!filterBox_->text().isEmpty());
+    sameKeys_->setChecked(view_->showsSameKeys());
 }

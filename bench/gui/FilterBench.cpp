@@ -21,6 +21,7 @@
 #include "bench/common/GeneratedKeyFile.h"
 #include "bench/common/QtBenchMain.h"
 #include "windows/KeyTableModel.h"
+#include "windows/ListView.h"
 #include "windows/MainWindow.h"
 #include "store/KeyFile.h"
 #include "store/KeyTable.h"
@@ -69,7 +70,7 @@ std::unique_ptr<MainWindow> WindowOnAlle(int records)
 {
     auto window = std::make_unique<MainWindow>(QStringList{Files(records).list});
     window->show();
-    window->tabs()->setCurrentIndex(0);
+    window->view()->tabs()->setCurrentIndex(0);
     Settle(*window);
     return window;
 }
@@ -88,12 +89,12 @@ void Reference_SwitchTab_ToAlle(benchmark::State& state)
     auto window = WindowOnAlle(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
-        window->tabs()->setCurrentIndex(1);
+        window->view()->tabs()->setCurrentIndex(1);
         Settle(*window);
         state.ResumeTiming();
-        window->tabs()->setCurrentIndex(0);
+        window->view()->tabs()->setCurrentIndex(0);
         Settle(*window);
-        benchmark::DoNotOptimize(window->table().RowCount());
+        benchmark::DoNotOptimize(window->list().Table().RowCount());
     }
 }
 
@@ -102,7 +103,7 @@ void Reference_SwitchTab_ToAlle(benchmark::State& state)
 void FirstKey(benchmark::State& state, Qt::Key key, const QString& text)
 {
     auto window = WindowOnAlle(static_cast<int>(state.range(0)));
-    QLineEdit* box = window->quickFilter();
+    QLineEdit* box = window->view()->quickFilter();
     for (auto _ : state) {
         state.PauseTiming();
         box->clear();
@@ -111,7 +112,7 @@ void FirstKey(benchmark::State& state, Qt::Key key, const QString& text)
         Type(box, key, text);
         Settle(*window);
     }
-    state.counters["shown"] = window->grid()->model()->rowCount();
+    state.counters["shown"] = window->view()->grid()->model()->rowCount();
 }
 
 void Filter_FirstKey_NoMatch(benchmark::State& state) { FirstKey(state, Qt::Key_Odiaeresis, QStringLiteral("ö")); }
@@ -121,7 +122,7 @@ void Filter_FirstKey_MostMatch(benchmark::State& state) { FirstKey(state, Qt::Ke
 void Filter_NextKey(benchmark::State& state)
 {
     auto window = WindowOnAlle(static_cast<int>(state.range(0)));
-    QLineEdit* box = window->quickFilter();
+    QLineEdit* box = window->view()->quickFilter();
     for (auto _ : state) {
         state.PauseTiming();
         box->setText(QStringLiteral("hersteller 1"));
@@ -130,14 +131,14 @@ void Filter_NextKey(benchmark::State& state)
         Type(box, Qt::Key_2, QStringLiteral("2"));
         Settle(*window);
     }
-    state.counters["shown"] = window->grid()->model()->rowCount();
+    state.counters["shown"] = window->view()->grid()->model()->rowCount();
 }
 
 // Escape: every row shown again, the found record still selected.
 void Filter_Escape(benchmark::State& state)
 {
     auto window = WindowOnAlle(static_cast<int>(state.range(0)));
-    QLineEdit* box = window->quickFilter();
+    QLineEdit* box = window->view()->quickFilter();
     for (auto _ : state) {
         state.PauseTiming();
         box->setText(QStringLiteral("programm 7"));
@@ -146,7 +147,7 @@ void Filter_Escape(benchmark::State& state)
         Type(box, Qt::Key_Escape, QString());
         Settle(*window);
     }
-    state.counters["shown"] = window->grid()->model()->rowCount();
+    state.counters["shown"] = window->view()->grid()->model()->rowCount();
 }
 
 // The model's part of the first key alone, without the grid: testing every row.

@@ -19,6 +19,7 @@
 
 #include "bench/common/GeneratedKeyFile.h"
 #include "bench/common/QtBenchMain.h"
+#include "windows/ListView.h"
 #include "windows/MainWindow.h"
 #include "store/KeyFile.h"
 #include "store/KeyTable.h"
@@ -101,7 +102,7 @@ void Window_StartAndOpenList(benchmark::State& state)
         auto window = std::make_unique<MainWindow>(QStringList{Files().list});
         window->show();
         Settle(*window);
-        benchmark::DoNotOptimize(window->table().RowCount());
+        benchmark::DoNotOptimize(window->list().Table().RowCount());
         state.PauseTiming();
         window.reset();
         QCoreApplication::processEvents();
@@ -130,12 +131,12 @@ void SwitchTab(benchmark::State& state, int from, int to)
     Settle(window);
     for (auto _ : state) {
         state.PauseTiming();
-        window.tabs()->setCurrentIndex(from);
+        window.view()->tabs()->setCurrentIndex(from);
         Settle(window);
         state.ResumeTiming();
-        window.tabs()->setCurrentIndex(to);
+        window.view()->tabs()->setCurrentIndex(to);
         Settle(window);
-        benchmark::DoNotOptimize(window.table().RowCount());
+        benchmark::DoNotOptimize(window.list().Table().RowCount());
     }
 }
 
@@ -147,7 +148,7 @@ void Window_PaintOnly(benchmark::State& state)
     window.show();
     Settle(window);
     for (auto _ : state) {
-        window.grid()->viewport()->update();
+        window.view()->grid()->viewport()->update();
         Settle(window);
     }
 }

@@ -144,9 +144,9 @@ void ImportThroughDialog(benchmark::State& state, bool reload)
         QCoreApplication::processEvents();   // the dialog frees itself
         state.ResumeTiming();
     }
-    if (f.main->state().HighestId != kLines)
+    if (f.main->list().State().HighestId != kLines)
         state.SkipWithError("the import through the dialog did not write every line");
-    if (reload && f.main->table().RowCount() != kLines + 1)
+    if (reload && f.main->list().Table().RowCount() != kLines + 1)
         state.SkipWithError("the reload did not show every imported record");
 }
 

@@ -35,6 +35,7 @@
 #include "windowkit/ToolkitTexts.h"
 #include "bench/load/LoadList.h"
 #include "windows/OutputWindow.h"
+#include "windows/ListView.h"
 #include "windows/MainWindow.h"
 #include "store/KeyFile.h"
 #include "store/KeyTable.h"
@@ -138,11 +139,11 @@ int RunChild(int argc, char** argv)
             result = QApplication::exec();
         } else {
             Settle();
-            window.tabs()->setCurrentIndex(0);   // "Alle"
+            window.view()->tabs()->setCurrentIndex(0);   // "Alle"
             Settle();
-            window.tabs()->setCurrentIndex(1);
+            window.view()->tabs()->setCurrentIndex(1);
             Settle();
-            window.tabs()->setCurrentIndex(0);
+            window.view()->tabs()->setCurrentIndex(0);
             Settle();
             std::printf("%ld\n", PeakKiB());
         }

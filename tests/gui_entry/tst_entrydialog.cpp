@@ -18,6 +18,8 @@
 
 #include "ArgDump.h"
 #include "Typing.h"
+#include "app/ProgramFolder.h"
+#include "windows/ListView.h"
 #include "windows/MainWindow.h"
 #include "windows/EntryDialog.h"
 #include "windows/StartDialog.h"
@@ -104,11 +106,10 @@ void EntryDialogTest::initTestCase()
 {
     QVERIFY(dir_.isValid());
     // The suggestion files are looked up in the program folder.
-    MainWindow::SetProgramFolder(dir_.path());
+    SetProgramFolder(dir_.path());
     WriteBytes(dir_.filePath(QStringLiteral("list.ini")), listFile(true));
     WriteBytes(keyFilePath(), kHeader + kRecords);
     main_ = std::make_unique<MainWindow>(QStringList{dir_.filePath(QStringLiteral("list.ini"))});
-    QCOMPARE(TheMainWindow, main_.get());
     main_->show();
 }
 
@@ -128,7 +129,7 @@ void EntryDialogTest::cleanupTestCase()
 {
     dialog_.reset();
     main_.reset();
-    MainWindow::SetProgramFolder(QString());
+    SetProgramFolder(QString());
 }
 
 void EntryDialogTest::openList(bool withGroups, const QByteArray& keyFile)
@@ -138,6 +139,8 @@ void EntryDialogTest::openList(bool withGroups, const QByteArray& keyFile)
     QFile::remove(keyFilePath());
     if (!keyFile.isNull())
         WriteBytes(keyFilePath(), keyFile);
+    else   // the window offers to create the missing key file: not here
+        WhenModal([](QWidget* box) { PressMessageBoxButton(box, QStringLiteral("&Nein")); });
     main_->applyListFile(QFile::encodeName(list).toStdString());
 }
 
@@ -658,7 +661,7 @@ void EntryDialogTest::closingReturnsCancel()
 // group and shows the new record once the dialog is closed.
 void EntryDialogTest::mainWindowAddCommand()
 {
-    main_->tabs()->setCurrentIndex(2);
+    main_->view()->tabs()->setCurrentIndex(2);
     QString group;
     WhenModalOf<EntryDialog>([&](EntryDialog* d) {
         group = d->groupBox->currentText();
@@ -672,17 +675,17 @@ void EntryDialogTest::mainWindowAddCommand()
     QVERIFY(ModalSeen());
     QCOMPARE(group, QStringLiteral("Spiele"));
     QCOMPARE(keyFile(), kHeader + kRecords + "8;2;Corel;;NEU;;\r\n");
-    QCOMPARE(main_->cellText(0, 2), QStringLiteral("8"));
-    QCOMPARE(main_->cellText(3, 2), QStringLiteral("NEU"));
-    main_->tabs()->setCurrentIndex(0);
+    QCOMPARE(main_->view()->cellText(0, 2), QStringLiteral("8"));
+    QCOMPARE(main_->view()->cellText(3, 2), QStringLiteral("NEU"));
+    main_->view()->tabs()->setCurrentIndex(0);
 }
 
 // The main window's edit command fills the dialog from the selected row; one
 // save replaces the record, closes the dialog, and the table shows the change.
 void EntryDialogTest::mainWindowEditCommand()
 {
-    main_->tabs()->setCurrentIndex(0);
-    main_->selectRow(1);
+    main_->view()->tabs()->setCurrentIndex(0);
+    main_->view()->selectRow(1);
     QString title, button, key, id;
     bool msBeforeLeaving = true;
     bool stillShown = true;
@@ -708,7 +711,7 @@ void EntryDialogTest::mainWindowEditCommand()
     QVERIFY(!msBeforeLeaving);   // Microsoft counts only once the field is left
     QVERIFY(!stillShown);
     QCOMPARE(keyFile(), kHeader + "3;1;Microsoft;Office;FEDCB-A9876---;n;\r\n7;2;Adobe;Reader;XYZ;;\r\n");
-    QCOMPARE(main_->cellText(3, 1), QStringLiteral("FEDCB-A9876---"));
+    QCOMPARE(main_->view()->cellText(3, 1), QStringLiteral("FEDCB-A9876---"));
 }
 
 // The key file has no escape for its separator: a field holding ";" is
@@ -764,9 +767,9 @@ void EntryDialogTest::editKeepsWhatTheTableCuts()
     const QByteArray remark(300, 'r');
     const QByteArray rest = "7;2;Adobe;Reader;XYZ;;\r\n";
     openList(true, kHeader + "3;1;Microsoft;Office;abc;" + remark + ";\r\n" + rest);
-    main_->tabs()->setCurrentIndex(0);
-    main_->selectRow(1);
-    QVERIFY(main_->cellText(4, 1).size() < remark.size());   // the table does cut it
+    main_->view()->tabs()->setCurrentIndex(0);
+    main_->view()->selectRow(1);
+    QVERIFY(main_->view()->cellText(4, 1).size() < remark.size());   // the table does cut it
 
     WhenModalOf<EntryDialog>([&](EntryDialog* d) {
         QCOMPARE(d->remarkEdit->text(), QString::fromLatin1(remark));
@@ -778,7 +781,7 @@ void EntryDialogTest::editKeepsWhatTheTableCuts()
     main_->editRecord();
     QVERIFY(ModalSeen());
     QCOMPARE(keyFile(), kHeader + "3;1;Corel;Office;abc;" + remark + ";\r\n" + rest);
-    main_->tabs()->setCurrentIndex(0);
+    main_->view()->tabs()->setCurrentIndex(0);
 }
 
 // A save the store refuses shows its error; the dialog stays with its input.

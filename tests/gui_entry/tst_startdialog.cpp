@@ -14,6 +14,7 @@
 #include "ArgDump.h"
 #include "windowkit/TextFit.h"
 #include "Typing.h"
+#include "app/ProgramFolder.h"
 #include "windows/MainWindow.h"
 #include "windows/StartDialog.h"
 #include "tests/support/GuiTestSupport.h"
@@ -48,7 +49,7 @@ private:
 void StartDialogTest::initTestCase()
 {
     QVERIFY(dir_.isValid());
-    MainWindow::SetProgramFolder(dir_.path());
+    SetProgramFolder(dir_.path());
     // Group 1 starts the helper; group 2 names only a program; group 3 has none.
     const QByteArray ini = "[Gruppen]\r\n1=B\xfcro\r\n2=Spiele\r\n3=Sonstiges\r\n"
                            "[Spalten]\r\nKey=4\r\n1=1\r\n2=100\r\n3=100\r\n4=150\r\n"
@@ -59,13 +60,12 @@ void StartDialogTest::initTestCase()
     WriteBytes(dir_.filePath(QStringLiteral("keylist.txt")),
                "id;Gruppe;Hersteller;Programm;Schl\xfcssel;Bemerkung\r\n1;1;A;B;K;;\r\n");
     main_ = new MainWindow({list});
-    QCOMPARE(TheMainWindow, main_);
 }
 
 void StartDialogTest::cleanupTestCase()
 {
     delete main_;
-    MainWindow::SetProgramFolder(QString());
+    SetProgramFolder(QString());
 }
 
 StartDialog* StartDialogTest::open(const QString& key, int group)

@@ -22,11 +22,14 @@
 
 #include "store/KeyFile.h"
 #include "tests/support/GuiTestSupport.h"
+#include "tests/support/QtUnprivileged.h"
 #include "windowkit/Cp1252.h"
 #include "windows/EntryDialog.h"
 #include "windows/ExportDialog.h"
 #include "windows/ImportDialog.h"
 #include "windows/ListSettingsDialog.h"
+#include "app/ProgramFolder.h"
+#include "windows/ListView.h"
 #include "windows/MainWindow.h"
 
 namespace {
@@ -46,14 +49,14 @@ const QByteArray kRecords = "1;1;Alpha;ProgA;AAAAA-BBBBB;r1;\r\n"
 
 QPoint rowPoint(const MainWindow& w, int tableRow)
 {
-    QTableView* grid = w.grid();
-    const int modelRow = grid->model()->rowCount() > 0 ? tableRow - w.table().FixedRows() : 0;
+    QTableView* grid = w.view()->grid();
+    const int modelRow = grid->model()->rowCount() > 0 ? tableRow - w.list().Table().FixedRows() : 0;
     return grid->visualRect(grid->model()->index(modelRow, 1)).center();
 }
 
 void clickRow(MainWindow& w, int tableRow, Qt::KeyboardModifiers mods = {}, Qt::MouseButton button = Qt::LeftButton)
 {
-    QTest::mouseClick(w.grid()->viewport(), button, mods, rowPoint(w, tableRow));
+    QTest::mouseClick(w.view()->grid()->viewport(), button, mods, rowPoint(w, tableRow));
 }
 
 QAction* action(QObject* owner, const QString& name)
@@ -65,7 +68,7 @@ QAction* action(QObject* owner, const QString& name)
 QStringList shownIds(const MainWindow& w)
 {
     QStringList ids;
-    const auto* model = w.grid()->model();
+    const auto* model = w.view()->grid()->model();
     for (int row = 0; row < model->rowCount(); ++row)
         ids << model->index(row, 0).data().toString();
     return ids;
@@ -114,7 +117,7 @@ class ListCommandsTest : public QObject {
     std::unique_ptr<MainWindow> startOnAll()
     {
         auto w = start({listPath()});
-        w->tabs()->setCurrentIndex(0);
+        w->view()->tabs()->setCurrentIndex(0);
         return w;
     }
 
@@ -129,12 +132,27 @@ private slots:
     void init()
     {
         dir_ = std::make_unique<QTemporaryDir>();
-        MainWindow::SetProgramFolder(dir_->path());
+        SetProgramFolder(dir_->path());
         WriteBytes(listPath(), kList);
         WriteBytes(keyPath(), kHeader + kRecords);
     }
 
     void cleanup() { StopWaitingForModal(); }
+
+    // Said in the title before anyone types into a dialog whose save must fail.
+    // First of all: under root the body runs in a forked child, which must not
+    // inherit the worker threads that earlier windows leave behind.
+    void readOnlyKeyFileShowsInTheTitle()
+    {
+        QVERIFY(QFile::setPermissions(keyPath(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        khtest::WithPermissionsInForce(dir_->path(), [&] {
+            auto w = start({listPath()});
+            QCOMPARE(w->windowTitle(), QStringLiteral("Serien-Nummern (Testliste) – schreibgeschützt"));
+        });
+        QVERIFY(QFile::setPermissions(keyPath(), QFile::ReadOwner | QFile::WriteOwner));
+        auto w = start({listPath()});
+        QCOMPARE(w->windowTitle(), QStringLiteral("Serien-Nummern (Testliste)"));
+    }
 
     // ---- selection ------------------------------------------------------
 
@@ -143,15 +161,15 @@ private slots:
         auto w = startOnAll();
         clickRow(*w, 1);
         clickRow(*w, 3, Qt::ControlModifier);
-        QCOMPARE(w->selectedRows(), (std::vector<int>{1, 3}));
-        QCOMPARE(w->selectedRow(), 3);
+        QCOMPARE(w->view()->selectedRows(), (std::vector<int>{1, 3}));
+        QCOMPARE(w->view()->selectedRow(), 3);
         clickRow(*w, 2);
         clickRow(*w, 4, Qt::ShiftModifier);
-        QCOMPARE(w->selectedRows(), (std::vector<int>{2, 3, 4}));
-        QTest::keyClick(w->grid(), Qt::Key_Down, Qt::ShiftModifier);
-        QCOMPARE(w->selectedRows(), (std::vector<int>{2, 3, 4, 5}));
+        QCOMPARE(w->view()->selectedRows(), (std::vector<int>{2, 3, 4}));
+        QTest::keyClick(w->view()->grid(), Qt::Key_Down, Qt::ShiftModifier);
+        QCOMPARE(w->view()->selectedRows(), (std::vector<int>{2, 3, 4, 5}));
         // Row commands act on the current row.
-        QCOMPARE(w->selectedRow(), 5);
+        QCOMPARE(w->view()->selectedRow(), 5);
     }
 
     void rightClickOnASelectedRowKeepsTheSelection()
@@ -160,10 +178,10 @@ private slots:
         clickRow(*w, 1);
         clickRow(*w, 3, Qt::ControlModifier);
         clickRow(*w, 1, {}, Qt::RightButton);
-        QCOMPARE(w->selectedRows(), (std::vector<int>{1, 3}));
-        QCOMPARE(w->selectedRow(), 1);
+        QCOMPARE(w->view()->selectedRows(), (std::vector<int>{1, 3}));
+        QCOMPARE(w->view()->selectedRow(), 1);
         clickRow(*w, 2, {}, Qt::RightButton);
-        QCOMPARE(w->selectedRows(), (std::vector<int>{2}));
+        QCOMPARE(w->view()->selectedRows(), (std::vector<int>{2}));
     }
 
     // ---- delete -----------------------------------------------------------
@@ -199,19 +217,19 @@ private slots:
     {
         auto w = startOnAll();
         clickRow(*w, 2);
-        w->grid()->setFocus();
+        w->view()->grid()->setFocus();
         auto box = AnswerBox(QStringLiteral("Nein"));
-        QTest::keyClick(w->grid(), Qt::Key_Delete);
+        QTest::keyClick(w->view()->grid(), Qt::Key_Delete);
         QVERIFY(ModalSeen());
         QCOMPARE(box->text, QStringLiteral("Einträge löschen?\n\nBeta – ProgB"));
 
-        QTest::mouseClick(w->quickFilter(), Qt::LeftButton);
-        QTest::keyClicks(w->quickFilter(), QStringLiteral("ab"));
-        QTest::keyClick(w->quickFilter(), Qt::Key_Home);
+        QTest::mouseClick(w->view()->quickFilter(), Qt::LeftButton);
+        QTest::keyClicks(w->view()->quickFilter(), QStringLiteral("ab"));
+        QTest::keyClick(w->view()->quickFilter(), Qt::Key_Home);
         AnswerBox(QStringLiteral("Nein"));
-        QTest::keyClick(w->quickFilter(), Qt::Key_Delete);
+        QTest::keyClick(w->view()->quickFilter(), Qt::Key_Delete);
         QVERIFY(!ModalSeen());
-        QCOMPARE(w->quickFilter()->text(), QStringLiteral("b"));
+        QCOMPARE(w->view()->quickFilter()->text(), QStringLiteral("b"));
     }
 
     void deleteQuestionNamesTenThenTheCount()
@@ -219,10 +237,10 @@ private slots:
         QStringList names;
         for (int i = 1; i <= 12; ++i)
             names << QStringLiteral("M%1 – P").arg(i);
-        const QString text = MainWindow::DeleteQuestion(names);
+        const QString text = MainWindow::deleteQuestion(names);
         QVERIFY(text.contains(QStringLiteral("\nM10 – P\nund 2 weitere")));
         QVERIFY(!text.contains(QStringLiteral("M11")));
-        QVERIFY(!MainWindow::DeleteQuestion(names.mid(0, 10)).contains(QStringLiteral("weitere")));
+        QVERIFY(!MainWindow::deleteQuestion(names.mid(0, 10)).contains(QStringLiteral("weitere")));
     }
 
     // ---- move -------------------------------------------------------------
@@ -246,7 +264,7 @@ private slots:
                                                  "3;1;Gamma;ProgC;aaaaa bbbbb;r3;\r\n"
                                                  "4;3;Delta;ProgD;EEEEE;r4;\r\n"
                                                  "5;3;Epsilon;ProgE;FFFFF;r5;\r\n");
-        w->tabs()->setCurrentIndex(3);
+        w->view()->tabs()->setCurrentIndex(3);
         QCOMPARE(shownIds(*w), (QStringList{"1", "4", "5"}));
     }
 
@@ -306,21 +324,21 @@ private slots:
         QCOMPARE(item->text(), QStringLiteral("&Liste bearbeiten…"));
 
         // Unchanged: the file stays byte for byte.
-        WhenModalOf<ListSettingsDialog>([](ListSettingsDialog* d) { d->ok->click(); });
+        WhenModalOf<ListSettingsDialog>([](ListSettingsDialog* d) { d->okButton->click(); });
         item->trigger();
         QVERIFY(ModalSeen());
         QCOMPARE(ReadBytes(listPath()), kList);
 
         WhenModalOf<ListSettingsDialog>([](ListSettingsDialog* d) {
-            d->title->setText(QStringLiteral("Umbenannt"));
+            d->titleEdit->setText(QStringLiteral("Umbenannt"));
             d->groups->setCurrentRow(2);
             d->name->setText(QStringLiteral("Spiele & Spaß"));
             emit d->name->textEdited(d->name->text());
             d->addGroup->click();
-            d->ok->click();
+            d->okButton->click();
         });
         item->trigger();
-        QCOMPARE(w->groupTabCaptions(), (QStringList{"Büro", "Spiele & Spaß", "Alt", "Gruppe 4"}));
+        QCOMPARE(w->view()->groupTabCaptions(), (QStringList{"Büro", "Spiele & Spaß", "Alt", "Gruppe 4"}));
         QCOMPARE(w->windowTitle(), QStringLiteral("Serien-Nummern (Umbenannt)"));
         QVERIFY(ReadBytes(listPath()).contains("[Eigenes]\r\nNotiz=bleibt\r\n"));
         QStringList moveCaptions;
@@ -343,19 +361,19 @@ private slots:
             QVERIFY(d->selected->isChecked());
             d->importFormat->setChecked(true);
             d->fileName->setText(importFile);
-            d->ok->click();
+            d->okButton->click();
         });
         action(w.get(), QStringLiteral("exportItem"))->trigger();
         QVERIFY(warning.contains(QStringLiteral("Schlüssel im Klartext")));
         QCOMPARE(ReadBytes(importFile), QByteArray("CCCCC-DDDDD\tr2\r\nFFFFF\tr5\r\n"));
 
-        w->tabs()->setCurrentIndex(1);
+        w->view()->tabs()->setCurrentIndex(1);
         const QString csvFile = path(QStringLiteral("buero.csv"));
         WhenModalOf<ExportDialog>([&](ExportDialog* d) {
             QVERIFY(!d->selected->isEnabled());
             QVERIFY(d->wholeTab->isChecked());
             d->fileName->setText(csvFile);
-            d->ok->click();
+            d->okButton->click();
         });
         action(w.get(), QStringLiteral("exportItem"))->trigger();
         QCOMPARE(ReadBytes(csvFile), QByteArray("Gruppe,Hersteller,Programm,Schl\xC3\xBCssel,Bemerkung\r\n"
@@ -369,18 +387,33 @@ private slots:
     {
         WriteBytes(keyPath(), kHeader + kRecords + "6;2;Zeta;ProgZ;eeeee;;\r\n");
         auto w = start({listPath()});
-        QCOMPARE(w->currentTab(), 1);
-        action(w.get(), QStringLiteral("sameKeysItem"))->trigger();
-        QCOMPARE(w->currentTab(), 0);
+        QCOMPARE(w->view()->currentTab(), 1);
+        QAction* item = action(w.get(), QStringLiteral("sameKeysItem"));
+        item->trigger();
+        QCOMPARE(w->view()->currentTab(), 0);
         QCOMPARE(shownIds(*w), (QStringList{"1", "3", "4", "6"}));
-        w->grid()->setFocus();
-        QTest::keyClick(w->grid(), Qt::Key_Escape);
+        // A visible mode: the item is checked and the caption counts the records.
+        QVERIFY(item->isChecked());
+        auto* caption = w->findChild<QLabel*>(QStringLiteral("sameKeysCaption"));
+        QVERIFY(caption->isVisible());
+        QCOMPARE(caption->text(), QStringLiteral("Doppelte Schlüssel: 4 Einträge"));
+        w->view()->grid()->setFocus();
+        QTest::keyClick(w->view()->grid(), Qt::Key_Escape);
+        QCOMPARE(shownIds(*w).size(), 6);
+        QVERIFY(!item->isChecked());
+        QVERIFY(!caption->isVisible());
+
+        // The item ends the mode it began.
+        item->trigger();
+        QCOMPARE(shownIds(*w).size(), 4);
+        item->trigger();
+        QVERIFY(!item->isChecked());
         QCOMPARE(shownIds(*w).size(), 6);
 
         action(w.get(), QStringLiteral("sameKeysItem"))->trigger();
         QCOMPARE(shownIds(*w).size(), 4);
-        QTest::mouseClick(w->quickFilter(), Qt::LeftButton);
-        QTest::keyClicks(w->quickFilter(), QStringLiteral("Beta"));
+        QTest::mouseClick(w->view()->quickFilter(), Qt::LeftButton);
+        QTest::keyClicks(w->view()->quickFilter(), QStringLiteral("Beta"));
         QCOMPARE(shownIds(*w), (QStringList{"2"}));
     }
 
@@ -436,12 +469,69 @@ private slots:
         QCOMPARE(ReadBytes(listPath()), kList);
         {
             auto w = start({listPath()});
-            w->grid()->horizontalHeader()->resizeSection(2, 160);
+            w->view()->grid()->horizontalHeader()->resizeSection(2, 160);
             w->close();
         }
         const QByteArray written = ReadBytes(listPath());
         QVERIFY2(written.contains("[Spalten]\r\nKey=4\r\n1=30\r\n2=100\r\n3=160\r\n4=170\r\n5=90\r\n"), written.constData());
         QVERIFY(written.contains("[Eigenes]\r\nNotiz=bleibt\r\n"));
+    }
+
+    // Close button and "Beenden" alike keep the window's place, the tab and
+    // the dragged column widths for the next start.
+    void everyWayOfEndingRemembers_data()
+    {
+        QTest::addColumn<bool>("quit");
+        QTest::newRow("close button") << false;
+        QTest::newRow("Beenden") << true;
+    }
+    void everyWayOfEndingRemembers()
+    {
+        QFETCH(bool, quit);
+        const std::function<void()> realTerminate = TerminateProgram;
+        int terminations = 0;
+        TerminateProgram = [&] { ++terminations; };
+        {
+            auto w = start({listPath()});
+            w->resize(810, 530);
+            w->view()->setCurrentTab(3);
+            w->view()->grid()->horizontalHeader()->resizeSection(4, 200);
+            if (quit)
+                action(w.get(), QStringLiteral("quitItem"))->trigger();
+            else
+                w->close();
+        }
+        TerminateProgram = realTerminate;
+        QCOMPARE(terminations, quit ? 1 : 0);
+        auto w = start({});
+        QCOMPARE(w->list().State().ListFileName, ToPath(listPath()));
+        QCOMPARE(w->size(), QSize(810, 530));
+        QCOMPARE(w->view()->currentTab(), 3);
+        QCOMPARE(w->view()->columnWidth(4), 200);
+        QVERIFY(ReadBytes(listPath()).contains("[Spalten]\r\nKey=4\r\n1=30\r\n2=100\r\n3=110\r\n4=170\r\n5=200\r\n"));
+    }
+
+    // ---- the key file ------------------------------------------------------------
+
+    // A missing key file is named at once, and created only when the user says so.
+    void missingKeyFileIsNamedAndCreatedOnlyOnYes_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("Nein") << QStringLiteral("&Nein");
+        QTest::newRow("Ja") << QStringLiteral("&Ja");
+    }
+    void missingKeyFileIsNamedAndCreatedOnlyOnYes()
+    {
+        QFETCH(QString, answer);
+        QFile::remove(keyPath());
+        const auto question = AnswerBox(answer);
+        auto w = start({listPath()});
+        QCOMPARE(question->text, QStringLiteral("Die Schlüsseldatei %1 fehlt. Soll sie angelegt werden?").arg(keyPath()));
+        QCOMPARE(question->defaultButton, QStringLiteral("&Nein"));
+        if (answer == QLatin1String("&Ja"))
+            QCOMPARE(ReadBytes(keyPath()), kHeader);
+        else
+            QVERIFY(!QFile::exists(keyPath()));
     }
 
     void nextStartOpensTheLastListAndPlace()
@@ -453,7 +543,7 @@ private slots:
         }
         {
             auto w = start({});
-            QCOMPARE(ToPath(listPath()), w->state().ListFileName);
+            QCOMPARE(ToPath(listPath()), w->list().State().ListFileName);
             QCOMPARE(w->size(), QSize(800, 520));
             w->close();
         }
@@ -462,7 +552,7 @@ private slots:
         const QString fallback = path(QStringLiteral("keyhoard.ini"));
         WriteBytes(fallback, kList);
         auto w = start({});
-        QCOMPARE(w->state().ListFileName, ToPath(fallback));
+        QCOMPARE(w->list().State().ListFileName, ToPath(fallback));
     }
 };
 

@@ -50,7 +50,7 @@ class TestListSettings : public QObject {
             text = box->text();
             PressMessageBoxButton(box, QStringLiteral("OK"));
         });
-        dialog.ok->click();
+        dialog.okButton->click();
         return text;
     }
 
@@ -66,7 +66,7 @@ private slots:
     void showsTheListFile()
     {
         ListSettingsDialog dialog(nullptr, list_);
-        QCOMPARE(dialog.title->text(), QStringLiteral("Meine Schlüssel"));
+        QCOMPARE(dialog.titleEdit->text(), QStringLiteral("Meine Schlüssel"));
         QCOMPARE(dialog.doubleClick->currentText(), QStringLiteral("Ausgabe in Fenster"));
         QCOMPARE(dialog.groups->count(), 4);
         QCOMPARE(dialog.groups->item(0)->text(), QStringLiteral("(ohne Gruppe)"));
@@ -83,7 +83,7 @@ private slots:
     void unchangedSaveKeepsTheFileByteForByte()
     {
         ListSettingsDialog dialog(nullptr, list_);
-        dialog.ok->click();
+        dialog.okButton->click();
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(ReadBytes(listPath()), kList);
     }
@@ -91,7 +91,7 @@ private slots:
     void changesGoIntoTheFileAndTheRestStays()
     {
         ListSettingsDialog dialog(nullptr, list_);
-        dialog.title->setText(QStringLiteral("Büro-Schlüssel"));
+        dialog.titleEdit->setText(QStringLiteral("Büro-Schlüssel"));
         dialog.doubleClick->setCurrentIndex(1);
         dialog.groups->setCurrentRow(2);
         dialog.name->selectAll();
@@ -103,7 +103,7 @@ private slots:
         dialog.addGroup->click();
         QCOMPARE(dialog.groups->currentRow(), 4);
         QCOMPARE(dialog.name->text(), QStringLiteral("Gruppe 4"));
-        dialog.ok->click();
+        dialog.okButton->click();
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(ReadBytes(listPath()),
                  QByteArray("; meine Liste\r\n"
@@ -167,7 +167,7 @@ private slots:
         dialog.removeGroup->click();
         QCOMPARE(dialog.groups->count(), 3);
         QCOMPARE(dialog.groups->currentRow(), 2);
-        dialog.ok->click();
+        dialog.okButton->click();
         const QByteArray written = ReadBytes(listPath());
         QVERIFY(!written.contains("3=Alt"));
         QVERIFY(written.contains("[Fremd]\nwas=auch immer\n\n"));

@@ -9,6 +9,8 @@
 
 #include "windows/OutputWindow.h"
 #include "windows/ImportDialog.h"
+#include "app/ProgramFolder.h"
+#include "windows/ListView.h"
 #include "windows/MainWindow.h"
 #include "windows/NewListDialog.h"
 #include "windows/EntryDialog.h"
@@ -42,10 +44,10 @@ int main(int argc, char* argv[])
     const QString docs = QString::fromLocal8Bit(argv[2]);
 
     // The suggestion files of the entry dialog are the sample's.
-    MainWindow::SetProgramFolder(sample);
+    SetProgramFolder(sample);
     MainWindow window({QDir(sample).filePath(QStringLiteral("keyhoard.ini"))});
     window.show();
-    window.selectRow(2);
+    window.view()->selectRow(2);
     bool saved = save(&window, docs, QStringLiteral("main-window.png"));
 
     window.showOutputWindow();
@@ -59,7 +61,7 @@ int main(int argc, char* argv[])
         saved = save(&entry, docs, QStringLiteral("entry-dialog.png")) && saved;
     }
     // Both free themselves when closed; the window's end frees them too.
-    auto* newList = new NewListDialog(&window, window.list(), window.columnWidths(), nullptr);
+    auto* newList = new NewListDialog(&window, window.list(), window.view()->columnWidths(), nullptr);
     saved = save(newList, docs, QStringLiteral("new-list-dialog.png")) && saved;
     newList->close();
     auto* import = new ImportDialog(&window, window.list());

@@ -27,6 +27,8 @@
 #include "windows/ExportDialog.h"
 #include "windows/ImportDialog.h"
 #include "windows/ListSettingsDialog.h"
+#include "app/ProgramFolder.h"
+#include "windows/ListView.h"
 #include "windows/MainWindow.h"
 #include "windows/NewListDialog.h"
 #include "windows/OutputWindow.h"
@@ -75,7 +77,7 @@ void AccessibilityTest::initTestCase()
     QVERIFY(dir_.isValid());
     WriteBytes(dir_.filePath(QStringLiteral("keyhoard.ini")), kListFile);
     WriteBytes(dir_.filePath(QStringLiteral("keylist.txt")), kKeyFile);
-    MainWindow::SetProgramFolder(dir_.path());
+    SetProgramFolder(dir_.path());
 }
 
 void AccessibilityTest::cleanup()
@@ -89,7 +91,7 @@ void AccessibilityTest::cleanup()
 
 void AccessibilityTest::cleanupTestCase()
 {
-    MainWindow::SetProgramFolder(QString());
+    SetProgramFolder(QString());
 }
 
 QWidget* AccessibilityTest::build(const QString& window)
@@ -102,7 +104,7 @@ QWidget* AccessibilityTest::build(const QString& window)
     if (window == QLatin1String("main window"))
         return main_.get();
     if (window == QLatin1String("output window")) {
-        main_->selectRow(1);
+        main_->view()->selectRow(1);
         main_->showOutputWindow();
         return TheOutputWindow.data();
     }
@@ -111,7 +113,7 @@ QWidget* AccessibilityTest::build(const QString& window)
     else if (window == QLatin1String("start dialog"))
         window_ = std::make_unique<StartDialog>(main_.get(), list, QStringLiteral("AB-CD"), 1);
     else if (window == QLatin1String("new-list dialog"))
-        window_ = std::make_unique<NewListDialog>(main_.get(), list, main_->columnWidths(), nullptr);
+        window_ = std::make_unique<NewListDialog>(main_.get(), list, main_->view()->columnWidths(), nullptr);
     else if (window == QLatin1String("import dialog"))
         window_ = std::make_unique<ImportDialog>(main_.get(), list);
     else if (window == QLatin1String("list settings dialog"))
@@ -290,21 +292,21 @@ void AccessibilityTest::editAndOutputKeysRunTheirCommands()
     QVERIFY(build(QStringLiteral("main window")));
     main_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(main_.get()));
-    main_->selectRow(1);
-    main_->grid()->setFocus();
+    main_->view()->selectRow(1);
+    main_->view()->grid()->setFocus();
     bool editing = false;
     WhenModalOf<EntryDialog>([&](EntryDialog* dialog) {
         editing = dialog->editMode() && dialog->keyEdit->text() == QLatin1String("AAAAA-BBBBB");
         dialog->reject();
     });
-    QTest::keyClick(main_->grid(), Qt::Key_F2);
+    QTest::keyClick(main_->view()->grid(), Qt::Key_F2);
     QVERIFY(ModalSeen());
     QVERIFY(editing);
 
     // The closed dialog hands the activation back before a window shortcut works again.
     main_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(main_.get()));
-    QTest::keyClick(main_->grid(), Qt::Key_K, Qt::ControlModifier);
+    QTest::keyClick(main_->view()->grid(), Qt::Key_K, Qt::ControlModifier);
     QTRY_VERIFY(TheOutputWindow);
     QCOMPARE(TheOutputWindow->blockEdit[0]->text(), QStringLiteral("AAAAA"));
 }
@@ -314,12 +316,12 @@ void AccessibilityTest::menuKeyOpensTheTablePopup()
     QVERIFY(build(QStringLiteral("main window")));
     main_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(main_.get()));
-    main_->grid()->setFocus();
+    main_->view()->grid()->setFocus();
     // The platform turns the menu key into a keyboard context-menu request
     // for the widget with the focus.
     const QPoint at(10, 10);
-    QContextMenuEvent request(QContextMenuEvent::Keyboard, at, main_->grid()->mapToGlobal(at));
-    QApplication::sendEvent(main_->grid(), &request);
+    QContextMenuEvent request(QContextMenuEvent::Keyboard, at, main_->view()->grid()->mapToGlobal(at));
+    QApplication::sendEvent(main_->view()->grid(), &request);
     QTRY_VERIFY(main_->popupMenu()->isVisible());
     main_->popupMenu()->close();
 }

@@ -25,6 +25,8 @@
 
 #include "windowkit/Cp1252.h"
 #include "windows/ConflictBar.h"
+#include "app/ProgramFolder.h"
+#include "windows/ListView.h"
 #include "windows/MainWindow.h"
 #include "windows/MergeDialog.h"
 #include "tests/support/GuiTestSupport.h"
@@ -100,7 +102,7 @@ struct Fixture {
 
     Fixture(const QByteArray& records = Records())
     {
-        MainWindow::SetProgramFolder(dir.path());
+        SetProgramFolder(dir.path());
         list = WriteBytes(dir.filePath(QStringLiteral("keyhoard.ini")),
                           ListFile("1=Eins\r\n2=Zwei\r\n", "Vorher"));
         keys = WriteBytes(dir.filePath(QStringLiteral("keylist.txt")), records);
@@ -118,16 +120,16 @@ struct Fixture {
 QList<int> SelectedIds(const MainWindow& w)
 {
     QList<int> ids;
-    for (int row : w.selectedRows())
-        ids << w.cellText(0, row).toInt();
+    for (int row : w.view()->selectedRows())
+        ids << w.view()->cellText(0, row).toInt();
     std::sort(ids.begin(), ids.end());
     return ids;
 }
 
 bool Shows(const MainWindow& w, const QString& text)
 {
-    for (int row = 0; row < w.table().RowCount(); ++row)
-        if (w.cellText(1, row) == text)
+    for (int row = 0; row < w.list().Table().RowCount(); ++row)
+        if (w.view()->cellText(1, row) == text)
             return true;
     return false;
 }
@@ -168,18 +170,18 @@ void FollowTest::changeByAnotherProcessShowsWithinASecondKeepingTheView()
     QFETCH(QString, gone);
     Fixture f;
     MainWindow& w = f.open();
-    QCOMPARE(w.currentTab(), 1);
+    QCOMPARE(w.view()->currentTab(), 1);
     // Every record matches "Hersteller"; the filter must stay applied after the reload.
-    w.quickFilter()->setText(QStringLiteral("ersteller"));
+    w.view()->quickFilter()->setText(QStringLiteral("ersteller"));
     // Two records far down selected, the table scrolled to them.
-    w.selectRow(250);
-    w.grid()->selectionModel()->select(w.grid()->model()->index(259, 0),
+    w.view()->selectRow(250);
+    w.view()->grid()->selectionModel()->select(w.view()->grid()->model()->index(259, 0),
                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
     const QList<int> selected = SelectedIds(w);
     QCOMPARE(selected, (QList<int>{250, 260}));
-    const int top = w.grid()->verticalScrollBar()->value();
+    const int top = w.view()->grid()->verticalScrollBar()->value();
     QVERIFY(top > 0);
-    const QString currentText = w.cellText(1, w.selectedRow());
+    const QString currentText = w.view()->cellText(1, w.view()->selectedRow());
 
     QElapsedTimer clock;
     clock.start();
@@ -188,34 +190,34 @@ void FollowTest::changeByAnotherProcessShowsWithinASecondKeepingTheView()
     qInfo("shown after %lld ms", static_cast<long long>(clock.elapsed()));
     if (!gone.isEmpty())
         QVERIFY(!Shows(w, gone));
-    QCOMPARE(w.currentTab(), 1);
-    QCOMPARE(w.quickFilter()->text(), QStringLiteral("ersteller"));
+    QCOMPARE(w.view()->currentTab(), 1);
+    QCOMPARE(w.view()->quickFilter()->text(), QStringLiteral("ersteller"));
     QCOMPARE(SelectedIds(w), selected);
-    QCOMPARE(w.cellText(1, w.selectedRow()), currentText);
-    QCOMPARE(w.grid()->verticalScrollBar()->value(), top);
+    QCOMPARE(w.view()->cellText(1, w.view()->selectedRow()), currentText);
+    QCOMPARE(w.view()->grid()->verticalScrollBar()->value(), top);
 }
 
 void FollowTest::listFileChangeBringsNewGroupsAndTitle()
 {
     Fixture f;
     MainWindow& w = f.open();
-    w.tabs()->setCurrentIndex(2);
-    QCOMPARE(w.groupTabCaptions(), (QStringList{QStringLiteral("Eins"), QStringLiteral("Zwei")}));
+    w.view()->tabs()->setCurrentIndex(2);
+    QCOMPARE(w.view()->groupTabCaptions(), (QStringList{QStringLiteral("Eins"), QStringLiteral("Zwei")}));
 
     ReplaceByRename(f.list, ListFile("1=Eins\r\n2=Zwei\r\n3=Dr\xE4i\r\n", "Nachher"));
-    QTRY_COMPARE_WITH_TIMEOUT(w.groupTabCaptions(),
+    QTRY_COMPARE_WITH_TIMEOUT(w.view()->groupTabCaptions(),
                               (QStringList{QStringLiteral("Eins"), QStringLiteral("Zwei"), QStringLiteral("Dräi")}),
                               kWithinMs);
     QVERIFY2(w.windowTitle().contains(QStringLiteral("Nachher")), qPrintable(w.windowTitle()));
-    QCOMPARE(w.currentTab(), 2);
+    QCOMPARE(w.view()->currentTab(), 2);
 }
 
 void FollowTest::ownChangeIsShownOnce()
 {
     Fixture f;
     MainWindow& w = f.open();
-    QSignalSpy resets(w.grid()->model(), &QAbstractItemModel::modelReset);
-    w.selectRow(3);
+    QSignalSpy resets(w.view()->grid()->model(), &QAbstractItemModel::modelReset);
+    w.view()->selectRow(3);
     WhenModal([](QWidget* box) { PressMessageBoxButton(box, QStringLiteral("Ja")); });
     w.deleteRecords();
     QVERIFY(ModalSeen());
@@ -229,7 +231,7 @@ void FollowTest::openDialogIsNotChangedUnderTheUser()
 {
     Fixture f;
     MainWindow& w = f.open();
-    QSignalSpy resets(w.grid()->model(), &QAbstractItemModel::modelReset);
+    QSignalSpy resets(w.view()->grid()->model(), &QAbstractItemModel::modelReset);
     QDialog dialog(&w);
     dialog.setModal(true);
     dialog.show();
@@ -280,7 +282,7 @@ void FollowTest::conflictCopyAtOpenIsMergedWithDefaultsAndTakenBack()
     QVERIFY(defaults);
 
     // Nothing lost: both versions of record 1, record 300 kept, the copy's own record taken.
-    w.tabs()->setCurrentIndex(0);
+    w.view()->tabs()->setCurrentIndex(0);
     for (const char* text : {"Hersteller 1", "Hersteller 1 dort", "Hersteller 300", "Nur dort"})
         QVERIFY2(Shows(w, QString::fromLatin1(text)), text);
     QVERIFY(!QFile::exists(copy));

@@ -30,6 +30,8 @@
 #include "windowkit/DataPaths.h"
 #include "windows/OutputWindow.h"
 #include "windows/ImportDialog.h"
+#include "app/ProgramFolder.h"
+#include "windows/ListView.h"
 #include "windows/MainWindow.h"
 #include "windows/EntryDialog.h"
 #include "store/KeyFile.h"
@@ -87,27 +89,27 @@ const QStringList kGroups = {QStringLiteral("Büro"), QStringLiteral("Grafik & F
 QStringList columnTexts(const MainWindow& w, int col)
 {
     QStringList texts;
-    for (int r = 1; r < w.table().RowCount(); ++r)
-        texts << w.cellText(col, r);
+    for (int r = 1; r < w.list().Table().RowCount(); ++r)
+        texts << w.view()->cellText(col, r);
     return texts;
 }
 
 void clickTab(MainWindow& w, int index)
 {
-    QTabBar* tabs = w.tabs();
+    QTabBar* tabs = w.view()->tabs();
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
 }
 
 QPoint rowPoint(const MainWindow& w, int tableRow)
 {
-    QTableView* grid = w.grid();
-    const int modelRow = tableRow - w.table().FixedRows();
+    QTableView* grid = w.view()->grid();
+    const int modelRow = tableRow - w.list().Table().FixedRows();
     return grid->visualRect(grid->model()->index(modelRow, 1)).center();
 }
 
 void clickRow(MainWindow& w, int tableRow, Qt::MouseButton button = Qt::LeftButton)
 {
-    QTest::mouseClick(w.grid()->viewport(), button, {}, rowPoint(w, tableRow));
+    QTest::mouseClick(w.view()->grid()->viewport(), button, {}, rowPoint(w, tableRow));
 }
 
 void clickButton(MainWindow& w, const char* name)
@@ -169,7 +171,7 @@ private slots:
         dir_ = std::make_unique<QTemporaryDir>();
         QVERIFY(dir_->isValid());
         // The program folder is the test's own folder unless a test says otherwise.
-        MainWindow::SetProgramFolder(dir_->path());
+        SetProgramFolder(dir_->path());
         savedTerminate_ = TerminateProgram;
         QGuiApplication::clipboard()->setText(kSentinel);
     }
@@ -185,7 +187,7 @@ private slots:
         for (const QPointer<OutputWindow>& out : open)
             delete out.data();
         TerminateProgram = savedTerminate_;
-        MainWindow::SetProgramFolder(QString());
+        SetProgramFolder(QString());
         dir_.reset();
     }
 
@@ -219,13 +221,13 @@ private slots:
 
         auto w = start(args);
         if (expectArgument) {
-            QCOMPARE(FromPath(w->state().ListFileName), other);
+            QCOMPARE(FromPath(w->list().State().ListFileName), other);
             QCOMPARE(w->windowTitle(), QStringLiteral("Serien-Nummern (Andere)"));
-            QCOMPARE(w->groupTabCaptions(), QStringList{QStringLiteral("Eins")});
+            QCOMPARE(w->view()->groupTabCaptions(), QStringList{QStringLiteral("Eins")});
         } else {
-            QCOMPARE(FromPath(w->state().ListFileName), path(QStringLiteral("keyhoard.ini")));
+            QCOMPARE(FromPath(w->list().State().ListFileName), path(QStringLiteral("keyhoard.ini")));
             QCOMPARE(w->windowTitle(), QStringLiteral("Serien-Nummern (Testliste)"));
-            QCOMPARE(w->groupTabCaptions(), kGroups);
+            QCOMPARE(w->view()->groupTabCaptions(), kGroups);
         }
     }
 
@@ -277,7 +279,9 @@ private slots:
             QVERIFY(dialog);
             filter = dialog->nameFilters().join(QStringLiteral(";;"));
             shown = ShownFileTypes(dialog);
-            wasVisible = TheMainWindow && TheMainWindow->isVisible();
+            wasVisible = false;
+            for (QWidget* top : QApplication::topLevelWidgets())
+                wasVisible |= qobject_cast<MainWindow*>(top) && top->isVisible();
             dialog->reject();
         });
         auto w = std::make_unique<MainWindow>(QStringList{});
@@ -294,16 +298,16 @@ private slots:
         QCOMPARE(w->frameGeometry().size(), QSize(724, 480));
         const QPoint screenCentre = w->screen()->availableGeometry().center();
         QVERIFY((w->frameGeometry().center() - screenCentre).manhattanLength() <= 2);
-        QCOMPARE(w->tabs()->count(), 1);
-        QCOMPARE(w->tabs()->tabText(0), QStringLiteral("Alle"));
-        QCOMPARE(w->columnCount(), 5);
+        QCOMPARE(w->view()->tabs()->count(), 1);
+        QCOMPARE(w->view()->tabs()->tabText(0), QStringLiteral("Alle"));
+        QCOMPARE(w->view()->columnCount(), 5);
         for (int c = 0; c < 5; ++c)
-            QCOMPARE(w->columnWidth(c), 120);
-        QCOMPARE(w->table().RowCount(), 5);
-        QCOMPARE(w->grid()->model()->rowCount(), 4);   // the header row is the grid's header
-        QVERIFY(w->state().KeyFileName.empty());
+            QCOMPARE(w->view()->columnWidth(c), 120);
+        QCOMPARE(w->list().Table().RowCount(), 5);
+        QCOMPARE(w->view()->grid()->model()->rowCount(), 4);   // the header row is the grid's header
+        QVERIFY(w->list().State().KeyFileName.empty());
         // Nothing beside the program: the list tried last is the one in the user's data folder.
-        QCOMPARE(FromPath(w->state().ListFileName),
+        QCOMPARE(FromPath(w->list().State().ListFileName),
                  QDir(UserDataFolder(DataEnvironment::FromProcess())).filePath(QStringLiteral("keyhoard.ini")));
 
         // Nothing open: the copy command copies nothing, the close deletes nothing.
@@ -324,12 +328,12 @@ private slots:
         });
         clickButton(*w, "openListButton");
         QVERIFY(ModalSeen());
-        QCOMPARE(FromPath(w->state().ListFileName), missing);
+        QCOMPARE(FromPath(w->list().State().ListFileName), missing);
         QCOMPARE(w->windowTitle(), QStringLiteral("Serien-Nummern (fehlt.ini)"));
-        QCOMPARE(w->tabs()->count(), 1);
-        QCOMPARE(w->columnCount(), 1);
-        QCOMPARE(w->state().KeyColumn, 0);
-        QCOMPARE(w->state().DoubleClickAction, 1);
+        QCOMPARE(w->view()->tabs()->count(), 1);
+        QCOMPARE(w->view()->columnCount(), 1);
+        QCOMPARE(w->list().State().KeyColumn, 0);
+        QCOMPARE(w->list().State().DoubleClickAction, 1);
         // The key file next to it is the standard one: all its records show on "Alle".
         QCOMPARE(columnTexts(*w, 0), (QStringList{"1", "2", "3", "4", "5"}));
     }
@@ -342,7 +346,7 @@ private slots:
         QTest::keyClick(w.get(), Qt::Key_O, Qt::ControlModifier);   // "Ö&ffnen" runs the same command
         QVERIFY(ModalSeen());
         QCOMPARE(w->windowTitle(), QStringLiteral("Serien-Nummern (Testliste)"));
-        QCOMPARE(w->groupTabCaptions(), kGroups);
+        QCOMPARE(w->view()->groupTabCaptions(), kGroups);
     }
 
     // --- opening a list and the tabs ------------------------------------
@@ -352,24 +356,24 @@ private slots:
         writeStandardList();
         auto w = startOn(path(QStringLiteral("keyhoard.ini")));
         QCOMPARE(w->windowTitle(), QStringLiteral("Serien-Nummern (Testliste)"));
-        QCOMPARE(w->tabs()->tabText(0), QStringLiteral("Alle"));
-        QCOMPARE(w->groupTabCaptions(), kGroups);
-        QCOMPARE(w->currentTab(), 1);
+        QCOMPARE(w->view()->tabs()->tabText(0), QStringLiteral("Alle"));
+        QCOMPARE(w->view()->groupTabCaptions(), kGroups);
+        QCOMPARE(w->view()->currentTab(), 1);
         QCOMPARE(columnTexts(*w, 0), (QStringList{"1", "3"}));
-        QCOMPARE(w->state().HighestId, 5);
-        QCOMPARE(w->state().KeyColumn, 3);
+        QCOMPARE(w->list().State().HighestId, 5);
+        QCOMPARE(w->list().State().KeyColumn, 3);
 
         // The header row is the grid's fixed header; widths come from the list file.
-        QCOMPARE(w->columnCount(), 5);
+        QCOMPARE(w->view()->columnCount(), 5);
         const QList<int> widths = {30, 100, 110, 170, 90};
         for (int c = 0; c < 5; ++c)
-            QCOMPARE(w->columnWidth(c), widths[c]);
-        QAbstractItemModel* model = w->grid()->model();
+            QCOMPARE(w->view()->columnWidth(c), widths[c]);
+        QAbstractItemModel* model = w->view()->grid()->model();
         QCOMPARE(model->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Programm"));
         QCOMPARE(model->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Schlüssel"));
         QCOMPARE(model->data(model->index(0, 1)).toString(), QStringLiteral("Alpha"));
-        QCOMPARE(w->grid()->rowHeight(0), 18);
-        QCOMPARE(w->selectedRow(), 1);
+        QCOMPARE(w->view()->grid()->rowHeight(0), 18);
+        QCOMPARE(w->view()->selectedRow(), 1);
 
         clickTab(*w, 0);
         QCOMPARE(columnTexts(*w, 0), (QStringList{"1", "2", "3", "4", "5"}));
@@ -377,7 +381,7 @@ private slots:
         QCOMPARE(columnTexts(*w, 0), QStringList{"2"});
         clickTab(*w, 3);
         QCOMPARE(columnTexts(*w, 0), QStringList{"4"});
-        QCOMPARE(w->selectedRow(), 1);
+        QCOMPARE(w->view()->selectedRow(), 1);
     }
 
     void listWithoutGroupsShowsAllRecords()
@@ -386,8 +390,8 @@ private slots:
                    keyFile({kHeader, QStringLiteral("1;0;A;B;K1;;"), QStringLiteral("2;1;C;D;K2;;"),
                             QStringLiteral("3;0;E;F;K3;;")}));
         auto w = startOn(WriteBytes(path(QStringLiteral("ohne.ini")), listFile({}, QStringLiteral("Ohne"))));
-        QCOMPARE(w->tabs()->count(), 1);
-        QCOMPARE(w->currentTab(), 0);
+        QCOMPARE(w->view()->tabs()->count(), 1);
+        QCOMPARE(w->view()->currentTab(), 0);
         QCOMPARE(columnTexts(*w, 0), (QStringList{"1", "2", "3"}));
     }
 
@@ -396,10 +400,10 @@ private slots:
         writeStandardList();
         auto w = startOn(path(QStringLiteral("keyhoard.ini")));
         int loads = 0;
-        connect(w->grid()->model(), &QAbstractItemModel::modelAboutToBeReset, this, [&] { ++loads; });
+        connect(w->view()->grid()->model(), &QAbstractItemModel::modelAboutToBeReset, this, [&] { ++loads; });
         w->applyListFile(ToPath(path(QStringLiteral("keyhoard.ini"))));
         QCOMPARE(loads, 1);
-        QCOMPARE(w->currentTab(), 1);
+        QCOMPARE(w->view()->currentTab(), 1);
         QCOMPARE(columnTexts(*w, 0), (QStringList{"1", "3"}));
     }
 
@@ -414,9 +418,9 @@ private slots:
                                                    QStringLiteral("1=40\r\n2=200\r\n")));
         w->applyListFile(ToPath(second));
         QCOMPARE(w->windowTitle(), QStringLiteral("Serien-Nummern (Zwei)"));
-        QCOMPARE(w->groupTabCaptions(), QStringList{QStringLiteral("Nur")});
-        QCOMPARE(w->columnCount(), 2);
-        QCOMPARE(w->columnWidth(1), 200);
+        QCOMPARE(w->view()->groupTabCaptions(), QStringList{QStringLiteral("Nur")});
+        QCOMPARE(w->view()->columnCount(), 2);
+        QCOMPARE(w->view()->columnWidth(1), 200);
         QCOMPARE(columnTexts(*w, 0), QStringList{"7"});
     }
 
@@ -428,7 +432,7 @@ private slots:
         auto w = startOn(path(QStringLiteral("keyhoard.ini")));
         clickTab(*w, 0);
         clickRow(*w, 2);
-        QCOMPARE(w->selectedRow(), 2);
+        QCOMPARE(w->view()->selectedRow(), 2);
         clickButton(*w, "copyKeyButton");
         QCOMPARE(clipboardText(), QStringLiteral("CCCCC-DDDDD"));
 
@@ -454,7 +458,7 @@ private slots:
         WriteBytes(path(QStringLiteral("weit.ini")),
                    cp(QStringLiteral("[Gruppen]\r\n1=Eins\r\n[Spalten]\r\nKey=%1\r\n1=50\r\n").arg(key)));
         auto w = startOn(path(QStringLiteral("weit.ini")));
-        QCOMPARE(w->state().KeyColumn, key - 1);
+        QCOMPARE(w->list().State().KeyColumn, key - 1);
         clickButton(*w, "copyKeyButton");
         QCOMPARE(clipboardText(), kSentinel);
         clickButton(*w, "outputWindowButton");
@@ -473,13 +477,13 @@ private slots:
         clickTab(*w, 0);
         clickRow(*w, 2);
         clickRow(*w, 4, Qt::RightButton);
-        QCOMPARE(w->selectedRow(), 4);
+        QCOMPARE(w->view()->selectedRow(), 4);
 
         QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, rowPoint(*w, 4),
-                                    w->grid()->viewport()->mapToGlobal(rowPoint(*w, 4)));
-        QApplication::sendEvent(w->grid()->viewport(), &menuEvent);
+                                    w->view()->grid()->viewport()->mapToGlobal(rowPoint(*w, 4)));
+        QApplication::sendEvent(w->view()->grid()->viewport(), &menuEvent);
         QTRY_VERIFY(w->popupMenu()->isVisible());
-        QCOMPARE(w->selectedRow(), 4);
+        QCOMPARE(w->view()->selectedRow(), 4);
         QAction* copy = findAction(w->popupMenu(), "copyKeyPopupItem");
         QCOMPARE(copy->text(), QStringLiteral("&Schlüssel kopieren"));
         w->popupMenu()->close();
@@ -618,7 +622,7 @@ private slots:
         QVERIFY(!first->copyButton[0]->isChecked());
 
         w->showNormal();
-        w->selectRow(2);
+        w->view()->selectRow(2);
         clickButton(*w, "outputWindowButton");
         QCOMPARE(TheOutputWindow.data(), first.data());
         int outputWindows = 0;
@@ -727,10 +731,10 @@ private slots:
         }, action == 2 ? 5000 : 300);
         // A double click: the first click selects the row, then the double-click event.
         clickRow(*w, 4);
-        QTest::mouseDClick(w->grid()->viewport(), Qt::LeftButton, {}, rowPoint(*w, 4));
+        QTest::mouseDClick(w->view()->grid()->viewport(), Qt::LeftButton, {}, rowPoint(*w, 4));
         QTest::qWait(action == 2 ? 0 : 400);
         if (action != 2)   // the edit reloads, which selects the first row again
-            QCOMPARE(w->selectedRow(), 4);
+            QCOMPARE(w->view()->selectedRow(), 4);
         switch (action) {
         case 1:
             QVERIFY(TheOutputWindow);
@@ -773,10 +777,10 @@ private slots:
         writeStandardList();
         auto w = startOn(path(QStringLiteral("keyhoard.ini")));
         clickTab(*w, tab);
-        if (w->currentTab() != tab)
-            w->tabs()->setCurrentIndex(tab);
+        if (w->view()->currentTab() != tab)
+            w->view()->tabs()->setCurrentIndex(tab);
         clickRow(*w, row);
-        QCOMPARE(w->cellText(0, w->selectedRow()), id);
+        QCOMPARE(w->view()->cellText(0, w->view()->selectedRow()), id);
 
         bool checked = false;
         Answer([&](QWidget* modal) {
@@ -787,8 +791,8 @@ private slots:
             QVERIFY(dialog->groupBox);
             QCOMPARE(dialog->saveButton->text(), QStringLiteral("Speichern"));
             QCOMPARE(dialog->editedId(), std::optional<int32_t>(id.toInt()));
-            QCOMPARE(dialog->manufacturerBox->currentText(), w->cellText(1, w->selectedRow()));
-            QCOMPARE(dialog->keyEdit->text(), w->cellText(3, w->selectedRow()));
+            QCOMPARE(dialog->manufacturerBox->currentText(), w->view()->cellText(1, w->view()->selectedRow()));
+            QCOMPARE(dialog->keyEdit->text(), w->view()->cellText(3, w->view()->selectedRow()));
             QCOMPARE(dialog->groupBox->currentIndex(), groupIndex);
             checked = true;
             dialog->reject();
@@ -818,12 +822,12 @@ private slots:
             dialog->reject();
         });
         // Ctrl+A is "Eintrag hinzufügen", also while the grid has the focus.
-        w->grid()->setFocus();
-        QTest::keyClick(w->grid(), Qt::Key_A, Qt::ControlModifier);
+        w->view()->grid()->setFocus();
+        QTest::keyClick(w->view()->grid(), Qt::Key_A, Qt::ControlModifier);
         QVERIFY(ModalSeen());
         QCOMPARE(groupIndex, 2);
         QCOMPARE(columnTexts(*w, 0), (QStringList{"4", "6"}));
-        QCOMPARE(w->state().HighestId, 6);
+        QCOMPARE(w->list().State().HighestId, 6);
         QVERIFY(w->findChildren<EntryDialog*>().isEmpty());
     }
 
@@ -833,14 +837,14 @@ private slots:
         auto w = startOn(path(QStringLiteral("keyhoard.ini")));
         clickTab(*w, 0);
         clickRow(*w, 3);
-        QCOMPARE(w->selectedRow(), 3);
+        QCOMPARE(w->view()->selectedRow(), 3);
         Answer([](QWidget* modal) {
             QVERIFY(qobject_cast<ImportDialog*>(modal));
             qobject_cast<QDialog*>(modal)->reject();
         });
         findAction(w.get(), "importItem")->trigger();
         QVERIFY(ModalSeen());
-        QCOMPARE(w->selectedRow(), 1);
+        QCOMPARE(w->view()->selectedRow(), 1);
         QTRY_VERIFY(w->findChildren<ImportDialog*>().isEmpty());
     }
 
@@ -869,7 +873,7 @@ private slots:
                           QStringLiteral("1;1;Zulu;B;K1;;")}));
         QCOMPARE(ReadBytes(path(QStringLiteral("keylist.old"))), before);
         QCOMPARE(columnTexts(*w, 0), (QStringList{"3", "2", "1"}));
-        QCOMPARE(w->selectedRow(), 1);
+        QCOMPARE(w->view()->selectedRow(), 1);
     }
 
     void sortCancelledTouchesNothing()
@@ -883,7 +887,7 @@ private slots:
         QVERIFY(ModalSeen());
         QCOMPARE(ReadBytes(path(QStringLiteral("keylist.txt"))), before);
         QVERIFY(!QFile::exists(path(QStringLiteral("keylist.old"))));
-        QCOMPARE(w->selectedRow(), 2);   // no reload
+        QCOMPARE(w->view()->selectedRow(), 2);   // no reload
     }
 
     // --- ending ---------------------------------------------------------
@@ -896,8 +900,8 @@ private slots:
             auto w = startOn(path(QStringLiteral("keyhoard.ini")));
             int terminations = 0;
             TerminateProgram = [&] { ++terminations; };
-            w->grid()->setFocus();
-            QTest::keyClick(w->grid(), Qt::Key_F4, Qt::AltModifier);   // the shortcut of "&Beenden"
+            w->view()->grid()->setFocus();
+            QTest::keyClick(w->view()->grid(), Qt::Key_F4, Qt::AltModifier);   // the shortcut of "&Beenden"
             QCOMPARE(terminations, 1);
             QVERIFY(QFile::exists(tmp));
             QVERIFY(w->isVisible());
@@ -962,8 +966,8 @@ private slots:
         QCOMPARE(caption, QStringLiteral("Serien-Nummern"));
         QCOMPARE(text, QStringLiteral("'x' ist kein gültiger Integerwert."));
         QCOMPARE(w->windowTitle(), QStringLiteral("Serien-Nummern (X)"));
-        QCOMPARE(w->groupTabCaptions(), kGroups);
-        QCOMPARE(w->currentTab(), 0);   // the open stopped before it chose tab 1
+        QCOMPARE(w->view()->groupTabCaptions(), kGroups);
+        QCOMPARE(w->view()->currentTab(), 0);   // the open stopped before it chose tab 1
 
         // A group tab fails the same way; the window goes on.
         text.clear();
@@ -974,7 +978,7 @@ private slots:
 
         clickTab(*w, 0);
         QCOMPARE(columnTexts(*w, 0), (QStringList{"1", "2", "3"}));
-        QCOMPARE(w->state().HighestId, 3);
+        QCOMPARE(w->list().State().HighestId, 3);
         clickRow(*w, 3);
         clickButton(*w, "copyKeyButton");
         QCOMPARE(clipboardText(), QStringLiteral("K3"));

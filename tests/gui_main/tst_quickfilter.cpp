@@ -22,6 +22,8 @@
 #include "windowkit/Cp1252.h"
 #include "windows/OutputWindow.h"
 #include "windows/KeyTableModel.h"
+#include "app/ProgramFolder.h"
+#include "windows/ListView.h"
 #include "windows/MainWindow.h"
 #include "windows/QuickFilter.h"
 #include "windows/EntryDialog.h"
@@ -69,7 +71,7 @@ QByteArray listBytes(const QString& title, int doubleClick)
 QStringList shownIds(const MainWindow& w)
 {
     QStringList ids;
-    const QAbstractItemModel* model = w.grid()->model();
+    const QAbstractItemModel* model = w.view()->grid()->model();
     for (int r = 0; r < model->rowCount(); ++r)
         ids << model->data(model->index(r, 0)).toString();
     return ids;
@@ -77,7 +79,7 @@ QStringList shownIds(const MainWindow& w)
 
 QString selectedId(const MainWindow& w)
 {
-    return w.cellText(0, w.selectedRow());
+    return w.view()->cellText(0, w.view()->selectedRow());
 }
 
 void clickButton(MainWindow& w, const char* name)
@@ -93,13 +95,13 @@ void typeFilter(MainWindow& w, const QString& text)
     // only reach the active one.
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    QTest::keyClick(w.grid(), Qt::Key_F, Qt::ControlModifier);
-    QVERIFY(w.quickFilter()->hasFocus());
+    QTest::keyClick(w.view()->grid(), Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(w.view()->quickFilter()->hasFocus());
     // Key by key with the character as its text, as a keyboard types umlauts
     // (QTest::keyClicks takes ASCII only).
     for (const QChar c : text) {
         const auto key = static_cast<Qt::Key>(c.toUpper().unicode());
-        QTest::sendKeyEvent(QTest::Click, w.quickFilter(), key, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Click, w.view()->quickFilter(), key, QString(c), Qt::NoModifier);
     }
 }
 
@@ -124,9 +126,9 @@ class QuickFilterTest final : public QObject {
         w->show();
         if (!QTest::qWaitForWindowExposed(w.get()))
             qWarning("main window not exposed");
-        w->tabs()->setCurrentIndex(tab);
+        w->view()->tabs()->setCurrentIndex(tab);
         w->activateWindow();
-        w->grid()->setFocus();
+        w->view()->grid()->setFocus();
         return w;
     }
 
@@ -135,13 +137,13 @@ private slots:
     {
         dir_ = std::make_unique<QTemporaryDir>();
         QVERIFY(dir_->isValid());
-        MainWindow::SetProgramFolder(dir_->path());
+        SetProgramFolder(dir_->path());
     }
 
     void cleanup()
     {
         delete TheOutputWindow.data();
-        MainWindow::SetProgramFolder(QString());
+        SetProgramFolder(QString());
         dir_.reset();
     }
 
@@ -316,7 +318,7 @@ private slots:
     void ctrlFFocusesTheBoxAtTheEndOfTheSecondRow()
     {
         auto w = startOn(writeList());
-        QLineEdit* box = w->quickFilter();
+        QLineEdit* box = w->view()->quickFilter();
         QVERIFY(box);
         auto* bar = w->findChild<QToolBar*>(QStringLiteral("toolBarRow2"));
         QVERIFY(bar);
@@ -326,8 +328,8 @@ private slots:
         QVERIFY(box->mapTo(w.get(), QPoint(0, 0)).x() > import->mapTo(w.get(), QPoint(import->width(), 0)).x());
         QVERIFY2(right >= w->width() - 16, qPrintable(QStringLiteral("box ends at %1 of %2").arg(right).arg(w->width())));
 
-        QVERIFY(w->grid()->hasFocus());
-        QTest::keyClick(w->grid(), Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(w->view()->grid()->hasFocus());
+        QTest::keyClick(w->view()->grid(), Qt::Key_F, Qt::ControlModifier);
         QVERIFY(box->hasFocus());
     }
 
@@ -358,11 +360,11 @@ private slots:
         const QByteArray keysBefore = ReadBytes(path(QStringLiteral("keylist.txt")));
         auto w = startOn(list);
         typeFilter(*w, typed);
-        QCOMPARE(w->quickFilter()->text(), typed);
+        QCOMPARE(w->view()->quickFilter()->text(), typed);
         QCOMPARE(shownIds(*w), ids);
         if (!ids.isEmpty()) {
             QCOMPARE(selectedId(*w), ids.first());
-            QVERIFY(w->grid()->selectionModel()->isRowSelected(0, QModelIndex()));
+            QVERIFY(w->view()->grid()->selectionModel()->isRowSelected(0, QModelIndex()));
         } else {
             QCOMPARE(selectedId(*w), QString());
         }
@@ -376,21 +378,21 @@ private slots:
         auto w = startOn(writeList());
         typeFilter(*w, QStringLiteral("müller"));
         QCOMPARE(shownIds(*w), (QStringList{"1", "4"}));
-        QTest::keyClick(w->grid(), Qt::Key_Down);
+        QTest::keyClick(w->view()->grid(), Qt::Key_Down);
         QCOMPARE(selectedId(*w), QStringLiteral("4"));
 
         // From the box.
-        QTest::keyClick(w->quickFilter(), Qt::Key_Escape);
-        QCOMPARE(w->quickFilter()->text(), QString());
+        QTest::keyClick(w->view()->quickFilter(), Qt::Key_Escape);
+        QCOMPARE(w->view()->quickFilter()->text(), QString());
         QCOMPARE(shownIds(*w), (QStringList{"1", "2", "3", "4", "5", "6"}));
         QCOMPARE(selectedId(*w), QStringLiteral("4"));
 
         // From the grid, after Enter handed it the rows.
         typeFilter(*w, QStringLiteral("öko"));
-        QTest::keyClick(w->quickFilter(), Qt::Key_Return);
-        QVERIFY(w->grid()->hasFocus());
-        QTest::keyClick(w->grid(), Qt::Key_Escape);
-        QCOMPARE(w->quickFilter()->text(), QString());
+        QTest::keyClick(w->view()->quickFilter(), Qt::Key_Return);
+        QVERIFY(w->view()->grid()->hasFocus());
+        QTest::keyClick(w->view()->grid(), Qt::Key_Escape);
+        QCOMPARE(w->view()->quickFilter()->text(), QString());
         QCOMPARE(shownIds(*w).size(), 6);
         QCOMPARE(selectedId(*w), QStringLiteral("2"));
     }
@@ -402,11 +404,11 @@ private slots:
         typeFilter(*w, QStringLiteral("müller"));
         QCOMPARE(shownIds(*w), (QStringList{"1", "4"}));
 
-        QTest::mouseClick(w->tabs(), Qt::LeftButton, {}, w->tabs()->tabRect(2).center());
-        QCOMPARE(w->currentTab(), 2);
+        QTest::mouseClick(w->view()->tabs(), Qt::LeftButton, {}, w->view()->tabs()->tabRect(2).center());
+        QCOMPARE(w->view()->currentTab(), 2);
         QCOMPARE(shownIds(*w), QStringList{"4"});
         QCOMPARE(selectedId(*w), QStringLiteral("4"));
-        QTest::mouseClick(w->tabs(), Qt::LeftButton, {}, w->tabs()->tabRect(1).center());
+        QTest::mouseClick(w->view()->tabs(), Qt::LeftButton, {}, w->view()->tabs()->tabRect(1).center());
         QCOMPARE(shownIds(*w), QStringList{"1"});
 
         // A record added behind the window's back shows on the next reload, filtered too.
@@ -419,7 +421,7 @@ private slots:
         QCOMPARE(selectedId(*w), QStringLiteral("1"));
 
         w->applyListFile(list.toStdString());
-        QCOMPARE(w->quickFilter()->text(), QStringLiteral("müller"));
+        QCOMPARE(w->view()->quickFilter()->text(), QStringLiteral("müller"));
         QCOMPARE(shownIds(*w), (QStringList{"1", "7"}));
     }
 
@@ -429,7 +431,7 @@ private slots:
         typeFilter(*w, QStringLiteral("müller"));
         QCOMPARE(shownIds(*w), (QStringList{"1", "4"}));
         // The second visible row is table row 4 on "Alle", not table row 2.
-        QTableView* grid = w->grid();
+        QTableView* grid = w->view()->grid();
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(1, 1)).center());
         QCOMPARE(selectedId(*w), QStringLiteral("4"));
 

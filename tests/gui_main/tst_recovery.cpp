@@ -11,6 +11,7 @@
 #include <utime.h>
 
 #include "windowkit/Cp1252.h"
+#include "app/ProgramFolder.h"
 #include "windows/MainWindow.h"
 #include "tests/support/GuiTestSupport.h"
 
@@ -45,7 +46,7 @@ std::unique_ptr<MainWindow> StartCatchingBox(const QString& list, QString* shown
 void RecoveryWindowTest::missingKeyFileIsReportedAndItsBackupSurvivesClosing()
 {
     QTemporaryDir dir;
-    MainWindow::SetProgramFolder(dir.path());
+    SetProgramFolder(dir.path());
     const QString list = WriteBytes(dir.filePath(QStringLiteral("keyhoard.ini")), kList);
     const QString backup = WriteBytes(dir.filePath(QStringLiteral("keylist.tmp")), kKeys);
 
@@ -58,13 +59,13 @@ void RecoveryWindowTest::missingKeyFileIsReportedAndItsBackupSurvivesClosing()
     w->close(); // the close handling deletes a ".tmp" backup where the key file exists
     w.reset();
     QCOMPARE(ReadBytes(backup), kKeys);
-    MainWindow::SetProgramFolder(QString());
+    SetProgramFolder(QString());
 }
 
 void RecoveryWindowTest::keyFileThatIsAFolderShowsTheFileError()
 {
     QTemporaryDir dir;
-    MainWindow::SetProgramFolder(dir.path());
+    SetProgramFolder(dir.path());
     const QString list = WriteBytes(dir.filePath(QStringLiteral("keyhoard.ini")), kList);
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("keylist.txt")));
 
@@ -73,7 +74,7 @@ void RecoveryWindowTest::keyFileThatIsAFolderShowsTheFileError()
     QTRY_COMPARE(shown, QStringLiteral("Dateizugriff verweigert: An dieser Stelle steht ein Ordner, keine Datei (%1)")
                             .arg(dir.filePath(QStringLiteral("keylist.txt"))));
     w.reset();
-    MainWindow::SetProgramFolder(QString());
+    SetProgramFolder(QString());
 }
 
 
@@ -83,7 +84,7 @@ void RecoveryWindowTest::keyFileThatIsAFolderShowsTheFileError()
 void RecoveryWindowTest::openingTidiesOurLeftoversAndNothingElse()
 {
     QTemporaryDir dir;
-    MainWindow::SetProgramFolder(dir.path());
+    SetProgramFolder(dir.path());
     const QString list = WriteBytes(dir.filePath(QStringLiteral("keyhoard.ini")), kList);
     WriteBytes(dir.filePath(QStringLiteral("keylist.txt")), kKeys);
     const QStringList ours = {QStringLiteral("keylist.txt.~khAbC123"), QStringLiteral("keylist.txt.~khzzzzzz"),
@@ -108,7 +109,7 @@ void RecoveryWindowTest::openingTidiesOurLeftoversAndNothingElse()
     expected.sort();
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
     w.reset();
-    MainWindow::SetProgramFolder(QString());
+    SetProgramFolder(QString());
 }
 
 QTEST_MAIN(RecoveryWindowTest)

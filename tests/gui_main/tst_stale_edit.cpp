@@ -18,6 +18,8 @@
 #include "windows/EntryDialog.h"
 #include "windows/FileWatcher.h"
 #include "windows/ListFollower.h"
+#include "app/ProgramFolder.h"
+#include "windows/ListView.h"
 #include "windows/MainWindow.h"
 #include "windows/StaleQuestion.h"
 #include "tests/support/GuiTestSupport.h"
@@ -70,18 +72,18 @@ struct Fixture {
 
     Fixture()
     {
-        MainWindow::SetProgramFolder(dir.path());
+        SetProgramFolder(dir.path());
         const QString list = WriteBytes(dir.filePath(QStringLiteral("keyhoard.ini")), kList);
         keys = WriteBytes(dir.filePath(QStringLiteral("keylist.txt")), Records());
         window = std::make_unique<MainWindow>(QStringList{list});
         window->show();
-        window->selectRow(3);
-        QCOMPARE(window->cellText(0, 3), QStringLiteral("3"));
+        window->view()->selectRow(3);
+        QCOMPARE(window->view()->cellText(0, 3), QStringLiteral("3"));
     }
     bool shows(const QString& manufacturer) const
     {
-        for (int row = 0; row < window->table().RowCount(); ++row)
-            if (window->cellText(1, row) == manufacturer)
+        for (int row = 0; row < window->list().Table().RowCount(); ++row)
+            if (window->view()->cellText(1, row) == manufacturer)
                 return true;
         return false;
     }
@@ -186,8 +188,8 @@ void StaleEditTest::deleteAndMoveOfAChangedRecord()
     QFETCH(QByteArray, expected);
     Fixture f;
     MainWindow& w = *f.window;
-    w.tabs()->setCurrentIndex(0);
-    w.selectRow(3);
+    w.view()->tabs()->setCurrentIndex(0);
+    w.view()->selectRow(3);
     // The window has not yet seen the other writer's change when the user acts.
     w.follower()->watcher().hold(true);
     ChangeRecord3(f.keys, Elsewhere::Changed);

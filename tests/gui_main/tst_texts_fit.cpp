@@ -12,6 +12,8 @@
 
 #include "windows/OutputWindow.h"
 #include "windows/ImportDialog.h"
+#include "app/ProgramFolder.h"
+#include "windows/ListView.h"
 #include "windows/MainWindow.h"
 #include "windows/NewListDialog.h"
 #include "windows/EntryDialog.h"
@@ -46,7 +48,7 @@ void TextsFitTest::initTestCase()
         const QString file = QString::fromLatin1(name);
         QVERIFY(QFile::copy(QDir(QStringLiteral(KEYHOARDS_SAMPLE_DIR)).filePath(file), dir_.filePath(file)));
     }
-    MainWindow::SetProgramFolder(dir_.path());
+    SetProgramFolder(dir_.path());
     defaultFont_ = QApplication::font();
 }
 
@@ -61,7 +63,7 @@ void TextsFitTest::cleanup()
 
 void TextsFitTest::cleanupTestCase()
 {
-    MainWindow::SetProgramFolder(QString());
+    SetProgramFolder(QString());
 }
 
 QWidget* TextsFitTest::build(const QString& window)
@@ -72,7 +74,7 @@ QWidget* TextsFitTest::build(const QString& window)
         return main_.get();
     KeyList& list = main_->list();
     if (window == QLatin1String("output")) {
-        main_->selectRow(1);
+        main_->view()->selectRow(1);
         main_->showOutputWindow();
         return TheOutputWindow.data();
     }
@@ -81,7 +83,7 @@ QWidget* TextsFitTest::build(const QString& window)
     else if (window == QLatin1String("start"))
         window_ = std::make_unique<StartDialog>(main_.get(), list, QStringLiteral("AB-CD"), 1);
     else if (window == QLatin1String("new list"))
-        window_ = std::make_unique<NewListDialog>(main_.get(), list, main_->columnWidths(), nullptr);
+        window_ = std::make_unique<NewListDialog>(main_.get(), list, main_->view()->columnWidths(), nullptr);
     else if (window == QLatin1String("import"))
         window_ = std::make_unique<ImportDialog>(main_.get(), list);
     // Closing must not free what the test still holds.

@@ -19,6 +19,8 @@
 #include "tests/support/GuiTestSupport.h"
 #include "windowkit/Cp1252.h"
 #include "windowkit/TypeKeyCommand.h"
+#include "app/ProgramFolder.h"
+#include "windows/ListView.h"
 #include "windows/MainWindow.h"
 #include "windows/OutputWindow.h"
 
@@ -64,7 +66,7 @@ private:
         w->show();
         if (!QTest::qWaitForWindowExposed(w.get()))
             return nullptr;
-        QTableView* grid = w->grid();
+        QTableView* grid = w->view()->grid();
         grid->setCurrentIndex(grid->model()->index(0, 1));
         return w;
     }
@@ -99,7 +101,7 @@ private slots:
     {
         dir_ = std::make_unique<QTemporaryDir>();
         QVERIFY(dir_->isValid());
-        MainWindow::SetProgramFolder(dir_->path());
+        SetProgramFolder(dir_->path());
         request_.reset();
         answer_ = Outcome(TypeOutcome::Typed, 7, 7);
         SetTyperForTests([this](const TypeRequest& request) {
@@ -113,7 +115,7 @@ private slots:
         SetTyperForTests({});
         if (TheOutputWindow)
             delete TheOutputWindow.data();
-        MainWindow::SetProgramFolder(QString());
+        SetProgramFolder(QString());
         dir_.reset();
     }
 

@@ -12,6 +12,7 @@
 
 #include "windowkit/Cp1252.h"
 #include "windowkit/Messages.h"
+#include "app/ProgramFolder.h"
 #include "windows/MainWindow.h"
 #include "store/Errors.h"
 #include "tests/support/GuiTestSupport.h"
@@ -116,7 +117,7 @@ void WholeTextsTest::latin1ListNameOnTheCommandLineOpensThatList()
         QCOMPARE(std::fclose(out), 0);
     }
     // Neither the default list nor the open dialog may take its place.
-    MainWindow::SetProgramFolder(dir.path());
+    SetProgramFolder(dir.path());
     const char* const argv[] = {"keyhoards", listPath.c_str()};
     // Closes an open dialog that would block the window's start; disarmed
     // afterwards so that it leaves the boxes of later tests alone.
@@ -130,7 +131,7 @@ void WholeTextsTest::latin1ListNameOnTheCommandLineOpensThatList()
     }, 1000);
     auto window = std::make_unique<MainWindow>(ArgumentsAsPaths(2, argv));
     *starting = false;
-    MainWindow::SetProgramFolder(QString());
+    SetProgramFolder(QString());
     const QString title = window->windowTitle();
     window.reset();
     ::unlink(listPath.c_str());   // QTemporaryDir cannot name it to remove it

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QTest>
 
+#include "windows/ListView.h"
 #include "windows/MainWindow.h"
 #include "windows/NewListDialog.h"
 #include "tests/support/GuiTestSupport.h"
@@ -38,7 +39,7 @@ ListFixture::ListFixture(const QByteArray& listBytes, const QByteArray& keyBytes
 NewListDialog* ListFixture::newListDialog() const
 {
     MainWindow* window = main_.get();
-    return new NewListDialog(window, window->list(), window->columnWidths(),
+    return new NewListDialog(window, window->list(), window->view()->columnWidths(),
                      [window](const std::string& path) { window->applyListFile(path); });
 }
 

@@ -269,7 +269,7 @@ void TestImport::blankLineUsesUpAnIdAndTheRowsAreReloaded()
     MainWindow* main = list_->main();
     // The last line has no line break and still counts.
     const QString importPath = WriteBytes(list_->path("import.txt"), "k1\r\n \t \r\nk2");
-    const int rowsBefore = main->table().RowCount();
+    const int rowsBefore = main->list().Table().RowCount();
 
     UnexpectedBoxes boxes;
     bool dialogSeen = false;
@@ -287,8 +287,8 @@ void TestImport::blankLineUsesUpAnIdAndTheRowsAreReloaded()
     QVERIFY(dialogSeen);
     QVERIFY(boxes.texts.isEmpty());
     QCOMPARE(ReadBytes(list_->keyPath()), kKeysTo10 + "11;1;H;P;K1;;\r\n13;1;H;P;K2;;\r\n");
-    QCOMPARE(main->state().HighestId, 13);
-    QCOMPARE(main->table().RowCount(), rowsBefore + 2);
+    QCOMPARE(main->list().State().HighestId, 13);
+    QCOMPARE(main->list().Table().RowCount(), rowsBefore + 2);
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
     QVERIFY(main->findChildren<ImportDialog*>().isEmpty());
 }
@@ -306,7 +306,7 @@ void TestImport::closingWithoutImportStillReloads()
     QFETCH(QString, how);
     list_ = std::make_unique<ListFixture>(kListAB, kKeysTo10);
     MainWindow* main = list_->main();
-    const int rowsBefore = main->table().RowCount();
+    const int rowsBefore = main->list().Table().RowCount();
     // A record added behind the window's back shows only if the rows are reloaded.
     const QByteArray keys = kKeysTo10 + "11;1;Neu;Neu;NEU-11;;\r\n";
     WriteBytes(list_->keyPath(), keys);
@@ -330,8 +330,8 @@ void TestImport::closingWithoutImportStillReloads()
     QVERIFY(dialogSeen);
     QVERIFY(boxes.texts.isEmpty());
     QCOMPARE(ReadBytes(list_->keyPath()), keys);
-    QCOMPARE(main->table().RowCount(), rowsBefore + 1);
-    QCOMPARE(main->state().HighestId, 11);
+    QCOMPARE(main->list().Table().RowCount(), rowsBefore + 1);
+    QCOMPARE(main->list().State().HighestId, 11);
     QVERIFY(main->findChildren<ImportDialog*>().isEmpty());
 }
 

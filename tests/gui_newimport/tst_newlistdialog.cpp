@@ -21,6 +21,7 @@
 #include <memory>
 
 #include "ListFixture.h"
+#include "windows/ListView.h"
 #include "windows/MainWindow.h"
 #include "windows/NewListDialog.h"
 #include "tests/support/GuiTestSupport.h"
@@ -153,7 +154,7 @@ void TestNeu::fillValid(NewListDialog* dlg, const QString& listPath)
 void TestNeu::startsFromTheOpenList()
 {
     // A width dragged by the user is what the new list starts with, not the file's.
-    list_->main()->grid()->horizontalHeader()->resizeSection(2, 177);
+    list_->main()->view()->grid()->horizontalHeader()->resizeSection(2, 177);
     QPointer<NewListDialog> dlg = openDialog();
 
     QCOMPARE(dlg->windowTitle(), QStringLiteral("Neue Liste erstellen"));
@@ -225,7 +226,7 @@ void TestNeu::emptyFileNameShowsMessageThenChooser()
     QVERIFY(!dlg.isNull() && dlg->isVisible());
     QCOMPARE(QDir::cleanPath(dlg->fileNameEdit->text()), QDir(folder).filePath("neu.ini"));
     QVERIFY(filesIn(folder).isEmpty());
-    QCOMPARE(list_->main()->state().ListFileName, list_->listPath().toStdString());
+    QCOMPARE(list_->main()->list().State().ListFileName, list_->listPath().toStdString());
 
     // Cancelling the chooser keeps what was there.
     typeLine(dlg->fileNameEdit, QStringLiteral(" "));
@@ -306,7 +307,7 @@ void TestNeu::answeringNoToAReplaceQuestionWritesNothing()
     QCOMPARE(ReadBytes(listPath), listExists ? oldList : QByteArray());
     QCOMPARE(ReadBytes(keyPath), keysExist ? oldKeys : QByteArray());
     QCOMPARE(filesIn(folder).size(), int(listExists) + int(keysExist));
-    QCOMPARE(list_->main()->state().ListFileName, list_->listPath().toStdString());
+    QCOMPARE(list_->main()->list().State().ListFileName, list_->listPath().toStdString());
     dlg->close();
 }
 
@@ -345,11 +346,11 @@ void TestNeu::createsTheListFileAndOpensIt()
              QByteArray("id;Gruppe;Hersteller;Programm;Schl\xFCssel\r\n"));
 
     MainWindow* main = list_->main();
-    QCOMPARE(main->state().ListFileName, listPath.toStdString());
+    QCOMPARE(main->list().State().ListFileName, listPath.toStdString());
     QCOMPARE(main->windowTitle(), QStringLiteral("Serien-Nummern (Lizenzen)"));
-    QCOMPARE(main->groupTabCaptions(), QStringList({QString::fromUtf8("Büro"), "Spiele"}));
-    QCOMPARE(main->columnCount(), 4);
-    QCOMPARE(main->columnWidth(3), 200);
+    QCOMPARE(main->view()->groupTabCaptions(), QStringList({QString::fromUtf8("Büro"), "Spiele"}));
+    QCOMPARE(main->view()->columnCount(), 4);
+    QCOMPARE(main->view()->columnWidth(3), 200);
 }
 
 void TestNeu::sixColumnsKeepAllWidthsButFourHeaderNames()
@@ -371,8 +372,8 @@ void TestNeu::sixColumnsKeepAllWidthsButFourHeaderNames()
     QVERIFY2(ini.contains("[Gruppen]\r\n1=Eins\r\n2=\r\n3=Drei\r\n"), ini.constData());
     QVERIFY2(ini.contains("1=1\r\n2=11\r\n3=12\r\n4=13\r\n5=14\r\n6=15\r\n7=16\r\n"), ini.constData());
     QVERIFY2(ini.contains("Doppelklick=2\r\n"), ini.constData());
-    QCOMPARE(list_->main()->state().DoubleClickAction, 2);
-    QCOMPARE(list_->main()->groupTabCaptions(), QStringList({"Eins", "", "Drei"}));
+    QCOMPARE(list_->main()->list().State().DoubleClickAction, 2);
+    QCOMPARE(list_->main()->view()->groupTabCaptions(), QStringList({"Eins", "", "Drei"}));
 }
 
 void TestNeu::emptyColumnBoxGivesOnlyTheIdColumn()
@@ -392,10 +393,10 @@ void TestNeu::emptyColumnBoxGivesOnlyTheIdColumn()
     const QByteArray ini = ReadBytes(listPath);
     QVERIFY2(!ini.contains("[Gruppen]"), ini.constData());
     QVERIFY2(ini.contains("[Spalten]\r\nKey=4\r\n1=1\r\n[Optionen]"), ini.constData());
-    QCOMPARE(list_->main()->state().ListFileName, listPath.toStdString());
-    QCOMPARE(list_->main()->columnCount(), 1);
-    QCOMPARE(list_->main()->columnWidth(0), 1);
-    QVERIFY(list_->main()->groupTabCaptions().isEmpty());
+    QCOMPARE(list_->main()->list().State().ListFileName, listPath.toStdString());
+    QCOMPARE(list_->main()->view()->columnCount(), 1);
+    QCOMPARE(list_->main()->view()->columnWidth(0), 1);
+    QVERIFY(list_->main()->view()->groupTabCaptions().isEmpty());
 }
 
 void TestNeu::badWidthWritesNothingAndKeepsInput_data()
@@ -445,7 +446,7 @@ void TestNeu::badWidthWritesNothingAndKeepsInput()
     QCOMPARE(dlg->fileNameEdit->text(), listPath);
     QCOMPARE(filesIn(folder), listExists ? QStringList{"neu.ini"} : QStringList{});
     QCOMPARE(ReadBytes(listPath), listExists ? oldList : QByteArray());
-    QCOMPARE(list_->main()->state().ListFileName, list_->listPath().toStdString());
+    QCOMPARE(list_->main()->list().State().ListFileName, list_->listPath().toStdString());
     dlg->close();
 }
 
@@ -466,8 +467,8 @@ void TestNeu::bareFileNameGoesBesideTheOpenList()
     QVERIFY(ReadBytes(listPath).contains("Titel=Zweite\r\n"));
     QCOMPARE(ReadBytes(list_->keyPath()),
              QByteArray("id;Gruppe;Hersteller;Programm;Schl\xFCssel;Bemerkung\r\n"));
-    QCOMPARE(list_->main()->state().ListFileName, listPath.toStdString());
-    QCOMPARE(list_->main()->state().KeyFileName, list_->keyPath().toStdString());
+    QCOMPARE(list_->main()->list().State().ListFileName, listPath.toStdString());
+    QCOMPARE(list_->main()->list().State().KeyFileName, list_->keyPath().toStdString());
 }
 
 void TestNeu::missingFolderShowsTheFileErrorAndKeepsTheOpenList()
@@ -486,7 +487,7 @@ void TestNeu::missingFolderShowsTheFileErrorAndKeepsTheOpenList()
     // Like every OK button, this one closes its dialog also after an error.
     QVERIFY(dlg.isNull());
     QVERIFY(!QFileInfo::exists(QDir(newFolder()).filePath("fehlt")));
-    QCOMPARE(list_->main()->state().ListFileName, list_->listPath().toStdString());
+    QCOMPARE(list_->main()->list().State().ListFileName, list_->listPath().toStdString());
     QCOMPARE(list_->main()->windowTitle(), QStringLiteral("Serien-Nummern (Alt)"));
 }
 
@@ -563,7 +564,7 @@ void TestNeu::neuCommandRunsTheDialogModally()
     QVERIFY(list_->main()->findChildren<NewListDialog*>().isEmpty());
     QCOMPARE(QFileInfo::exists(listPath), confirm);
     QCOMPARE(filesIn(newFolder()).isEmpty(), !confirm);
-    QCOMPARE(list_->main()->state().ListFileName,
+    QCOMPARE(list_->main()->list().State().ListFileName,
              (confirm ? listPath : list_->listPath()).toStdString());
 }
 

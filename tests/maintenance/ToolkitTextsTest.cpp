@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "windowkit/ToolkitTexts.h"
+#include "app/ProgramFolder.h"
 #include "windows/MainWindow.h"
 #include "tests/support/GuiTestSupport.h"
 
@@ -49,7 +50,7 @@ private slots:
     {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        MainWindow::SetProgramFolder(dir.path());   // no keyhoard.ini there: the open dialog comes up
+        SetProgramFolder(dir.path());   // no keyhoard.ini there: the open dialog comes up
 
         QString title;
         QStringList buttons;
@@ -68,7 +69,7 @@ private slots:
             MainWindow window{QStringList()};
             QVERIFY(ModalSeen());
         }
-        MainWindow::SetProgramFolder(QString());
+        SetProgramFolder(QString());
 
         QCOMPARE(title, QString::fromUtf8("Öffnen"));
         QVERIFY2(buttons.contains(QString::fromUtf8("Öffnen")), qPrintable(buttons.join(QLatin1Char('|'))));

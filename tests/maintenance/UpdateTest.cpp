@@ -16,6 +16,7 @@
 #include "windowkit/ProgramFile.h"
 #include "windowkit/ShellOpen.h"
 #include "windowkit/UpdateCommand.h"
+#include "windowkit/UpdateRun.h"
 #include "windows/MainWindow.h"
 #include "tests/support/GuiTestSupport.h"
 #include "tests/support/QtUnprivileged.h"
@@ -134,7 +135,7 @@ private:
         Answer(std::make_shared<QList<Step>>(steps));
         // Every box comes and is answered inside the command; a box that
         // should not have come is in seen_ by now, caught by the catch-all.
-        window_->RunUpdate();
+        window_->updateProgram();
         StopWaitingForModal();
     }
 
@@ -168,7 +169,7 @@ private slots:
     {
         terminations_ = 0;
         seen_.clear();
-        window_->state().ListFileName = dir_.filePath(QStringLiteral("lists/keyhoard.ini")).toStdString();
+        window_->list().SetListFileName(dir_.filePath(QStringLiteral("lists/keyhoard.ini")).toStdString());
         programFile(QStringLiteral("installed"), kBase);
     }
 
@@ -188,7 +189,7 @@ private slots:
                         .join(QLatin1Char('|'));
             dialog->reject();
         }}));
-        QCOMPARE(window_->ChooseUpdateFolder(), QString());
+        QCOMPARE(ChooseUpdateFolder(window_.get()), QString());
         QVERIFY(ModalSeen());
         QCOMPARE(setUp, QStringLiteral("Updateverzeichnis|Updateverzeichnis|1|1|1|"));
     }
@@ -209,7 +210,7 @@ private slots:
         if (chosen != QLatin1String("/"))
             expected = dir_.path() + QLatin1Char('/') + expected;
         Answer(std::make_shared<QList<Step>>(QList<Step>{choose(path)}));
-        QCOMPARE(window_->ChooseUpdateFolder(), expected);
+        QCOMPARE(ChooseUpdateFolder(window_.get()), expected);
         QCOMPARE(seen_, QStringList{kFolderDialog});
     }
 
@@ -304,7 +305,7 @@ private slots:
         const QString program = programFile(programName, kBase);
         const QString update = updateFolder(updateName, kBase.addSecs(60));
         const QString list = dir_.filePath(listName);
-        window_->state().ListFileName = list.toStdString();
+        window_->list().SetListFileName(list.toStdString());
         runUpdate({choose(update), press(QStringLiteral("&Ja"))});
         QCOMPARE(seen_, (QStringList{kFolderDialog, kConfirm}));
         QCOMPARE(terminations_, 1);

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "app/ProgramFolder.h"
+#include "windows/ListView.h"
 #include "windows/MainWindow.h"
 #include "windows/EntryDialog.h"
 #include "tests/support/GuiTestSupport.h"
@@ -21,8 +23,8 @@ const QStringList kSampleFiles = {QStringLiteral("keyhoard.ini"), QStringLiteral
 QStringList tabCaptions(const MainWindow& w)
 {
     QStringList captions;
-    for (int i = 0; i < w.tabs()->count(); ++i)
-        captions << w.tabs()->tabText(i);
+    for (int i = 0; i < w.view()->tabs()->count(); ++i)
+        captions << w.view()->tabs()->tabText(i);
     return captions;
 }
 
@@ -57,14 +59,14 @@ private slots:
         QVERIFY(QDir().mkpath(path(QStringLiteral("share/keyhoards"))));
         for (const QString& name : kSampleFiles)
             QVERIFY(QFile::copy(QStringLiteral(SAMPLE_LIST_FOLDER "/") + name, path(QStringLiteral("share/keyhoards/")) + name));
-        MainWindow::SetProgramFolder(path(QStringLiteral("bin")));
+        SetProgramFolder(path(QStringLiteral("bin")));
         qputenv("XDG_DATA_HOME", path(QStringLiteral("data")).toLocal8Bit());
         qputenv("XDG_DATA_DIRS", path(QStringLiteral("nothing")).toLocal8Bit());
     }
 
     void cleanup()
     {
-        MainWindow::SetProgramFolder(QString());
+        SetProgramFolder(QString());
         root_.reset();
     }
 
@@ -76,13 +78,13 @@ private slots:
         const MainWindow& window = *started;
 
         const QString list = QDir(dataFolder()).filePath(QStringLiteral("keyhoard.ini"));
-        QCOMPARE(QString::fromStdString(window.state().ListFileName), list);
+        QCOMPARE(QString::fromStdString(window.list().State().ListFileName), list);
         for (const QString& name : {QStringLiteral("keyhoard.ini"), QStringLiteral("keylist.txt")})
             QCOMPARE(ReadBytes(QDir(dataFolder()).filePath(name)), ReadBytes(QStringLiteral(SAMPLE_LIST_FOLDER "/") + name));
-        QCOMPARE(QString::fromStdString(window.state().KeyFileName), QDir(dataFolder()).filePath(QStringLiteral("keylist.txt")));
+        QCOMPARE(QString::fromStdString(window.list().State().KeyFileName), QDir(dataFolder()).filePath(QStringLiteral("keylist.txt")));
         QCOMPARE(window.windowTitle(), QStringLiteral("Serien-Nummern (Meine Lizenzen)"));
         QCOMPARE(tabCaptions(window).size(), 4);
-        QVERIFY(window.grid()->model()->rowCount() > 1);
+        QVERIFY(window.view()->grid()->model()->rowCount() > 1);
     }
 
     void secondStartOpensTheCopyWithTheUsersChanges()
@@ -101,7 +103,14 @@ private slots:
         const QString other = path(QStringLiteral("elsewhere/other.ini"));
         QVERIFY(QDir().mkpath(path(QStringLiteral("elsewhere"))));
         WriteBytes(other, "[Optionen]\r\nTitel=Andere\r\n");
+        // Its key file is missing; the offer to create it is declined.
+        QString asked;
+        WhenModal([&](QWidget* box) {
+            asked = MessageBoxText(box);
+            PressMessageBoxButton(box, QStringLiteral("&Nein"));
+        });
         MainWindow window{QStringList{other}};
+        QVERIFY2(asked.contains(path(QStringLiteral("elsewhere/keylist.txt"))), qPrintable(asked));
         QCOMPARE(window.windowTitle(), QStringLiteral("Serien-Nummern (Andere)"));
         QVERIFY(!QFileInfo::exists(dataFolder()));
     }
@@ -111,7 +120,7 @@ private slots:
         bool askedForList = false;
         const auto window = startWithoutList(askedForList);
         QVERIFY(!askedForList);
-        EntryDialog dialog(window.get(), window->list(), MainWindow::ProgramFolder());
+        EntryDialog dialog(window.get(), window->list(), ProgramFolder());
         QVERIFY(dialog.manufacturerBox && dialog.programBox);
         // The installed files hold one suggestion a line.
         const auto lines = [](const QString& file) {

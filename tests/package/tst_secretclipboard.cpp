@@ -11,6 +11,7 @@
 
 #include "windowkit/SecretClipboard.h"
 #include "windows/OutputWindow.h"
+#include "windows/ListView.h"
 #include "windows/MainWindow.h"
 #include "tests/support/GuiTestSupport.h"
 
@@ -72,7 +73,7 @@ private slots:
         {
             MainWindow window{QStringList{dir.filePath(QStringLiteral("list.ini"))}};
             window.show();
-            window.selectRow(1);
+            window.view()->selectRow(1);
             copy(window);
             const QMimeData* data = QGuiApplication::clipboard()->mimeData();
             QVERIFY(data);

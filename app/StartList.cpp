@@ -1,0 +1,27 @@
+#include "StartList.h"
+
+#include "ProgramFolder.h"
+#include "windowkit/Cp1252.h"
+#include "windowkit/DataPaths.h"
+#include "windowkit/UserSettings.h"
+#include "store/FileIO.h"
+
+StartList ChooseStartList(const QStringList& args)
+{
+    // Checked through the byte path: an argument that is no valid UTF-8 names
+    // its file only there, not through QFileInfo.
+    StartList start;
+    if (args.size() == 1 && khio::FileExists(ToPath(args.first())))
+        start.listFile = args.first();
+    const QString last = LastListFile();
+    if (start.listFile.isEmpty() && !last.isEmpty() && khio::FileExists(ToPath(last)))
+        start.listFile = last;
+    if (start.listFile.isEmpty())
+        start.listFile = ListFileAtStart(ProgramFolder(), DataEnvironment::FromProcess());
+    start.exists = khio::FileExists(ToPath(start.listFile));
+    if (args.size() == 1 && start.listFile != args.first())
+        start.missingNamed = args.first();
+    if (start.exists && start.listFile == last)
+        start.tab = LastTab();
+    return start;
+}

@@ -1,0 +1,162 @@
+// The main window's commands on the open list and the selected record: new
+// and open list, add, edit, sort, import, copy, output window, typing, and
+// the program's own commands.
+
+#include "MainWindow.h"
+
+#include <QLineEdit>
+#include <QPointer>
+
+#include "EntryDialog.h"
+#include "ImportDialog.h"
+#include "ListView.h"
+#include "NewListDialog.h"
+#include "OutputWindow.h"
+#include "app/ProgramFolder.h"
+#include "windowkit/About.h"
+#include "windowkit/Cp1252.h"
+#include "windowkit/DataPaths.h"
+#include "windowkit/FileChooser.h"
+#include "windowkit/Messages.h"
+#include "windowkit/SecretClipboard.h"
+#include "windowkit/TypeKeyCommand.h"
+#include "windowkit/UpdateRun.h"
+#include "store/KeyFile.h"
+#include "store/TypingOptions.h"
+
+void MainWindow::newList()
+{
+    RunCommand(this, [this] {
+        QPointer<NewListDialog> dialog = new NewListDialog(this, list_, view_->columnWidths(),
+                                                           [this](const std::string& path) { applyListFile(path); });
+        dialog->exec();
+        // It frees itself on close; one that did not is freed here.
+        delete dialog.data();
+    });
+}
+
+void MainWindow::openList()
+{
+    RunCommand(this, [this] {
+        ChooserOptions options;
+        options.objectName = QStringLiteral("openListChooser");
+        // A typed name of a missing file is accepted: the list then takes defaults.
+        options.types = kOpenListTypes;
+        options.folder = ChooserFolder(FromPath(list_.State().ListFileName), DataEnvironment::FromProcess());
+        const QString chosen = ChooseFile(this, options);
+        if (chosen.isEmpty())
+            return;
+        list_.SetListFileName(ToPath(chosen));
+        applyListFile(ToPath(chosen));
+    });
+}
+
+void MainWindow::addRecord()
+{
+    RunCommand(this, [this] {
+        {
+            EntryDialog dialog(this, list_, ProgramFolder());
+            if (view_->currentTab() > 0)
+                dialog.selectGroup(view_->currentTab());
+            dialog.exec();
+        }
+        reloadCurrentTab();
+    });
+}
+
+void MainWindow::editRecord()
+{
+    RunCommand(this, [this] {
+        {
+            EntryDialog dialog(this, list_, ProgramFolder());
+            dialog.EditRecord(view_->idOfRow(view_->selectedRow()), view_->currentRecord());
+            connect(&dialog, &EntryDialog::reloadRequested, this, [this] { followFiles(true, true); });
+            dialog.exec();
+        }
+        reloadCurrentTab();
+    });
+}
+
+void MainWindow::sortList()
+{
+    RunCommand(this, [this] {
+        const bool sorted = list_.Sort([this] { return ConfirmOkCancel(this, FromCp1252(kSortQuestion)); });
+        if (sorted)
+            reloadCurrentTab();
+    });
+}
+
+void MainWindow::copyKey()
+{
+    RunCommand(this, [this] {
+        // Marked as a secret; an empty text leaves the clipboard alone.
+        clipboardText_->setText(view_->currentKey());
+        CopySecretText(clipboardText_->text());
+    });
+}
+
+void MainWindow::showOutputWindow()
+{
+    RunCommand(this, [this] {
+        if (!TheOutputWindow)
+            TheOutputWindow = new OutputWindow(this);
+        showMinimized();
+        TheOutputWindow->show();
+        TheOutputWindow->activateWindow();
+        TheOutputWindow->ShowKeyBlocks(view_->currentKey(), ReadTypingOptions(list_.State().ListFileName));
+    });
+}
+
+void MainWindow::typeKey()
+{
+    RunCommand(this, [this] {
+        // The window stays as it is: the user goes on in the other program.
+        const TypingFollowUp next =
+            TypeKeyCommand(this, view_->currentKey(), ReadTypingOptions(list_.State().ListFileName), true);
+        if (next == TypingFollowUp::ShowOutputWindow)
+            showOutputWindow();
+    });
+}
+
+void MainWindow::importFile()
+{
+    RunCommand(this, [this] {
+        {
+            QPointer<ImportDialog> dialog = new ImportDialog(this, list_);
+            dialog->exec();
+            // It frees itself on close; one that did not is freed here.
+            delete dialog.data();
+        }
+        reloadCurrentTab();
+    });
+}
+
+void MainWindow::runDoubleClickAction()
+{
+    switch (list_.State().DoubleClickAction) {
+    case 1:
+        showOutputWindow();
+        break;
+    case 2:
+        editRecord();
+        break;
+    default:
+        break;
+    }
+}
+
+void MainWindow::showAbout()
+{
+    RunCommand(this, [this] { ShowVersionInfo(this); });
+}
+
+void MainWindow::updateProgram()
+{
+    RunCommand(this, [this] {
+        RunUpdate(this, FromPath(list_.State().ListFileName), [this] {
+            // The hand-over ends the program without closing the window: remember first.
+            RunCommand(this, [this] { rememberView(); });
+            TerminateProgram();
+        });
+    });
+}
