@@ -1,6 +1,14 @@
 #include "CommandLine.h"
 
 #include <QDir>
+#include <cerrno>
+#include <cstring>
+
+#include "store/ConflictMerge.h"
+#include "store/Errors.h"
+#include "store/FileIO.h"
+#include "store/KeyList.h"
+#include "windowkit/Cp1252.h"
 
 namespace {
 
@@ -22,6 +30,10 @@ std::string KeyhoardsHelp(const QString& programFolder, const DataEnvironment& e
         "                  es sie nicht, öffnet keyhoards die Standardliste\n"
         "  -h, --help      diese Hilfe zeigen und beenden\n"
         "  -V, --version   die Version zeigen und beenden\n"
+        "  --merge-conflicts LISTENDATEI\n"
+        "                  die Konfliktkopien von Syncthing, Nextcloud/ownCloud und\n"
+        "                  Dropbox neben der Liste zusammenführen, ohne Fenster und\n"
+        "                  ohne etwas zu verwerfen, dann beenden\n"
         "  --              Ende der Optionen: danach darf der Name der Listendatei\n"
         "                  mit \"-\" beginnen\n"
         "Optionen der Oberfläche wie -platform NAME gibt keyhoards an Qt weiter.\n"
@@ -36,6 +48,59 @@ std::string KeyhoardsHelp(const QString& programFolder, const DataEnvironment& e
         text += "  " + shown(folder) + "\n";
     text += "\nMehr dazu: man keyhoards\n";
     return text;
+}
+
+namespace {
+
+// Store text (Windows-1252) for the terminal.
+std::string utf8(const std::string& cp1252)
+{
+    return FromCp1252(cp1252).toUtf8().toStdString();
+}
+
+// Merges every copy beside the list, oldest first; stops at the first error.
+int mergeConflicts(const std::string& listFile, std::FILE* out, std::FILE* err)
+{
+    try {
+        if (!khio::FileExists(listFile))
+            throw FileError::FromErrno(khio::FolderExists(listFile) ? EISDIR : ENOENT, listFile);
+        KeyList list;
+        list.Open(listFile);
+        const std::vector<ConflictCopy> copies = list.ConflictCopies();
+        if (copies.empty())
+            std::fputs("Keine Konfliktkopie gefunden.\n", out);
+        for (const ConflictCopy& copy : copies) {
+            const MergeReport report = list.Merge(copy, MergeChoices());
+            // The file name as its bytes are, which is what the terminal shows for it.
+            std::fprintf(out, "%s (%s, %s): %s\n", ConflictFileName(copy).c_str(), SyncEngineName(copy.Engine),
+                         ConflictTimeText(copy).c_str(), utf8(MergeReportText(copy, report)).c_str());
+            std::fflush(out);
+        }
+    } catch (const AppError& e) {
+        std::fflush(out);
+        std::fprintf(err, "keyhoards: %s\n", utf8(e.text()).c_str());
+        std::fflush(err);
+        return 1;
+    }
+    return std::fflush(out) == 0 ? 0 : 1;
+}
+
+} // namespace
+
+std::optional<int> MergeConflictsIfAsked(int argc, const char* const argv[], std::FILE* out, std::FILE* err)
+{
+    if (argc < 2 || !argv[1] || std::strcmp(argv[1], "--merge-conflicts") != 0)
+        return std::nullopt;
+    int first = 2;
+    if (first < argc && std::strcmp(argv[first], "--") == 0)
+        ++first;
+    const bool oneOperand = argc == first + 1 && (first == 3 || argv[first][0] != '-' || argv[first][1] == '\0');
+    if (!oneOperand) {
+        std::fputs("keyhoards: --merge-conflicts verlangt genau eine Listendatei (Hilfe: keyhoards --help)\n", err);
+        std::fflush(err);
+        return 2;
+    }
+    return mergeConflicts(argv[first], out, err);
 }
 
 std::string KeyhoardsVersion()

@@ -1,7 +1,10 @@
 #pragma once
-// keyhoards' command line: one optional list file, help and version.
+// keyhoards' command line: one optional list file, help and version, and the
+// merge of conflict copies without a window.
 
 #include <QString>
+#include <cstdio>
+#include <optional>
 #include <string>
 
 #include "appkit/DataPaths.h"
@@ -13,3 +16,11 @@ std::string KeyhoardsHelp(const QString& programFolder, const DataEnvironment& e
 
 // The program's version, as the package and the About box give it.
 std::string KeyhoardsVersion();
+
+// When the command line asks for the merge of sync engines' conflict copies
+// ("--merge-conflicts [--] LISTFILE", the option first), runs it without any
+// window or display and gives the exit code: one line per merged copy on out
+// and 0; "Keine Konfliktkopie gefunden." and 0 when there is none; the German
+// error text on err and 1 when a merge fails; a malformed line is refused
+// with 2. Nothing when the line asks for something else.
+std::optional<int> MergeConflictsIfAsked(int argc, const char* const argv[], std::FILE* out, std::FILE* err);

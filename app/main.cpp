@@ -50,6 +50,9 @@ int main(int argc, char* argv[])
     // A file-size limit then fails the write with EFBIG, which is shown as the
     // file error, instead of killing the program with a rewrite half done.
     std::signal(SIGXFSZ, SIG_IGN);
+    // A machine that only syncs has no display: the merge runs before any toolkit object.
+    if (const auto merged = MergeConflictsIfAsked(argc, argv, stdout, stderr))
+        return *merged;
     // Answered before the toolkit connects to a display, so that they work on a bare terminal.
     const ProgramOptions options = ReadProgramOptions(argc, argv, 1);
     if (const auto answered = AnswerProgramOptions(

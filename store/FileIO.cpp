@@ -83,11 +83,10 @@ void RequireWritable(const std::string& path)
 
 } // namespace khio
 
-std::optional<FileStamp> StampOf(const std::string& path)
+namespace {
+
+FileStamp StampOfStat(const struct stat& st)
 {
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0)
-        return std::nullopt;
     FileStamp stamp;
     stamp.device = st.st_dev;
     stamp.inode = st.st_ino;
@@ -95,4 +94,22 @@ std::optional<FileStamp> StampOf(const std::string& path)
     stamp.modifiedNs = int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec;
     stamp.regular = S_ISREG(st.st_mode);
     return stamp;
+}
+
+} // namespace
+
+std::optional<FileStamp> StampOf(const std::string& path)
+{
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0)
+        return std::nullopt;
+    return StampOfStat(st);
+}
+
+std::optional<FileStamp> StampOfOpenFile(int fd)
+{
+    struct stat st;
+    if (::fstat(fd, &st) != 0)
+        return std::nullopt;
+    return StampOfStat(st);
 }

@@ -16,3 +16,6 @@ struct FileStamp {
 
 // The stamp of the file at path; nullopt when nothing can be found there.
 std::optional<FileStamp> StampOf(const std::string& path);
+
+// The stamp of an open file; nullopt when it cannot be had.
+std::optional<FileStamp> StampOfOpenFile(int fd);

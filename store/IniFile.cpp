@@ -1,5 +1,7 @@
 #include "store/IniFile.h"
 
+#include <algorithm>
+
 #include "store/Errors.h"
 #include "store/FileIO.h"
 #include "store/Text.h"
@@ -77,6 +79,21 @@ IniFile IniFile::Parse(std::string_view text)
         current->entries.emplace_back(std::string(key), std::string(value));
     }
     return ini;
+}
+
+std::vector<std::pair<std::string, std::vector<std::string>>> IniFile::Outline() const
+{
+    std::vector<std::pair<std::string, std::vector<std::string>>> outline;
+    for (const Section& s : sections_) {
+        if (std::any_of(outline.begin(), outline.end(), [&](const auto& o) { return SameName(o.first, s.name); }))
+            continue;
+        std::vector<std::string> keys;
+        for (const auto& entry : s.entries)
+            if (std::none_of(keys.begin(), keys.end(), [&](const std::string& k) { return SameName(k, entry.first); }))
+                keys.push_back(entry.first);
+        outline.emplace_back(s.name, std::move(keys));
+    }
+    return outline;
 }
 
 std::optional<std::string> IniFile::Value(std::string_view section, std::string_view key) const

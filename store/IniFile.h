@@ -25,6 +25,10 @@ public:
     // empty or not a whole number.
     int32_t ReadInteger(std::string_view section, std::string_view key, int32_t def) const;
 
+    // The sections in file order, the first of each name only, each with the
+    // keys of its entries (the first of each name) in file order.
+    std::vector<std::pair<std::string, std::vector<std::string>>> Outline() const;
+
 private:
     struct Section {
         std::string name;

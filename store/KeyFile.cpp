@@ -111,9 +111,26 @@ void RequireStorableRecord(const KeyRecord& record, char separator)
         RequireStorable(*field, separator);
 }
 
+// Notes an appended record line; the file counts as known afterwards only
+// where it was known as it was before the append.
+void NoteAppend(SeenKeyFile& seen, const std::optional<FileStamp>& before, const std::optional<FileStamp>& after,
+                std::string_view line, int32_t id)
+{
+    seen.Lines.Add(id, line.substr(0, line.size() - 2));
+    if (!seen.Known || !before || seen.Stamp != before || !after) {
+        seen.Known = false;
+        return;
+    }
+    // The appender ends an unended last line first.
+    if (!seen.Last.empty() && seen.Last.back() != '\n')
+        seen.Extend("\r\n");
+    seen.Extend(line);
+    seen.Stamp = after;
+}
+
 } // namespace
 
-void AppendRecord(ListState& state, const KeyRecord& record, KeyFileChange* change)
+void AppendRecord(ListState& state, const KeyRecord& record, KeyFileChange* change, SeenKeyFile* seen)
 {
     RequireStorableRecord(record, state.Separator);
     RequireKeyFile(state.KeyFileName);
@@ -123,58 +140,37 @@ void AppendRecord(ListState& state, const KeyRecord& record, KeyFileChange* chan
     EnsureHighestId(state);
     const int32_t id = NextId(state.HighestId);
     const auto before = StampOf(lock.path());
-    khio::AppendLines(lock.path(), RecordLine(id, record, state.Separator));
+    const std::string line = RecordLine(id, record, state.Separator);
+    khio::AppendLines(lock.path(), line);
     state.HighestId = id;
     state.KeyFileStamp = StampOf(state.KeyFileName);
     if (change && before)
         *change = AppendedChange(lock.path(), before->size);
+    if (seen)
+        NoteAppend(*seen, before, state.KeyFileStamp, line, id);
 }
 
-void ReplaceRecord(const ListState& state, std::string_view idText, const KeyRecord& record)
-{
-    ReplaceRecord(state, StrToInt(idText), record);
-}
-
-void ReplaceRecord(const ListState& state, int32_t id, const KeyRecord& record, KeyFileChange* change)
+void ReplaceRecord(const ListState& state, int32_t id, const KeyRecord& record, const RewriteBy& how)
 {
     const char sep = state.Separator;
     RequireStorableRecord(record, sep);
-    RequireKeyFile(state.KeyFileName);
-    FileLock lock(state.KeyFileName);
-    khio::RemoveStaleTemps(lock.path());
-    // Read under the lock, so that what another window wrote stays.
-    const std::string data = khio::ReadFile(lock.path());
-    std::string out;
-    out.reserve(data.size() + data.size() / 16 + 64);
-    bool header = true;
-    khio::ForEachLine(data, [&](std::string_view line) {
-        if (!header) {
-            size_t p = line.find(sep);
-            if (p != std::string_view::npos) {
-                const auto lineId = TryStrToInt(line.substr(0, p));
-                if (lineId && *lineId == id) {
-                    out += RecordLine(id, record, sep);
-                    return;
-                }
-            }
-        }
-        header = false;
-        out.append(line);
-        out += "\r\n";
-    });
-    const std::string backup = BackupName(lock.path(), ".tmp");
-    khio::ReplaceFile(lock.path(), out, backup);
-    if (change)
-        *change = RewrittenChange(lock.path(), backup);
+    const std::string line = RecordLine(id, record, sep);
+    const size_t hits = RewriteLines(
+        state, {id}, [&](std::string_view, size_t, std::string& out) { out += line; }, how);
+    // An edit of a record that is gone would be lost without a word.
+    if (hits == 0)
+        throw RecordChangedElsewhere({}, {id});
 }
 
-bool SortKeyFile(const ListState& state, const std::function<bool()>& confirm, KeyFileChange* change)
+bool SortKeyFile(const ListState& state, const std::function<bool()>& confirm, KeyFileChange* change,
+                 SeenKeyFile* seen)
 {
     if (!confirm || !confirm())
         return false;
     RequireKeyFile(state.KeyFileName);
     FileLock lock(state.KeyFileName);
     khio::RemoveStaleTemps(lock.path());
+    const auto before = StampOf(lock.path());
     const std::string data = khio::ReadFile(lock.path());
     std::vector<std::string_view> lines;
     khio::ForEachLine(data, [&](std::string_view line) { lines.push_back(line); });
@@ -194,6 +190,11 @@ bool SortKeyFile(const ListState& state, const std::function<bool()>& confirm, K
     const bool backedUp = khio::ReplaceFileBackupIfPossible(lock.path(), out, backup);
     if (change)
         *change = backedUp ? RewrittenChange(lock.path(), backup) : KeyFileChange();
+    // The lines are the same, only their order is new.
+    if (seen && seen->Known && before && seen->Stamp == before)
+        seen->SetWhole(StampOf(lock.path()), out);
+    else if (seen)
+        seen->Known = false;
     return true;
 }
 

@@ -7,10 +7,12 @@
 #include <string_view>
 #include <vector>
 
+#include "BulkChange.h"
 #include "KeyFileChange.h"
 #include "KeyRecord.h"
 #include "KeyTable.h"
 #include "ListState.h"
+#include "SeenKeyFile.h"
 
 // Parses one line into row `row` of the table; returns whether the line counts
 // as a row. Raises state.HighestId from the id text of any line with a separator.
@@ -18,12 +20,21 @@
 // filter > 0.
 bool ParseKeyLine(ListState& state, KeyTable& table, std::string_view line, int filter, int row);
 
+// Notes every record line of `lines` (whole lines of the key file) in `seen`,
+// for a writer that keeps no table; while `firstLine` is set the first of them
+// is the file's header, which it skips, and clears the flag.
+void NoteLines(SeenLines& seen, std::string_view lines, char separator, bool& firstLine);
+
 // Loads the header and the records of group `filter` (0: all) from
 // state.KeyFileName into table and sets state.HighestId. No key file: an empty
 // table and no error. Errors (file, conversion) end the load; the rows read so
 // far stay, and state.HighestId still covers every id in the file where the file
 // could be read (otherwise HighestIdComplete is cleared).
-void LoadRows(ListState& state, KeyTable& table, int filter);
+// `seen`, when given, forgets every line noted and notes the file as read (not
+// Known when the file changed during the load); the lines themselves are in
+// the table, and a window notes those it changes (see KeyList).
+// Returns the number of table rows that hold a line, the header included.
+int LoadRows(ListState& state, KeyTable& table, int filter, SeenKeyFile* seen = nullptr);
 
 // The first record line with this id as the key file holds it, every field
 // whole (the table shows only 255 characters of a line), so an edit can start
@@ -36,17 +47,17 @@ std::optional<KeyRecord> ReadRecord(const ListState& state, int32_t id);
 // file or a folder raises the file error; a field holding ";" or a line break
 // raises kFieldHoldsSeparator. A last line without line break is ended first.
 // `change`, when given, receives what takes the append back.
-void AppendRecord(ListState& state, const KeyRecord& record, KeyFileChange* change = nullptr);
+// `seen`, when given, notes the new line, and the file as it is afterwards
+// where it knew it as it was before.
+void AppendRecord(ListState& state, const KeyRecord& record, KeyFileChange* change = nullptr,
+                  SeenKeyFile* seen = nullptr);
 
-// Rewrites the key file with every record line of id `idText` replaced by the
-// new values, leaving the previous file as the ".tmp" backup. Raises
-// ConvertError for an id text that is no whole number before touching a file;
-// on any failure the key file keeps its previous content.
-void ReplaceRecord(const ListState& state, std::string_view idText, const KeyRecord& record);
-// As above with the id as a number; reads the key file under its lock, so
-// records another window wrote meanwhile stay. `change`, when given, receives
-// what takes the rewrite back.
-void ReplaceRecord(const ListState& state, int32_t id, const KeyRecord& record, KeyFileChange* change = nullptr);
+// Rewrites the key file with every record line of `id` replaced by the new
+// values (see RewriteLines for `how`), leaving the previous file as the ".tmp"
+// backup. A record no line carries raises RecordChangedElsewhere (Gone) and
+// writes nothing, whatever `how.over` says; on any failure the key file keeps
+// its previous content.
+void ReplaceRecord(const ListState& state, int32_t id, const KeyRecord& record, const RewriteBy& how = {});
 
 // Asks confirm() first; on no, returns false and touches nothing. Otherwise sorts
 // the record lines by manufacturer, then program (the exchange sort order),
@@ -55,7 +66,9 @@ void ReplaceRecord(const ListState& state, int32_t id, const KeyRecord& record, 
 // lock, so records another window appended before it are sorted in, not lost.
 // `change`, when given, receives what takes the sort back (nothing where the
 // backup could not be made).
-bool SortKeyFile(const ListState& state, const std::function<bool()>& confirm, KeyFileChange* change = nullptr);
+// `seen`, when given, notes the sorted file where it knew the file before.
+bool SortKeyFile(const ListState& state, const std::function<bool()>& confirm, KeyFileChange* change = nullptr,
+                 SeenKeyFile* seen = nullptr);
 
 // The confirmation text SortKeyFile's caller shows.
 inline constexpr const char* kSortQuestion = "Die Liste wird jetzt nach Hersteller,Programm sortiert";

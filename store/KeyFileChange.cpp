@@ -78,7 +78,36 @@ void PutBackupBack(const std::string& keyFile, const std::string& backup)
     SyncFolderOf(keyFile);
 }
 
+// Writes a removed conflict copy back as a new file; never over a file that
+// took its name meanwhile.
+void PutCopyBack(const std::string& path, const std::string& bytes)
+{
+    Fd file{::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600)};
+    if (file.fd < 0)
+        throw FileError::FromErrno(errno, path);
+    try {
+        int code = khio::detail::WriteAll(file.fd, bytes);
+        if (code == 0 && ::fsync(file.fd) != 0)
+            code = errno;
+        if (code != 0)
+            throw FileError::FromErrno(code, path);
+    } catch (...) {
+        ::unlink(path.c_str());
+        throw;
+    }
+}
+
 } // namespace
+
+KeyFileChange RewrittenListChange(const std::string& listFile, const std::string& backup)
+{
+    KeyFileChange change = RewrittenChange(listFile, backup);
+    if (change.kind == KeyFileChange::Kind::Rewrite) {
+        change.kind = KeyFileChange::Kind::ListRewrite;
+        change.listFile = listFile;
+    }
+    return change;
+}
 
 KeyFileChange AppendedChange(const std::string& keyFile, int64_t lengthBefore)
 {
@@ -107,7 +136,10 @@ KeyFileChange RewrittenChange(const std::string& keyFile, const std::string& bac
 
 bool CanTakeBack(const std::string& keyFile, const KeyFileChange& change)
 {
-    if (change.kind == KeyFileChange::Kind::None || StampOf(keyFile) != change.fileAfter)
+    const std::string& target = change.kind == KeyFileChange::Kind::ListRewrite ? change.listFile : keyFile;
+    if (change.kind == KeyFileChange::Kind::None || StampOf(target) != change.fileAfter)
+        return false;
+    if (!change.removedCopy.empty() && StampOf(change.removedCopy))
         return false;
     return change.kind == KeyFileChange::Kind::Append || StampOf(change.backup) == change.backupAfter;
 }
@@ -117,10 +149,23 @@ void TakeBack(ListState& state, const KeyFileChange& change)
     FileLock lock(state.KeyFileName);
     if (!CanTakeBack(lock.path(), change))
         throw AppError(kListChangedMeanwhile);
-    if (change.kind == KeyFileChange::Kind::Append)
-        CutTo(lock.path(), change.lengthBefore);
-    else
-        PutBackupBack(lock.path(), change.backup);
+    // The copy first: while both exist nothing is lost, whereas the previous
+    // file without the copy would lack the copy's records.
+    if (!change.removedCopy.empty())
+        PutCopyBack(change.removedCopy, change.removedCopyBytes);
+    try {
+        if (change.kind == KeyFileChange::Kind::Append)
+            CutTo(lock.path(), change.lengthBefore);
+        else if (change.kind == KeyFileChange::Kind::ListRewrite)
+            PutBackupBack(change.listFile, change.backup);
+        else
+            PutBackupBack(lock.path(), change.backup);
+    } catch (...) {
+        // The merged file stays; the copy would only be merged a second time.
+        if (!change.removedCopy.empty())
+            ::unlink(change.removedCopy.c_str());
+        throw;
+    }
     // Ids handed out stay used: HighestId is left as it is.
     state.KeyFileStamp = StampOf(state.KeyFileName);
 }

@@ -13,12 +13,18 @@ struct KeyFileChange {
         None,     // nothing to take back
         Append,   // lines added at the end: cut back to lengthBefore
         Rewrite,  // the file replaced whole: its backup holds the previous file
+        ListRewrite, // the list file replaced whole: its backup holds the previous list file
     };
     Kind kind = Kind::None;
     int64_t lengthBefore = 0;   // Append: the key file's length before the change
     std::string backup;         // Rewrite: where the previous file lies
     FileStamp fileAfter;        // the key file as the change left it
     FileStamp backupAfter;      // Rewrite: the backup as the change left it
+    std::string listFile;       // ListRewrite: the list file (fileAfter and backup then are its)
+    // A merge removed a sync engine's conflict copy: where it lay and what it
+    // held, so that undo puts it back beside the previous file.
+    std::string removedCopy;
+    std::string removedCopyBytes;
 };
 
 // The receipt of an append to keyFile that found it `lengthBefore` bytes long;
@@ -30,12 +36,18 @@ KeyFileChange AppendedChange(const std::string& keyFile, int64_t lengthBefore);
 // Call it under the key file's lock, right after the rewrite.
 KeyFileChange RewrittenChange(const std::string& keyFile, const std::string& backup);
 
-// Whether the key file, and for a rewrite its backup, are still exactly as the
-// change left them, so that taking it back loses nobody's work.
+// The receipt of a rewrite of the list file that left the previous one at
+// `backup`; nothing to take back when either cannot be found.
+KeyFileChange RewrittenListChange(const std::string& listFile, const std::string& backup);
+
+// Whether the key file (the list file for ListRewrite), and for a rewrite its
+// backup, are still exactly as the change left them, and nothing took the
+// place of a removed conflict copy, so that taking it back loses nobody's work.
 bool CanTakeBack(const std::string& keyFile, const KeyFileChange& change);
 
 // Takes the change back under the key file's lock: cuts an append off again or
-// puts a rewrite's backup in the key file's place. Raises AppError
+// puts a rewrite's backup in the key file's (or list file's) place, after
+// writing a removed conflict copy back where it lay. Raises AppError
 // kListChangedMeanwhile (and changes nothing) when the files are no longer as
 // the change left them, FileError when the file cannot be cut or renamed.
 // Leaves state's stamp at the file as it is afterwards.

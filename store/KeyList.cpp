@@ -4,6 +4,8 @@
 #include "store/KeyFile.h"
 #include "store/Text.h"
 
+#include <algorithm>
+
 void KeyList::SetListFileName(const std::string& path)
 {
     state_.ListFileName = path;
@@ -12,6 +14,7 @@ void KeyList::SetListFileName(const std::string& path)
 const ListSettings& KeyList::Open(const std::string& path)
 {
     state_.ListFileName = path;
+    listStamp_ = StampOf(path);
     settings_ = ReadListSettings(path);
     state_.KeyColumn = settings_.KeyColumn;
     state_.DoubleClickAction = settings_.DoubleClickAction;
@@ -31,22 +34,24 @@ std::string KeyList::KeyFileNotice() const
 void KeyList::Load(int filter)
 {
     filter_ = filter;
-    LoadRows(state_, table_, filter);
+    rows_ = 0;
+    rows_ = LoadRows(state_, table_, filter, &seen_);
 }
 
 void KeyList::Append(const KeyRecord& record)
 {
-    AppendRecord(state_, record, &lastChange_);
+    AppendRecord(state_, record, &lastChange_, &seen_);
 }
 
-void KeyList::Replace(int32_t id, const KeyRecord& record)
+void KeyList::Replace(int32_t id, const KeyRecord& record, WriteOver over)
 {
-    ReplaceRecord(state_, id, record, &lastChange_);
+    NoteShownLines({id});
+    ReplaceRecord(state_, id, record, RewriteBy{&lastChange_, &seen_, over});
 }
 
 bool KeyList::Sort(const std::function<bool()>& confirm)
 {
-    return SortKeyFile(state_, confirm, &lastChange_);
+    return SortKeyFile(state_, confirm, &lastChange_, &seen_);
 }
 
 void KeyList::Import(const ImportOptions& options)
@@ -74,14 +79,16 @@ std::string KeyList::Caption(int col) const
     return std::string(table_.Cell(col, 0));
 }
 
-size_t KeyList::Delete(const std::vector<int32_t>& ids)
+size_t KeyList::Delete(const std::vector<int32_t>& ids, WriteOver over)
 {
-    return DeleteRecords(state_, ids, &lastChange_);
+    NoteShownLines(ids);
+    return DeleteRecords(state_, ids, &lastChange_, &seen_, over);
 }
 
-size_t KeyList::Move(const std::vector<int32_t>& ids, int32_t group)
+size_t KeyList::Move(const std::vector<int32_t>& ids, int32_t group, WriteOver over)
 {
-    return MoveRecords(state_, ids, group, &lastChange_);
+    NoteShownLines(ids);
+    return MoveRecords(state_, ids, group, &lastChange_, &seen_, over);
 }
 
 bool KeyList::CanUndo() const
@@ -91,8 +98,33 @@ bool KeyList::CanUndo() const
 
 void KeyList::Undo()
 {
+    const bool listFile = lastChange_.kind == KeyFileChange::Kind::ListRewrite;
     TakeBack(state_, lastChange_);
     lastChange_ = KeyFileChange();
+    if (listFile)
+        Open(state_.ListFileName);
+}
+
+std::vector<ConflictCopy> KeyList::ConflictCopies() const
+{
+    return FindConflictCopies(state_.KeyFileName, state_.ListFileName);
+}
+
+MergePlan KeyList::PlanMerge(const ConflictCopy& copy) const
+{
+    return ::PlanMerge(state_, copy);
+}
+
+MergeReport KeyList::Merge(const ConflictCopy& copy, const MergeChoices& choices)
+{
+    const MergeReport report = MergeConflictCopy(state_, copy, choices, &lastChange_);
+    if (copy.OfListFile) {
+        // The window follows the file at once: title, groups and options.
+        const KeyFileChange kept = lastChange_;
+        Open(state_.ListFileName);
+        lastChange_ = kept;
+    }
+    return report;
 }
 
 std::optional<KeyHolder> KeyList::SameKey(std::string_view key, std::optional<int32_t> ownId) const
@@ -114,6 +146,11 @@ void KeyList::SaveSettings(const ListFileSettings& settings)
 {
     WriteListFileSettings(state_.ListFileName, settings);
     // The window follows the file at once: title, groups and double click.
+    Reopen();
+}
+
+void KeyList::Reopen()
+{
     // The key file is untouched, so its last change can still be taken back.
     const KeyFileChange kept = lastChange_;
     Open(state_.ListFileName);
@@ -122,10 +159,47 @@ void KeyList::SaveSettings(const ListFileSettings& settings)
 
 void KeyList::SaveColumnWidths(const std::vector<int32_t>& widths)
 {
+    // Only what this window wrote changed, when the file was as it knew it.
+    const bool known = StampOf(state_.ListFileName) == listStamp_;
     WriteColumnWidths(state_.ListFileName, widths);
+    if (known)
+        listStamp_ = StampOf(state_.ListFileName);
 }
 
 bool KeyList::GroupHasRecords(int32_t group) const
 {
     return ::GroupHasRecords(state_, group);
+}
+
+void KeyList::NoteShownLines(const std::vector<int32_t>& ids)
+{
+    // The table holds every line it shows whole, so a load keeps nothing
+    // beside it; only a change looks up the few lines it needs, once.
+    std::vector<int32_t> missing;
+    for (int32_t id : ids)
+        if (!seen_.Lines.Of(id))
+            missing.push_back(id);
+    if (missing.empty())
+        return;
+    std::sort(missing.begin(), missing.end());
+    missing.erase(std::unique(missing.begin(), missing.end()), missing.end());
+    std::vector<uint64_t> sums(missing.size(), 0);
+    std::vector<bool> shown(missing.size(), false);
+    const char sep = state_.Separator;
+    for (int row = 1; row < rows_; ++row) {
+        const std::string_view line = table_.RowLine(row);
+        const size_t p = line.find(sep);
+        if (p == std::string_view::npos)
+            continue;
+        const auto id = TryStrToInt(line.substr(0, p));
+        const auto at = id ? std::lower_bound(missing.begin(), missing.end(), *id) : missing.end();
+        if (at != missing.end() && *at == *id) {
+            const size_t i = static_cast<size_t>(at - missing.begin());
+            sums[i] += LineHash(line);
+            shown[i] = true;
+        }
+    }
+    for (size_t i = 0; i < missing.size(); ++i)
+        if (shown[i])
+            seen_.Lines.Set(missing[i], sums[i]);
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "store/ConflictMerge.h"
 #include "store/DuplicateKeys.h"
 #include "store/Import.h"
 #include "store/KeyFileChange.h"
@@ -17,6 +18,8 @@
 #include "store/KeyTable.h"
 #include "store/ListSettings.h"
 #include "store/ListState.h"
+#include "store/SeenKeyFile.h"
+#include "store/StaleRecords.h"
 
 class KeyList {
 public:
@@ -42,23 +45,43 @@ public:
     int FirstFilter() const { return settings_.GroupNames.empty() ? 0 : 1; }
 
     // Loads the header and the records of group `filter` (0: all) into the
-    // table. Raises what LoadRows raises; the rows read so far stay.
+    // table: what a later change checks its records against. Raises what
+    // LoadRows raises; the rows read so far stay.
     void Load(int filter);
+
+    // What Refresh found.
+    struct RefreshResult {
+        enum class Kind { Unchanged, Appended, Reloaded } KeyFile = Kind::Unchanged;
+        bool ListFileChanged = false;   // settings, title and groups were read again
+        size_t FirstNewRow = 0;         // Appended: the first table row added
+    };
+    // Brings the open list up to the files as they are now: the list file's
+    // settings again when it changed; the current filter's rows: nothing when
+    // the key file is as this list last read or wrote it, only the new tail
+    // when it only grew and what was there is unchanged, else a full reload.
+    // This list's own changes count as read (the caller reloads after them).
+    // Raises what Load raises.
+    RefreshResult Refresh();
     // The filter of the last Load.
     int Filter() const { return filter_; }
 
     // Appends a record with the next id. No key file: nothing happens.
     void Append(const KeyRecord& record);
     // Replaces every record line of `id`, keeping the previous file as ".tmp".
-    void Replace(int32_t id, const KeyRecord& record);
+    // IfUnchanged: raises RecordChangedElsewhere and writes nothing when the
+    // lines of `id` on disk are not those this list shows (its table rows) or
+    // last wrote. A record that is gone raises it (Gone) with either choice.
+    void Replace(int32_t id, const KeyRecord& record, WriteOver over = WriteOver::IfUnchanged);
     // Sorts the key file after confirm() said yes; false when it said no.
     bool Sort(const std::function<bool()>& confirm);
     // Imports the keys of an import file as new records.
     void Import(const ImportOptions& options);
-    // Removes the records of `ids` in one rewrite (".tmp" backup); returns how many.
-    size_t Delete(const std::vector<int32_t>& ids);
-    // Puts the records of `ids` into group `group` in one rewrite; returns how many.
-    size_t Move(const std::vector<int32_t>& ids, int32_t group);
+    // Removes the records of `ids` in one rewrite (".tmp" backup); returns how
+    // many lines. IfUnchanged checks every id as Replace does.
+    size_t Delete(const std::vector<int32_t>& ids, WriteOver over = WriteOver::IfUnchanged);
+    // Puts the records of `ids` into group `group` in one rewrite; returns how
+    // many lines. IfUnchanged checks every id as Replace does.
+    size_t Move(const std::vector<int32_t>& ids, int32_t group, WriteOver over = WriteOver::IfUnchanged);
 
     // Whether this window has changed the key file since it opened the list
     // (and not taken that change back).
@@ -72,6 +95,14 @@ public:
     // Takes that change back; raises AppError kListChangedMeanwhile when the
     // file changed since. One level: afterwards there is nothing to take back.
     void Undo();
+
+    // The sync engines' conflict copies beside the key file and the list file, oldest first.
+    std::vector<ConflictCopy> ConflictCopies() const;
+    // What merging `copy` would do, from the files as they are now.
+    MergePlan PlanMerge(const ConflictCopy& copy) const;
+    // Merges `copy` with these answers and removes it; Undo puts back the
+    // previous file and the copy. A list file copy reopens the list's settings.
+    MergeReport Merge(const ConflictCopy& copy, const MergeChoices& choices);
 
     // The first other record whose key is the same as `key` (ignoring case,
     // blanks and dashes), as the key file holds it now.
@@ -112,6 +143,17 @@ private:
     ListSettings settings_;
     ListState state_;
     KeyTable table_;
+    // Reads the list file's settings again, keeping the last change's receipt.
+    void Reopen();
+    // Adds the rows of the bytes after what was read; false where it cannot.
+    bool ReadTail(size_t* firstNewRow);
+    // Notes the lines the table shows for those of `ids` that this list has
+    // not written since its load, so a checked change compares against them.
+    void NoteShownLines(const std::vector<int32_t>& ids);
+
     int filter_ = 0;
     KeyFileChange lastChange_;
+    SeenKeyFile seen_;   // its Lines: what this list wrote since the load, and what it checked
+    std::optional<FileStamp> listStamp_;
+    int rows_ = 0;   // table rows that hold a line of the file, the header included
 };

@@ -65,16 +65,33 @@ bool ParseLine(ListState& state, KeyTable& table, std::string_view line, int fil
 
 } // namespace
 
+void NoteLines(SeenLines& seen, std::string_view lines, char separator, bool& firstLine)
+{
+    khio::ForEachLine(lines, [&](std::string_view line) {
+        if (std::exchange(firstLine, false))
+            return;   // the header
+        const size_t p = line.find(separator);
+        if (p == std::string_view::npos)
+            return;
+        if (const auto id = TryStrToInt(line.substr(0, p)))
+            seen.Add(*id, line);
+    });
+}
+
 bool ParseKeyLine(ListState& state, KeyTable& table, std::string_view line, int filter, int row)
 {
     return ParseLine(state, table, line, filter, row, false);
 }
 
-void LoadRows(ListState& state, KeyTable& table, int filter)
+int LoadRows(ListState& state, KeyTable& table, int filter, SeenKeyFile* seen)
 {
     state.HighestId = 0;
     state.KeyFileStamp.reset();
     table.Clear();
+    if (seen) {
+        seen->Lines.Clear();
+        seen->Known = false;
+    }
     // A folder in the key file's place is an error the user must see, not an empty list.
     if (khio::FolderExists(state.KeyFileName)) {
         state.HighestIdComplete = false;
@@ -82,23 +99,38 @@ void LoadRows(ListState& state, KeyTable& table, int filter)
     }
     if (!khio::FileExists(state.KeyFileName)) {
         state.HighestIdComplete = true;
-        return;
+        if (seen)
+            seen->SetWhole(std::nullopt, {});
+        return 0;
     }
     // HighestId counts for the file as it was read only if nothing changed it meanwhile.
     const auto stampBefore = StampOf(state.KeyFileName);
-    const auto keepStamp = [&] {
-        if (stampBefore && StampOf(state.KeyFileName) == stampBefore)
+    // What was read counts as seen only if nothing changed the file meanwhile;
+    // after a conversion error the rows stop early, so no tail can follow them.
+    SeenKeyFile read;
+    const auto keepStamp = [&](bool complete) {
+        if (stampBefore && StampOf(state.KeyFileName) == stampBefore) {
             state.KeyFileStamp = stampBefore;
+            if (seen) {
+                seen->Stamp = stampBefore;
+                seen->End = complete ? read.End : 0;
+                seen->Last = complete ? std::move(read.Last) : std::string();
+                seen->Known = true;
+            }
+        }
     };
     // Room for every line, which only a load of all groups fills; a record
-    // line is rarely shorter than 32 bytes. Room not filled costs no memory.
+    // line is rarely shorter than 32 bytes. Room not filled costs no memory,
+    // and the slack lets lines that are appended later join without a copy.
     const size_t size = khio::RegularFileSize(state.KeyFileName);
-    table.Reserve(static_cast<int>(std::min<size_t>(size / 32 + 2, 1u << 30)), size + 2);
+    table.Reserve(static_cast<int>(std::min<size_t>(size / 32 + 2, 1u << 30)), size + size / 16 + (size_t(1) << 16));
 
     int row = 0;
     std::exception_ptr convertError;
     try {
         khio::ReadPieces(state.KeyFileName, table.ReadStorage(), [&](std::string_view lines) {
+            if (seen)
+                read.Extend(lines);
             if (convertError) {
                 // The rest of the file is still read for its ids, so that records
                 // written before the next full load cannot reuse one of them.
@@ -130,7 +162,7 @@ void LoadRows(ListState& state, KeyTable& table, int filter)
         table.ClearRow(row);
         table.SetRowCount(row);
         state.HighestIdComplete = true;
-        keepStamp();
+        keepStamp(false);
         std::rethrow_exception(convertError);
     }
     if (row < 2) {
@@ -142,7 +174,8 @@ void LoadRows(ListState& state, KeyTable& table, int filter)
     }
     table.SetFixedRows(1);
     state.HighestIdComplete = true;
-    keepStamp();
+    keepStamp(true);
+    return row;
 }
 
 std::optional<KeyRecord> ReadRecord(const ListState& state, int32_t id)

@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "FieldCheck.h"
+#include "StaleQuestion.h"
 #include "SameKeyQuestions.h"
 #include "windowkit/Controls.h"
 #include "windowkit/Cp1252.h"
@@ -285,14 +286,31 @@ void EntryDialog::saveRecord()
 
 bool EntryDialog::save(const KeyRecord& record)
 {
-    return RunCommand(this, [&] {
+    bool written = true;
+    const bool ran = RunCommand(this, [&] {
         if (!editMode_)
             list_.Append(record);
         else if (editId_)
-            list_.Replace(*editId_, record);
+            written = ChangeUnlessStale(
+                this, [&](WriteOver over) { replaceOrAddAgain(*editId_, record, over); },
+                [this] { emit reloadRequested(); }, QString::fromUtf8(kAddedAgainNote));
         else
             throw ConvertError::NotAnInteger(std::string());
     });
+    return ran && written;
+}
+
+void EntryDialog::replaceOrAddAgain(int32_t id, const KeyRecord& record, WriteOver over)
+{
+    try {
+        list_.Replace(id, record, over);
+    } catch (const RecordChangedElsewhere& stale) {
+        // Another writer removed the record and the user saves anyway: what
+        // was typed comes back as a new record rather than being dropped.
+        if (over != WriteOver::Anyway || stale.Gone.empty())
+            throw;
+        list_.Append(record);
+    }
 }
 
 void EntryDialog::clearForNext()

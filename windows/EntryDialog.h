@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "store/KeyRecord.h"
+#include "store/StaleRecords.h"
 
 class KeyList;
 class QComboBox;
@@ -68,12 +69,23 @@ public:
     QPushButton* closeButton = nullptr;
     QPushButton* startButton = nullptr;
 
+    // Said below the stale question where the edited record is gone.
+    static constexpr const char* kAddedAgainNote =
+        "Er wurde dort gelöscht. „Trotzdem speichern“ fügt ihn als neuen Eintrag hinzu.";
+
+signals:
+    // The user chose "Neu laden" after another writer changed the edited record:
+    // the owner shows the list as it is now; the dialog keeps what was typed.
+    void reloadRequested();
+
 protected:
     // Runs recogniseManufacturer and normaliseKey when the focus leaves those fields for another
     // control of the dialog; notes the text before each key press in manufacturerBox and programBox.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Replaces record `id`; written anyway over a record that is gone, adds it anew.
+    void replaceOrAddAgain(int32_t id, const KeyRecord& record, WriteOver over);
     void buildFields(const QString& suggestionFolder);
     void buildOptionsAndButtons();
     void connectCompletion();

@@ -232,6 +232,12 @@ void ListView::showGroups()
     load(currentTab());
 }
 
+void ListView::showGroupTabs()
+{
+    const QSignalBlocker quiet(tabs_);
+    setGroupTabs();
+}
+
 void ListView::setGroupTabs()
 {
     const std::vector<std::string>& names = list_.Settings().GroupNames;
@@ -254,9 +260,14 @@ void ListView::reload()
 
 void ListView::load(int filter)
 {
+    loadWith([this, filter] { list_.Load(filter); });
+}
+
+void ListView::loadWith(const std::function<void()>& read)
+{
     {
         ReloadScope scope(model_);
-        list_.Load(filter);
+        read();
     }
     // A reload shows every row of the tab again.
     setSameKeysShown(false);
@@ -266,12 +277,17 @@ void ListView::load(int filter)
 
 void ListView::reloadKeepingView()
 {
+    reloadKeepingView([this] { list_.Load(currentTab()); });
+}
+
+void ListView::reloadKeepingView(const std::function<void()>& read)
+{
     const std::vector<int32_t> ids = selectedIds();
     const std::optional<int32_t> current =
         grid_->currentIndex().isValid() ? idOfRow(selectedRow()) : std::nullopt;
     const int scroll = grid_->verticalScrollBar()->value();
     const bool sameKeys = sameKeys_;
-    load(currentTab());
+    loadWith(read);
     if (sameKeys && currentTab() == 0) {
         model_->setOnlyRows(RowsWithSameKeys(list_.Table(), list_.State().KeyColumn));
         setSameKeysShown(model_->rowCount() > 0);

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,6 +36,8 @@ public:
     // After the list settings changed: tab captions follow the group names and
     // the current tab is read anew. Raises what loading raises.
     void showGroups();
+    // Tab captions follow the group names; the rows shown stay.
+    void showGroupTabs();
     // Reads the current tab anew; the first shown row becomes the selected one.
     // Raises what loading raises.
     void reload();
@@ -42,6 +45,10 @@ public:
     // filter text, the same-keys view, the selected records and the scroll
     // position. Raises what loading raises.
     void reloadKeepingView();
+    // As reloadKeepingView, with `read` bringing the list's table up to the
+    // files instead of a load of the current tab (a refresh that reads only
+    // what changed). Raises what `read` raises.
+    void reloadKeepingView(const std::function<void()>& read);
 
     // Index of the selected tab: 0 "Alle", n group n.
     int currentTab() const;
@@ -115,6 +122,8 @@ private:
     void onTabClicked(int index);
     // Loads group `filter` inside a model reset and selects the first shown row.
     void load(int filter);
+    // As load, reading through `read`.
+    void loadWith(const std::function<void()>& read);
     // Tab captions 1.. as the group names of the settings; "Alle" stays.
     void setGroupTabs();
     // Gives the grid `count` columns of the default width, then `widths` as far as given.

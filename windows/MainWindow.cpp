@@ -9,7 +9,10 @@
 #include <QMenuBar>
 #include <QTabBar>
 #include <QToolBar>
+#include <QVBoxLayout>
 
+#include "ConflictBar.h"
+#include "ListFollower.h"
 #include "ListView.h"
 #include "MissingList.h"
 #include "Pictures.h"
@@ -110,17 +113,29 @@ MainWindow::MainWindow(const QStringList& args, QWidget* parent) : QMainWindow(p
     // No toolbar toggling menu on a right click: the toolbar is fixed.
     setContextMenuPolicy(Qt::NoContextMenu);
 
-    view_ = new ListView(list_, this);
-    setCentralWidget(view_);
+    // The conflict bar stands above the list, outside the view of its rows.
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    conflictBar_ = new ConflictBar(central);
+    layout->addWidget(conflictBar_);
+    view_ = new ListView(list_, central);
+    layout->addWidget(view_, 1);
+    setCentralWidget(central);
     clipboardText_ = new QLineEdit(view_);
     clipboardText_->setObjectName(QStringLiteral("clipboardText"));
     clipboardText_->hide();
     connect(view_, &ListView::activated, this, &MainWindow::runDoubleClickAction);
     connect(view_, &ListView::reloaded, this, [this] {
+        // What was just read is what the window shows: no second reload for it.
+        if (follower_)
+            follower_->shown();
         if (undo_)
             updateUndo();
     });
     buildCommands();
+    buildFollowing();
     // Before any window of ours is active, so the window that was active
     // when keyhoards started counts as the other program's.
     StartTypingTracker();
@@ -234,6 +249,7 @@ void MainWindow::applyListFile(const std::string& path)
     updateTitle();
     // Said before the empty table shows, so nobody takes it for a lost list.
     checkKeyFile();
+    followList();
     view_->showList();
 }
 

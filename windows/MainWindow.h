@@ -15,6 +15,8 @@ class QLineEdit;
 class QMenu;
 class QToolBar;
 class QAction;
+class ConflictBar;
+class ListFollower;
 
 class MainWindow final : public QMainWindow {
     Q_OBJECT
@@ -70,6 +72,18 @@ public:
     QAction* undoAction() const { return undo_; }
     // The grid's popup menu, for tests.
     QMenu* popupMenu() const { return popupMenu_; }
+    // The bar above the list that tells of sync engines' conflict copies.
+    ConflictBar* conflictBar() const { return conflictBar_; }
+    // What tells the window of other programs' changes to its files.
+    ListFollower* follower() const { return follower_; }
+
+    // Following the list's files (MainWindowFollow.cpp): shows what another
+    // program changed, keeping tab, selected records, scroll position and filter.
+    void followFiles(bool keyFile, bool listFile);
+    // Shows the bar when conflict copies lie beside the list's files.
+    void showConflictCopies();
+    // "Zusammenführen…": merges the conflict copies one after the other, oldest first.
+    void mergeConflictCopies();
 
     // Remembers what the next start restores: the list and its tab, the
     // window's place, and the column widths the user dragged (in the list file).
@@ -92,6 +106,9 @@ private:
     void afterChange();
     void updateUndo();
     void fillMoveMenus();
+    void buildFollowing();
+    // Watches the open list's files (after opening or when the key file moved).
+    void followList();
     // The title for the open list, marked when its key file cannot be written.
     void updateTitle();
     // Says at once when the open list's key file is missing, and offers to create it.
@@ -102,6 +119,8 @@ private:
     QLineEdit* clipboardText_ = nullptr;
     QMenu* popupMenu_ = nullptr;
     QAction* undo_ = nullptr;
+    ConflictBar* conflictBar_ = nullptr;
+    ListFollower* follower_ = nullptr;
     QAction* sameKeys_ = nullptr;
     std::vector<QMenu*> moveMenus_;   // "In Gruppe verschieben" in the edit menu and the popup
 };

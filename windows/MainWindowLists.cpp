@@ -10,6 +10,7 @@
 
 #include "ExportDialog.h"
 #include "ListSettingsDialog.h"
+#include "StaleQuestion.h"
 #include "ListView.h"
 #include "windowkit/Cp1252.h"
 #include "windowkit/Messages.h"
@@ -72,8 +73,8 @@ void MainWindow::deleteRecords()
                 named << view_->cellText(1, row) + QStringLiteral(" – ") + view_->cellText(2, row);
         if (AskQuestion(this, deleteQuestion(named), {QStringLiteral("&Ja"), QStringLiteral("&Nein")}, 1) != 0)
             return;
-        list_.Delete(ids);
-        afterChange();
+        if (ChangeUnlessStale(this, [&](WriteOver over) { list_.Delete(ids, over); }, [this] { followFiles(true, true); }))
+            afterChange();
     });
 }
 
@@ -83,8 +84,9 @@ void MainWindow::moveToGroup(int group)
         const std::vector<int32_t> ids = view_->selectedIds();
         if (ids.empty())
             return;
-        list_.Move(ids, group);
-        afterChange();
+        if (ChangeUnlessStale(this, [&](WriteOver over) { list_.Move(ids, group, over); },
+                              [this] { followFiles(true, true); }))
+            afterChange();
     });
 }
 

@@ -79,6 +79,7 @@ void MainWindow::editRecord()
         {
             EntryDialog dialog(this, list_, ProgramFolder());
             dialog.EditRecord(view_->idOfRow(view_->selectedRow()), view_->currentRecord());
+            connect(&dialog, &EntryDialog::reloadRequested, this, [this] { followFiles(true, true); });
             dialog.exec();
         }
         reloadCurrentTab();

@@ -88,6 +88,21 @@ void Load(benchmark::State& st, int filter)
 void LoadRows_Alle(benchmark::State& st) { Load(st, 0); }
 BENCHMARK(LoadRows_Alle)->Arg(100000)->Arg(1000000)->MinTime(2.0)->Unit(benchmark::kMillisecond);
 
+// The window's load, which also notes the file as read for the refresh.
+void LoadRows_AlleAsTheWindowLoads(benchmark::State& st)
+{
+    ListState state;
+    state.KeyFileName = Files().KeyFile(static_cast<int>(st.range(0)));
+    KeyTable table;
+    SeenKeyFile seen;
+    LoadRows(state, table, 0, &seen);
+    for (auto _ : st) {
+        LoadRows(state, table, 0, &seen);
+        benchmark::DoNotOptimize(table.RowCount());
+    }
+}
+BENCHMARK(LoadRows_AlleAsTheWindowLoads)->Arg(1000000)->MinTime(2.0)->Unit(benchmark::kMillisecond);
+
 void LoadRows_Group2(benchmark::State& st) { Load(st, 2); }
 BENCHMARK(LoadRows_Group2)->Arg(100000)->Arg(1000000)->MinTime(2.0)->Unit(benchmark::kMillisecond);
 

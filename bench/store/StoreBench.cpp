@@ -112,7 +112,7 @@ void ReplaceRecord_OneOf100k(benchmark::State& st)
     state.KeyFileName = path;
     const KeyRecord record{2, "Neu", "Programm", "AAAAA-BBBBB-CCCCC-DDDDD-EEEEE", "ersetzt"};
     for (auto _ : st)
-        ReplaceRecord(state, "50000", record);
+        ReplaceRecord(state, 50000, record);
 }
 BENCHMARK(ReplaceRecord_OneOf100k)->Unit(benchmark::kMillisecond);
 

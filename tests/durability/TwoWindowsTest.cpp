@@ -120,4 +120,33 @@ INSTANTIATE_TEST_SUITE_P(
         PairCase{"import_while_sort", {"import", "@a.txt"}, {"sort-loop", "5"}, Keys("IA", 2000)}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Two windows save an edit of one record at the same moment, each checked
+// against what it loaded: the check runs under the lock, so exactly one edit
+// is written and the other window is told, never both written one over the other.
+TEST(TwoCheckedEdits, OneIsWrittenAndTheOtherRefused)
+{
+    for (int run = 0; run < 4 * kRuns; ++run) {
+        Folder dir;
+        const std::string key = dir.Path("keylist.txt");
+        Write(key, MakeKeyFile(1000, run));
+        const std::string go = "KH_GO=" + dir.Path("go");
+        WorkerProcess first({key, "replace-checked", "500", "Erster"}, {go, "KH_READY=1"});
+        WorkerProcess second({key, "replace-checked", "500", "Zweiter"}, {go, "KH_READY=1"});
+        // Both have read the record before either changes it.
+        ASSERT_TRUE(first.WaitForMark());
+        ASSERT_TRUE(second.WaitForMark());
+        Write(dir.Path("go"), "");
+        const int a = first.Wait(), b = second.Wait();
+        ASSERT_TRUE(WIFEXITED(a) && WIFEXITED(b)) << first.ErrorText() << second.ErrorText();
+        const int codeA = WEXITSTATUS(a), codeB = WEXITSTATUS(b);
+        ASSERT_TRUE((codeA == 0 && codeB == 3) || (codeA == 3 && codeB == 0))
+            << "run " << run << ": exit " << codeA << " and " << codeB << first.ErrorText() << second.ErrorText();
+        std::string written;
+        for (const auto& fields : Records(Read(key)))
+            if (fields[0] == "500")
+                written = fields[2];
+        EXPECT_EQ(written, codeA == 0 ? "Erster" : "Zweiter") << "run " << run;
+    }
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 //
 //   keyfile_worker <keyfile> tidy                   what a window does as it opens the list
 //   keyfile_worker <keyfile> replace <id> <text>     edit: the record's manufacturer becomes text
+//   keyfile_worker <keyfile> replace-checked <id> <text>   the same, only while the record is as loaded
 //   keyfile_worker <keyfile> sort
 //   keyfile_worker <keyfile> import <file>
 //   keyfile_worker <keyfile> append <count> <tag>   adds records with keys <tag>0, <tag>1, ...
@@ -11,9 +12,10 @@
 //
 // With KH_GO=<path> the worker loads the list and then waits until that file
 // exists, so two workers start their changes together, each with what it read
-// before. With KH_PAUSE_AT=temp|backup a rewrite writes "P" to standard
+// before; with KH_READY=1 as well it first writes "R" to standard output. With KH_PAUSE_AT=temp|backup a rewrite writes "P" to standard
 // output at that point and waits there to be killed.
-// Exit status: 0 done, 2 the store raised an error (its text on stderr), 1 usage.
+// Exit status: 0 done, 2 the store raised an error (its text on stderr), 1 usage,
+// 3 a checked change was refused because another writer changed the record.
 
 #include <chrono>
 #include <cstdio>
@@ -29,6 +31,8 @@
 #include "store/KeyFile.h"
 #include "store/KeyTable.h"
 #include "store/ListState.h"
+#include "store/SeenKeyFile.h"
+#include "store/StaleRecords.h"
 
 namespace {
 
@@ -48,6 +52,8 @@ void WaitForGo()
     const char* go = std::getenv("KH_GO");
     if (!go)
         return;
+    if (std::getenv("KH_READY"))
+        (void)!::write(STDOUT_FILENO, "R", 1);
     while (!khio::FileExists(go))
         std::this_thread::sleep_for(std::chrono::microseconds(200));
 }
@@ -76,13 +82,23 @@ int Run(int argc, char** argv)
     }
     TidyKeyFileFolder(state.KeyFileName);
     KeyTable table;
-    LoadRows(state, table, 0);
+    SeenKeyFile seen;
+    LoadRows(state, table, 0, &seen);
+    bool header = true;
+    NoteLines(seen.Lines, khio::ReadFile(state.KeyFileName), state.Separator, header);
     WaitForGo();
     const auto yes = [] { return true; };
     if (op == "tidy") {
         return 0;
     } else if (op == "replace" && argc == 5) {
         ReplaceRecord(state, std::atoi(argv[3]), Record(1, argv[4], "KEY"));
+    } else if (op == "replace-checked" && argc == 5) {
+        try {
+            ReplaceRecord(state, std::atoi(argv[3]), Record(1, argv[4], "KEY"),
+                          RewriteBy{nullptr, &seen, WriteOver::IfUnchanged});
+        } catch (const RecordChangedElsewhere&) {
+            return 3;
+        }
     } else if (op == "sort") {
         SortKeyFile(state, yes);
     } else if (op == "import" && argc == 4) {

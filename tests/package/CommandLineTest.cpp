@@ -144,3 +144,99 @@ TEST(CommandLine, ListFileBeginningWithADashOpensAfterTheEndOfOptions)
         EXPECT_TRUE(r.out.contains(QStringLiteral("rows: 1\n"))) << name << ": " << r.out.toStdString();
     }
 }
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    f.write(bytes);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+} // namespace
+
+// The merge of conflict copies for a machine without a display: defaults that
+// drop nothing, one line per copy, oldest first, and the copies gone.
+TEST(CommandLine, MergeConflictsTakesTheDefaultsWithoutADisplay)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray header = "id;Gruppe;Firma;Software;Code;Notiz\r\n";
+    writeFile(dir.filePath("list.ini"), "[Gruppen]\r\n1=B\xFCro\r\n[Optionen]\r\nTitel=Meine\r\n");
+    writeFile(dir.filePath("keylist.txt"), header + "1;1;A;a;K1;;\r\n2;1;B;b;K2;;\r\n");
+    writeFile(dir.filePath("keylist.sync-conflict-20261217-144030-IEEEPWP.txt"),
+              header + "1;1;A;a;K1;;\r\n2;1;C;c;K3;;\r\n");
+    writeFile(dir.filePath("keylist (Anna's conflicted copy 2026-12-16).txt"), header + "5;1;D;d;K5;;\r\n");
+    writeFile(dir.filePath("list (conflicted copy 2026-12-17 090000).ini"),
+              "[Gruppen]\r\n1=Spiele\r\n[Optionen]\r\nTitel=Unsere\r\n");
+
+    const Outcome r = run(kKeyhoards, {QStringLiteral("--merge-conflicts"), dir.filePath("list.ini")}, withoutDisplay());
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.err, QString());
+    EXPECT_EQ(r.out,
+              QStringLiteral("keylist (Anna's conflicted copy 2026-12-16).txt (Dropbox, 16.12.2026): "
+                             "1 Eintrag übernommen, 0 neue Nummern vergeben, 0 Einträge doppelt behalten\n"
+                             "list (conflicted copy 2026-12-17 090000).ini (Nextcloud/ownCloud, 17.12.2026 09:00:00): "
+                             "1 Gruppe übernommen; von der Liste behalten: [Optionen] Titel\n"
+                             "keylist.sync-conflict-20261217-144030-IEEEPWP.txt (Syncthing, 17.12.2026 14:40:30): "
+                             "1 Eintrag übernommen, 1 neue Nummer vergeben, 1 Eintrag doppelt behalten\n"));
+    EXPECT_EQ(readFile(dir.filePath("keylist.txt")),
+              header + "1;1;A;a;K1;;\r\n2;1;B;b;K2;;\r\n5;1;D;d;K5;;\r\n6;1;C;c;K3;;\r\n");
+    EXPECT_EQ(readFile(dir.filePath("list.ini")),
+              QByteArray("[Gruppen]\r\n1=B\xFCro\r\n2=Spiele\r\n[Optionen]\r\nTitel=Meine\r\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*conflict*")}, QDir::Files), QStringList());
+}
+
+TEST(CommandLine, MergeConflictsSaysWhenThereIsNothingOrItFails)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    writeFile(dir.filePath("list.ini"), "[Optionen]\r\nTitel=T\r\n");
+    writeFile(dir.filePath("keylist.txt"), "id;Gruppe\r\n1;0;A;a;K;;\r\n");
+    struct Case {
+        QStringList args;
+        int exitCode;
+        QString out;
+        QString errBegins;
+    };
+    const QString missing = dir.filePath("fehlt.ini");
+    const Case cases[] = {
+        {{QStringLiteral("--merge-conflicts"), dir.filePath("list.ini")}, 0,
+         QStringLiteral("Keine Konfliktkopie gefunden.\n"), QString()},
+        {{QStringLiteral("--merge-conflicts"), QStringLiteral("--"), dir.filePath("list.ini")}, 0,
+         QStringLiteral("Keine Konfliktkopie gefunden.\n"), QString()},
+        {{QStringLiteral("--merge-conflicts"), missing}, 1, QString(),
+         QStringLiteral("keyhoards: Datei nicht gefunden")},
+        {{QStringLiteral("--merge-conflicts")}, 2, QString(),
+         QStringLiteral("keyhoards: --merge-conflicts verlangt genau eine Listendatei")},
+        {{QStringLiteral("--merge-conflicts"), QStringLiteral("a.ini"), QStringLiteral("b.ini")}, 2, QString(),
+         QStringLiteral("keyhoards: --merge-conflicts verlangt genau eine Listendatei")},
+    };
+    for (const Case& c : cases) {
+        const Outcome r = run(kKeyhoards, c.args, withoutDisplay());
+        const std::string label = c.args.join(' ').toStdString();
+        EXPECT_EQ(r.exitCode, c.exitCode) << label << ": " << r.err.toStdString();
+        EXPECT_EQ(r.out, c.out) << label;
+        EXPECT_TRUE(r.err.startsWith(c.errBegins)) << label << ": " << r.err.toStdString();
+        if (c.errBegins.isEmpty()) {
+            EXPECT_EQ(r.err, QString()) << label;
+        }
+    }
+
+    // A merge that cannot write: the German error, exit code 1, the copy kept.
+    const QString copy = dir.filePath("keylist.sync-conflict-20261217-144030-IEEEPWP.txt");
+    writeFile(copy, "id;Gruppe\r\n2;0;B;b;K2;;\r\n");
+    QFile::remove(dir.filePath("keylist.txt"));
+    QDir(dir.path()).mkdir(QStringLiteral("keylist.txt"));
+    const Outcome r = run(kKeyhoards, {QStringLiteral("--merge-conflicts"), dir.filePath("list.ini")}, withoutDisplay());
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.startsWith(QStringLiteral("keyhoards: Dateizugriff verweigert"))) << r.err.toStdString();
+    EXPECT_TRUE(QFile::exists(copy));
+}

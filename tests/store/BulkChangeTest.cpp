@@ -87,6 +87,7 @@ protected:
         Bulk::SetUp();
         WriteBytes(dir.File("list.ini"), "[Datei]\r\n1=keylist.txt\r\n");
         list.Open(dir.File("list.ini"));
+        list.Load(0);   // a window changes records it has shown
     }
     KeyList list;
 };
@@ -109,6 +110,7 @@ TEST_F(Undo, EveryChangeIsTakenBackExactly)
     };
     for (const auto& [name, change] : changes) {
         WriteBytes(state.KeyFileName, kHeader + kRecords);
+        list.Load(0);
         change();
         ASSERT_NE(Read(), kHeader + kRecords) << name;
         ASSERT_TRUE(list.CanUndo()) << name;

@@ -9,6 +9,7 @@
 #include "store/Errors.h"
 #include "store/KeyFile.h"
 #include "store/KeyTable.h"
+#include "store/StaleRecords.h"
 #include "store/Text.h"
 
 using namespace testfiles;
@@ -184,7 +185,7 @@ TEST_F(Update, FieldWithSeparatorOrLineBreakIsRefused)
     Write(kHeader + "1;1;a;b;c;d;\r\n");
     for (const KeyRecord& r : {Rec(1, "a;b", "", "", ""), Rec(1, "", "", "K\r\n2;1;x", ""), Rec(1, "", "", "", "x\ny")}) {
         EXPECT_THROW(AppendRecord(state, r), AppError);
-        EXPECT_THROW(ReplaceRecord(state, "1", r), AppError);
+        EXPECT_THROW(ReplaceRecord(state, 1, r), AppError);
     }
     EXPECT_EQ(Read(), kHeader + "1;1;a;b;c;d;\r\n");
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"keylist.txt"});
@@ -284,7 +285,7 @@ TEST_F(Update, AppendThatCannotBeWrittenRaises)
 TEST_F(Update, ReplaceExchangesEveryLineWithThatId)
 {
     Write(kHeader + "1;1;a;b;c;d;\n007;2;e;f;g;h;\r\n\r\nohne Trenner\r\nabc;1;x;\r\n7;3;i;j;k;l;");
-    ReplaceRecord(state, "7", Rec(2, "M\xFC", "P", "K", "R"));
+    ReplaceRecord(state, 7, Rec(2, "M\xFC", "P", "K", "R"));
     EXPECT_EQ(Read(), kHeader + "1;1;a;b;c;d;\r\n7;2;M\xFC;P;K;R;\r\n\r\nohne Trenner\r\nabc;1;x;\r\n7;2;M\xFC;P;K;R;\r\n");
     EXPECT_EQ(ReadBytes(dir.File("keylist.tmp")),
               kHeader + "1;1;a;b;c;d;\n007;2;e;f;g;h;\r\n\r\nohne Trenner\r\nabc;1;x;\r\n7;3;i;j;k;l;");
@@ -294,46 +295,41 @@ TEST_F(Update, ReplaceExchangesEveryLineWithThatId)
 TEST_F(Update, ReplaceKeepsHeaderEvenIfItLooksLikeTheId)
 {
     Write("5;Gruppe;A\r\n5;1;a;b;c;d;\r\n");
-    ReplaceRecord(state, " 5", Rec(1, "n", "n", "n", "n"));
+    ReplaceRecord(state, 5, Rec(1, "n", "n", "n", "n"));
     EXPECT_EQ(Read(), "5;Gruppe;A\r\n5;1;n;n;n;n;\r\n");
 }
 
-TEST_F(Update, ReplaceOfUnknownIdRewritesTheSameLines)
+// An edit of a record that another window deleted must not vanish without a
+// word: nothing is written, and the caller learns which id is gone.
+TEST_F(Update, ReplaceOfAnIdNoLineCarriesWritesNothingAndSaysItIsGone)
 {
     Write(kHeader + "1;1;a;b;c;d;");
-    ReplaceRecord(state, "99", Rec(1, "n", "n", "n", "n"));
-    EXPECT_EQ(Read(), kHeader + "1;1;a;b;c;d;\r\n");
+    try {
+        ReplaceRecord(state, 99, Rec(1, "n", "n", "n", "n"));
+        ADD_FAILURE() << "the edit vanished without a word";
+    } catch (const RecordChangedElsewhere& e) {
+        EXPECT_EQ(e.text(), kRecordChangedElsewhere);
+        EXPECT_EQ(e.Gone, std::vector<int32_t>{99});
+        EXPECT_TRUE(e.Changed.empty());
+    }
+    EXPECT_EQ(Read(), kHeader + "1;1;a;b;c;d;");
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"keylist.txt"});
 }
 
 TEST_F(Update, ReplaceDropsTheOlderBackup)
 {
     Write(kHeader + "1;1;a;b;c;d;\r\n");
     WriteBytes(dir.File("keylist.tmp"), "older backup");
-    ReplaceRecord(state, "1", Rec(1, "n", "n", "n", "n"));
-    ReplaceRecord(state, "1", Rec(1, "m", "m", "m", "m"));
+    ReplaceRecord(state, 1, Rec(1, "n", "n", "n", "n"));
+    ReplaceRecord(state, 1, Rec(1, "m", "m", "m", "m"));
     EXPECT_EQ(ReadBytes(dir.File("keylist.tmp")), kHeader + "1;1;n;n;n;n;\r\n");
     EXPECT_EQ(Read(), kHeader + "1;1;m;m;m;m;\r\n");
-}
-
-TEST_F(Update, ReplaceWithBadIdTouchesNothing)
-{
-    Write(kHeader + "1;1;a;b;c;d;\n");
-    for (const char* bad : {"", "1a", "1 "}) {
-        try {
-            ReplaceRecord(state, bad, Rec(1, "n", "n", "n", "n"));
-            ADD_FAILURE() << "no error for '" << bad << "'";
-        } catch (const ConvertError& e) {
-            EXPECT_EQ(std::string(e.what()), std::string("'") + bad + "' ist kein g\xFCltiger Integerwert");
-        }
-    }
-    EXPECT_EQ(Read(), kHeader + "1;1;a;b;c;d;\n");
-    EXPECT_EQ(dir.Names(), std::vector<std::string>{"keylist.txt"});
 }
 
 TEST_F(Update, ReplaceWithoutKeyFileRaises)
 {
     try {
-        ReplaceRecord(state, "1", Rec(1, "n", "n", "n", "n"));
+        ReplaceRecord(state, 1, Rec(1, "n", "n", "n", "n"));
         ADD_FAILURE() << "no error";
     } catch (const FileError& e) {
         EXPECT_TRUE(IsFileErrorText(e.what(), "Datei nicht gefunden"));
@@ -352,7 +348,7 @@ TEST_F(Update, FailedReplaceLeavesTheKeyFileWhole)
     WriteBytes(dir.File("keylist.tmp"), "older backup");
     {
         FileSizeLimit limit(1000);
-        EXPECT_THROW(ReplaceRecord(state, "5", Rec(1, "n", "n", "n", "n")), FileError);
+        EXPECT_THROW(ReplaceRecord(state, 5, Rec(1, "n", "n", "n", "n")), FileError);
     }
     EXPECT_EQ(Read(), big);
     EXPECT_EQ(ReadBytes(dir.File("keylist.tmp")), "older backup");
@@ -365,7 +361,7 @@ TEST_F(Update, ReplaceInProtectedFolderLeavesTheKeyFileWhole)
     WithPermissionsInForce(dir.Path(), [&] {
         ASSERT_EQ(::chmod(dir.Path().c_str(), 0555), 0);
         try {
-            ReplaceRecord(state, "1", Rec(1, "n", "n", "n", "n"));
+            ReplaceRecord(state, 1, Rec(1, "n", "n", "n", "n"));
             ADD_FAILURE() << "no error";
         } catch (const FileError& e) {
             EXPECT_TRUE(IsFileErrorText(e.what(), "Dateizugriff verweigert"));
@@ -395,7 +391,7 @@ TEST_F(Update, KeyFileThatCarriesTheBackupNameIsRewrittenNotDeleted)
         if (c.sort)
             EXPECT_TRUE(SortKeyFile(state, [] { return true; })) << c.name;
         else
-            ReplaceRecord(state, "1", Rec(1, "n", "n", "n", "n"));
+            ReplaceRecord(state, 1, Rec(1, "n", "n", "n", "n"));
         ASSERT_TRUE(Exists(state.KeyFileName)) << c.name;
         EXPECT_EQ(Read(), c.after) << c.name;
         EXPECT_EQ(dir.Names(), std::vector<std::string>{c.name});
@@ -535,7 +531,7 @@ TEST_F(Update, BackupThatCannotBeMadeStopsAReplaceButNotASort)
         Write(before);
         fs::create_directories(dir.File(backup) + "/inside");
     }
-    EXPECT_THROW(ReplaceRecord(state, "1", Rec(1, "n", "n", "n", "n")), FileError);
+    EXPECT_THROW(ReplaceRecord(state, 1, Rec(1, "n", "n", "n", "n")), FileError);
     EXPECT_EQ(Read(), before);
     EXPECT_TRUE(SortKeyFile(state, [] { return true; }));
     EXPECT_EQ(Read(), kHeader + "1;1;A;x;k;r;\r\n2;1;B;x;k;r;\r\n");

@@ -1,0 +1,350 @@
+#include "store/ConflictMerge.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <cerrno>
+#include <functional>
+#include <string_view>
+#include <unistd.h>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "store/Errors.h"
+#include "store/FileIO.h"
+#include "store/FileLock.h"
+#include "store/KeyFile.h"
+#include "store/KeyIds.h"
+#include "store/ListFileMerge.h"
+#include "store/TempFiles.h"
+#include "store/Text.h"
+
+namespace {
+
+// One line of a key file after its header.
+struct Line {
+    std::string_view text;
+    uint32_t idEnd = kNoId;   // the separator after the id; kNoId: no record line
+    int32_t id = 0;
+    static constexpr uint32_t kNoId = UINT32_MAX;
+    bool IsRecord() const { return idEnd != kNoId; }
+    std::string_view Rest() const { return text.substr(idEnd + 1); }
+};
+
+Line LineOf(std::string_view text, char sep)
+{
+    Line l{text};
+    const size_t p = text.find(sep);
+    if (p != std::string_view::npos && p < Line::kNoId) {
+        if (const auto id = TryStrToInt(text.substr(0, p))) {
+            l.idEnd = static_cast<uint32_t>(p);
+            l.id = *id;
+        }
+    }
+    return l;
+}
+
+// Calls f(line) for each line after the header, without keeping them: the
+// copy is as large as the list.
+template <class F>
+void ForEachRecordLine(std::string_view text, char sep, F&& f)
+{
+    bool header = true;
+    khio::ForEachLine(text, [&](std::string_view line) {
+        if (!std::exchange(header, false))
+            f(LineOf(line, sep));
+    });
+}
+
+// The list's key file read for merging: lines in order, looked up by id and by content.
+struct KeyText {
+    std::string_view header;
+    bool hasHeader = false;
+    std::vector<Line> lines;
+    std::vector<std::pair<int32_t, uint32_t>> byId;      // sorted; the first line of an id first
+    std::vector<std::pair<size_t, uint32_t>> byContent;  // hash of what follows the id, sorted
+    int32_t highest = 0;
+
+    KeyText(std::string_view text, char sep)
+    {
+        khio::ForEachLine(text, [&](std::string_view line) {
+            if (!hasHeader) {
+                hasHeader = true;
+                header = line;
+                return;
+            }
+            lines.push_back(LineOf(line, sep));
+            if (lines.back().IsRecord())
+                highest = std::max(highest, lines.back().id);
+        });
+        std::hash<std::string_view> hash;
+        for (uint32_t i = 0; i < lines.size(); ++i) {
+            if (!lines[i].IsRecord())
+                continue;
+            byId.emplace_back(lines[i].id, i);
+            byContent.emplace_back(hash(lines[i].Rest()), i);
+        }
+        std::sort(byId.begin(), byId.end());
+        std::sort(byContent.begin(), byContent.end());
+    }
+
+    // The first record line of id, or nullptr.
+    const Line* WithId(int32_t id) const
+    {
+        const auto it = std::lower_bound(byId.begin(), byId.end(), std::make_pair(id, uint32_t(0)));
+        return it != byId.end() && it->first == id ? &lines[it->second] : nullptr;
+    }
+    bool HasIdWithRest(int32_t id, std::string_view rest) const
+    {
+        for (auto it = std::lower_bound(byId.begin(), byId.end(), std::make_pair(id, uint32_t(0)));
+             it != byId.end() && it->first == id; ++it)
+            if (lines[it->second].Rest() == rest)
+                return true;
+        return false;
+    }
+    bool HasRest(std::string_view rest) const
+    {
+        const size_t h = std::hash<std::string_view>()(rest);
+        for (auto it = std::lower_bound(byContent.begin(), byContent.end(), std::make_pair(h, uint32_t(0)));
+             it != byContent.end() && it->first == h; ++it)
+            if (lines[it->second].Rest() == rest)
+                return true;
+        return false;
+    }
+    bool HasLine(std::string_view text) const
+    {
+        return std::any_of(lines.begin(), lines.end(), [&](const Line& l) { return l.text == text; });
+    }
+};
+
+enum class Kind { Same, OnlyInCopy, Differing, Other };
+
+// How a line of the copy stands to the list. A record the list holds under
+// another id counts as there: an earlier merge gave it that id.
+Kind KindOf(const KeyText& list, const Line& line)
+{
+    if (!line.IsRecord())
+        return line.text.empty() || list.HasLine(line.text) ? Kind::Same : Kind::Other;
+    if (list.HasIdWithRest(line.id, line.Rest()) || list.HasRest(line.Rest()))
+        return Kind::Same;
+    return list.WithId(line.id) ? Kind::Differing : Kind::OnlyInCopy;
+}
+
+MergePlan PlanKeyFile(std::string_view listText, std::string_view copyText, char sep)
+{
+    const KeyText list(listText, sep);
+    MergePlan plan;
+    std::vector<int32_t> copyIds;
+    ForEachRecordLine(copyText, sep, [&](const Line& line) {
+        if (line.IsRecord())
+            copyIds.push_back(line.id);
+        switch (KindOf(list, line)) {
+        case Kind::Same:
+            ++plan.Same;
+            break;
+        case Kind::OnlyInCopy:
+            plan.OnlyInCopy.push_back({line.id, RecordAfterId(line.Rest(), sep)});
+            break;
+        case Kind::Differing:
+            plan.Differing.push_back(
+                {line.id, RecordAfterId(list.WithId(line.id)->Rest(), sep), RecordAfterId(line.Rest(), sep)});
+            break;
+        case Kind::Other:
+            break;
+        }
+    });
+    std::sort(copyIds.begin(), copyIds.end());
+    for (const auto& [id, index] : list.byId)
+        if (!std::binary_search(copyIds.begin(), copyIds.end(), id))
+            ++plan.OnlyInList;
+    return plan;
+}
+
+Take ChoiceFor(const MergeChoices& choices, int32_t id)
+{
+    const auto it = choices.Differing.find(id);
+    return it == choices.Differing.end() ? Take::Both : it->second;
+}
+
+// The merged key file: the list's lines in their order (a record whose copy
+// was chosen in its place), then what is taken from the copy in the copy's order.
+std::string MergedKeyFile(std::string_view listText, std::string_view copyText, char sep,
+                          const MergeChoices& choices, int32_t& highest, MergeReport& report)
+{
+    const KeyText list(listText, sep);
+    highest = std::max(highest, HighestIdIn(copyText, sep, list.highest));
+    std::unordered_map<int32_t, std::string_view> replaced;   // id, the copy's line
+    std::string tail;
+    std::unordered_set<int32_t> idsTaken;
+    std::unordered_set<std::string_view> restsTaken;
+    const auto append = [&](int32_t id, std::string_view rest) {
+        tail += IntToStr(id);
+        tail += sep;
+        tail.append(rest);
+        tail += "\r\n";
+        ++report.Taken;
+    };
+    ForEachRecordLine(copyText, sep, [&](const Line& line) {
+        const Kind kind = KindOf(list, line);
+        if (kind == Kind::Other) {
+            // A line without id that the list lacks: kept as it is, nothing dropped.
+            tail.append(line.text);
+            tail += "\r\n";
+            return;
+        }
+        if (kind == Kind::Same || !restsTaken.insert(line.Rest()).second)
+            return;
+        if (kind == Kind::OnlyInCopy) {
+            if (!choices.TakeOnlyInCopy)
+                return;
+            if (idsTaken.insert(line.id).second) {
+                append(line.id, line.Rest());
+            } else {
+                highest = NextId(highest);
+                append(highest, line.Rest());
+                ++report.NewIds;
+            }
+            return;
+        }
+        switch (ChoiceFor(choices, line.id)) {
+        case Take::List:
+            break;
+        case Take::Copy:
+            if (replaced.emplace(line.id, line.text).second)
+                ++report.Taken;
+            break;
+        case Take::Both:
+            highest = NextId(highest);
+            append(highest, line.Rest());
+            ++report.NewIds;
+            ++report.KeptTwice;
+            break;
+        }
+    });
+    std::string out;
+    out.reserve(listText.size() + tail.size() + 2);
+    if (list.hasHeader) {
+        out.append(list.header);
+        out += "\r\n";
+    }
+    std::unordered_set<int32_t> replacedDone;
+    for (const Line& line : list.lines) {
+        std::string_view text = line.text;
+        if (line.IsRecord() && !replaced.empty()) {
+            const auto it = replaced.find(line.id);
+            // Only the first line of the id: a second one is another record that happens to share it.
+            if (it != replaced.end() && replacedDone.insert(line.id).second)
+                text = it->second;
+        }
+        out.append(text);
+        out += "\r\n";
+    }
+    out += tail;
+    return out;
+}
+
+// Removes the merged copy and makes that last; FileError naming the copy on failure.
+void RemoveCopy(const ConflictCopy& copy)
+{
+    if (::unlink(copy.Path.c_str()) != 0 && errno != ENOENT)
+        throw FileError::FromErrno(errno, copy.Path);
+    khio::detail::SyncFolder(copy.Path);
+}
+
+std::string ListBackupName(const std::string& listFile)
+{
+    return listFile + ".tmp";
+}
+
+MergeReport MergeKeyFile(ListState& state, const ConflictCopy& copy, const MergeChoices& choices,
+                         KeyFileChange* change)
+{
+    RequireKeyFile(state.KeyFileName);
+    FileLock lock(state.KeyFileName);
+    khio::RemoveStaleTemps(lock.path());
+    const std::string listText = khio::ReadFile(lock.path());
+    std::string copyText = ReadConflictCopy(copy);
+    MergeReport report;
+    int32_t highest = state.HighestId;
+    const std::string merged = MergedKeyFile(listText, copyText, state.Separator, choices, highest, report);
+    KeyFileChange receipt;
+    if (merged != listText) {
+        const std::string backup = BackupName(lock.path(), ".tmp");
+        khio::ReplaceFile(lock.path(), merged, backup);
+        receipt = RewrittenChange(lock.path(), backup);
+        state.HighestId = highest;
+        state.KeyFileStamp = StampOf(state.KeyFileName);
+    }
+    if (receipt.kind != KeyFileChange::Kind::None) {
+        receipt.removedCopy = copy.Path;
+        receipt.removedCopyBytes = std::move(copyText);
+    }
+    // A copy that added nothing leaves the previous change to take back.
+    if (change && receipt.kind != KeyFileChange::Kind::None)
+        *change = std::move(receipt);
+    RemoveCopy(copy);
+    return report;
+}
+
+MergeReport MergeListFile(ListState& state, const ConflictCopy& copy, const MergeChoices& choices,
+                          KeyFileChange* change)
+{
+    // The key file's lock keeps two merges of one list apart.
+    FileLock lock(state.KeyFileName);
+    const std::string listText = khio::ReadFile(state.ListFileName);
+    std::string copyText = ReadConflictCopy(copy);
+    MergeReport report;
+    const std::string merged = MergedListFile(listText, copyText, choices, report);
+    KeyFileChange receipt;
+    if (merged != listText) {
+        const std::string backup = ListBackupName(state.ListFileName);
+        khio::ReplaceFile(state.ListFileName, merged, backup);
+        receipt = RewrittenListChange(state.ListFileName, backup);
+        receipt.removedCopy = copy.Path;
+        receipt.removedCopyBytes = std::move(copyText);
+    }
+    // A copy that added nothing leaves the previous change to take back.
+    if (change && receipt.kind != KeyFileChange::Kind::None)
+        *change = std::move(receipt);
+    RemoveCopy(copy);
+    return report;
+}
+
+std::string Count(size_t n, const char* one, const char* many)
+{
+    return IntToStr(static_cast<int64_t>(n)) + " " + (n == 1 ? one : many);
+}
+
+} // namespace
+
+MergePlan PlanMerge(const ListState& state, const ConflictCopy& copy)
+{
+    const std::string copyText = ReadConflictCopy(copy);
+    if (copy.OfListFile)
+        return PlanListFile(khio::ReadFile(state.ListFileName), copyText);
+    return PlanKeyFile(khio::ReadFile(state.KeyFileName), copyText, state.Separator);
+}
+
+MergeReport MergeConflictCopy(ListState& state, const ConflictCopy& copy, const MergeChoices& choices,
+                              KeyFileChange* change)
+{
+    return copy.OfListFile ? MergeListFile(state, copy, choices, change) : MergeKeyFile(state, copy, choices, change);
+}
+
+std::string MergeReportText(const ConflictCopy& copy, const MergeReport& report)
+{
+    std::string line;
+    if (!copy.OfListFile) {
+        line += Count(report.Taken, "Eintrag \xFC" "bernommen", "Eintr\xE4ge \xFC" "bernommen") + ", "
+                + Count(report.NewIds, "neue Nummer vergeben", "neue Nummern vergeben") + ", "
+                + Count(report.KeptTwice, "Eintrag doppelt behalten", "Eintr\xE4ge doppelt behalten");
+        return line;
+    }
+    line += Count(report.GroupsAdded, "Gruppe \xFC" "bernommen", "Gruppen \xFC" "bernommen");
+    if (!report.KeptFromList.empty()) {
+        line += "; von der Liste behalten:";
+        for (size_t i = 0; i < report.KeptFromList.size(); ++i)
+            line += (i ? ", [" : " [") + report.KeptFromList[i].Section + "] " + report.KeptFromList[i].Key;
+    }
+    return line;
+}

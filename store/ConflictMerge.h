@@ -1,0 +1,96 @@
+#pragma once
+// Merging a sync engine's conflict copy into the list: nothing is dropped
+// unasked, since without a common earlier version an edit cannot be told from
+// a deletion.
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "store/ConflictCopies.h"
+#include "store/KeyFileChange.h"
+#include "store/KeyRecord.h"
+#include "store/ListState.h"
+
+// Which side a record of the same id and other content keeps.
+enum class Take {
+    List,   // the list's record stays, the copy's goes
+    Copy,   // the copy's record takes the list's place under the same id
+    Both,   // both stay; the copy's gets the next free id
+};
+
+// A record of a key file by its id.
+struct MergeRecord {
+    int32_t Id = 0;
+    KeyRecord Record;
+};
+
+// A record whose id both sides have, with other content.
+struct DifferingRecord {
+    int32_t Id = 0;
+    KeyRecord InList;
+    KeyRecord InCopy;
+};
+
+// An entry of the list file that says other things on the two sides (title, options).
+struct SettingDifference {
+    std::string Section;
+    std::string Key;
+    std::string InList;   // empty where the list has no such entry
+    std::string InCopy;
+};
+
+// What a merge would do, by kind, as the merge dialog shows it.
+struct MergePlan {
+    // Key file copy:
+    std::vector<MergeRecord> OnlyInCopy;     // taken by default
+    std::vector<DifferingRecord> Differing;  // same id, other content: asked per record
+    size_t OnlyInList = 0;                   // kept
+    size_t Same = 0;                         // on both sides alike (also under another id)
+    // List file copy:
+    std::vector<std::string> GroupsOnlyInCopy;   // added after the list's groups
+    std::vector<SettingDifference> Settings;     // title and options: asked
+};
+
+// The answers to the plan. The defaults lose nothing.
+struct MergeChoices {
+    bool TakeOnlyInCopy = true;
+    std::map<int32_t, Take> Differing;   // ids not named here: Take::Both
+    // List file copy: the entries (section, key) whose copy value is taken; the
+    // list's value stays for every other.
+    std::set<std::pair<std::string, std::string>> SettingsFromCopy;
+};
+
+// What a merge did.
+struct MergeReport {
+    size_t Taken = 0;      // records of the copy written into the list
+    size_t NewIds = 0;     // of those, how many got a new id
+    size_t KeptTwice = 0;  // records of one id kept in both versions
+    size_t GroupsAdded = 0;                 // list file copy: groups taken
+    std::vector<SettingDifference> KeptFromList;   // list file copy: differences where the list's stayed
+};
+
+// What merging `copy` into the open list would do, from both files as they are
+// now. Raises FileError when either cannot be read.
+MergePlan PlanMerge(const ListState& state, const ConflictCopy& copy);
+
+// Merges `copy` into the list under the key file's lock, in one atomic rewrite
+// (the key file for a key file copy, the list file for a list file copy) that
+// leaves a backup, then removes the copy, so the sync engine carries the
+// result to every machine. The plan is made afresh under the lock; choices for
+// ids that no longer differ are ignored. `change`, when given, receives what
+// takes the merge back: the previous file and the removed copy. Raises
+// FileError (nothing written, the copy stays) when a file cannot be read or
+// written; when only the removal of the copy fails, the merge stands and
+// FileError names the copy.
+MergeReport MergeConflictCopy(ListState& state, const ConflictCopy& copy, const MergeChoices& choices,
+                              KeyFileChange* change = nullptr);
+
+// What a merge of `copy` gave, in words (Windows-1252): for a key file copy the
+// records taken, the ids given anew and the records kept twice; for a list
+// file copy the groups taken and the entries where the list's value stayed.
+std::string MergeReportText(const ConflictCopy& copy, const MergeReport& report);

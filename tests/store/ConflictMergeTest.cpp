@@ -1,0 +1,235 @@
+// Merging a sync engine's conflict copy: records by kind (only in the copy,
+// same id other content, only in the list), one rewrite with backup after
+// which the copy is gone, undo that brings list and copy back, list file
+// copies merged by group name, and errors that leave everything as it was.
+
+#include <gtest/gtest.h>
+
+#include "TestFiles.h"
+#include "store/ConflictMerge.h"
+#include "store/Errors.h"
+#include "store/KeyList.h"
+
+using namespace testfiles;
+
+namespace {
+
+const std::string kHeader = "id;Gruppe;Firma;Software;Code;Notiz\r\n";
+const std::string kList = "[Gruppen]\r\n1=B\xFCro\r\n2=Spiele\r\n[Optionen]\r\nTitel=Meine\r\n";
+const char* kCopyName = "keylist.sync-conflict-20261217-144030-IEEEPWP.txt";
+
+class ConflictMergeTest : public ::testing::Test {
+protected:
+    // The list with `keys` as its key file and `copyKeys` as a Syncthing copy beside it.
+    void Prepare(const std::string& keys, const std::string& copyKeys)
+    {
+        WriteBytes(dir.File("list.ini"), kList);
+        WriteBytes(dir.File("keylist.txt"), keys);
+        WriteBytes(dir.File(kCopyName), copyKeys);
+        list.Open(dir.File("list.ini"));
+        list.Load(0);
+    }
+    ConflictCopy OnlyCopy() const
+    {
+        const auto copies = list.ConflictCopies();
+        EXPECT_EQ(copies.size(), 1u);
+        return copies.empty() ? ConflictCopy{} : copies.front();
+    }
+    std::string Keys() const { return ReadBytes(dir.File("keylist.txt")); }
+
+    TempDir dir;
+    KeyList list;
+};
+
+} // namespace
+
+TEST_F(ConflictMergeTest, PlanShowsEachKind)
+{
+    Prepare(kHeader + "1;1;A;a;K1;;\r\n2;1;B;b;K2;;\r\n3;2;C;c;K3;;\r\n",
+            kHeader + "1;1;A;a;K1;;\r\n2;1;B;b;K2-edited;;\r\n4;2;D;d;K4;;\r\n9;2;C;c;K3;;\r\n");
+    const MergePlan plan = list.PlanMerge(OnlyCopy());
+    ASSERT_EQ(plan.OnlyInCopy.size(), 1u);
+    EXPECT_EQ(plan.OnlyInCopy[0].Id, 4);
+    EXPECT_EQ(plan.OnlyInCopy[0].Record.Key, "K4");
+    ASSERT_EQ(plan.Differing.size(), 1u);
+    EXPECT_EQ(plan.Differing[0].Id, 2);
+    EXPECT_EQ(plan.Differing[0].InList.Key, "K2");
+    EXPECT_EQ(plan.Differing[0].InCopy.Key, "K2-edited");
+    // Record 3 is not in the copy; record 9 of the copy is record 3 under another id.
+    EXPECT_EQ(plan.OnlyInList, 1u);
+    EXPECT_EQ(plan.Same, 2u);
+}
+
+TEST_F(ConflictMergeTest, ChoicesDecideEachRecordAndDefaultsLoseNothing)
+{
+    const std::string keys = kHeader + "1;1;A;a;K1;;\r\n2;1;B;b;K2;;\r\n3;2;C;c;K3;;\r\n7;2;G;g;K7;;\r\n";
+    const std::string copy = kHeader + "1;1;A;a;K1-copy;;\r\n2;1;B;b;K2-copy;;\r\n3;2;C;c;K3-copy;;\r\n"
+                                       "5;2;E;e;K5;;\r\n5;2;F;f;K5b;;\r\n";
+    struct Case {
+        const char* name;
+        MergeChoices choices;
+        std::string expected;
+        struct {
+            size_t Taken, NewIds, KeptTwice;
+        } counts;
+    };
+    MergeChoices chosen;
+    chosen.Differing = {{1, Take::List}, {2, Take::Copy}};   // 3: default, both
+    MergeChoices nothingNew;
+    nothingNew.TakeOnlyInCopy = false;
+    nothingNew.Differing = {{1, Take::List}, {2, Take::List}, {3, Take::List}};
+    const Case cases[] = {
+        {"defaults", MergeChoices{},
+         kHeader + "1;1;A;a;K1;;\r\n2;1;B;b;K2;;\r\n3;2;C;c;K3;;\r\n7;2;G;g;K7;;\r\n"
+                   "8;1;A;a;K1-copy;;\r\n9;1;B;b;K2-copy;;\r\n10;2;C;c;K3-copy;;\r\n5;2;E;e;K5;;\r\n11;2;F;f;K5b;;\r\n",
+         {5, 4, 3}},
+        {"chosen", chosen,
+         kHeader + "1;1;A;a;K1;;\r\n2;1;B;b;K2-copy;;\r\n3;2;C;c;K3;;\r\n7;2;G;g;K7;;\r\n"
+                   "8;2;C;c;K3-copy;;\r\n5;2;E;e;K5;;\r\n9;2;F;f;K5b;;\r\n",
+         {4, 2, 1}},
+        {"list kept", nothingNew, keys, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        Prepare(keys, copy);
+        const MergeReport report = list.Merge(OnlyCopy(), c.choices);
+        EXPECT_EQ(Keys(), c.expected) << c.name;
+        EXPECT_EQ(report.Taken, c.counts.Taken) << c.name;
+        EXPECT_EQ(report.NewIds, c.counts.NewIds) << c.name;
+        EXPECT_EQ(report.KeptTwice, c.counts.KeptTwice) << c.name;
+        EXPECT_FALSE(Exists(dir.File(kCopyName))) << c.name;
+        if (c.expected != keys) {
+            EXPECT_EQ(ReadBytes(dir.File("keylist.tmp")), keys) << c.name;
+            EXPECT_GE(list.State().HighestId, 9) << c.name;
+        }
+    }
+}
+
+TEST_F(ConflictMergeTest, NewIdsStayAboveIdsThisWindowHandedOut)
+{
+    Prepare(kHeader + "1;1;A;a;K1;;\r\n", kHeader + "1;1;B;b;K2;;\r\n");
+    // An append taken back leaves its id used.
+    list.Append(KeyRecord{1, "X", "x", "KX", ""});
+    list.Undo();
+    list.Merge(OnlyCopy(), {});
+    EXPECT_EQ(Keys(), kHeader + "1;1;A;a;K1;;\r\n3;1;B;b;K2;;\r\n");
+}
+
+TEST_F(ConflictMergeTest, UndoPutsBackTheListAndTheCopy)
+{
+    const std::string keys = kHeader + "1;1;A;a;K1;;\r\n";
+    const std::string copy = kHeader + "1;1;B;b;K2;;\r\n";
+    Prepare(keys, copy);
+    list.Merge(OnlyCopy(), {});
+    ASSERT_FALSE(Exists(dir.File(kCopyName)));
+    ASSERT_TRUE(list.CanUndo());
+    list.Undo();
+    EXPECT_EQ(Keys(), keys);
+    EXPECT_EQ(ReadBytes(dir.File(kCopyName)), copy);
+    EXPECT_FALSE(list.CanUndo());
+
+    // Something new in the copy's place: undo would overwrite it, so it is refused.
+    list.Merge(OnlyCopy(), {});
+    WriteBytes(dir.File(kCopyName), "someone else's");
+    EXPECT_FALSE(list.CanUndo());
+    EXPECT_THROW(list.Undo(), AppError);
+    EXPECT_EQ(ReadBytes(dir.File(kCopyName)), "someone else's");
+    // Id 2 went out with the merge taken back, so it is not handed out again.
+    EXPECT_EQ(Keys(), kHeader + "1;1;A;a;K1;;\r\n3;1;B;b;K2;;\r\n");
+}
+
+TEST_F(ConflictMergeTest, SeveralCopiesOldestFirst)
+{
+    Prepare(kHeader + "1;1;A;a;K1;;\r\n", kHeader + "2;1;New;n;K3;;\r\n");
+    WriteBytes(dir.File("keylist (conflicted copy 2026-12-16 080000).txt"), kHeader + "2;1;Old;o;K2;;\r\n");
+    for (const ConflictCopy& copy : list.ConflictCopies())
+        list.Merge(copy, {});
+    // The older copy's record keeps id 2; the newer one's is then given the next.
+    EXPECT_EQ(Keys(), kHeader + "1;1;A;a;K1;;\r\n2;1;Old;o;K2;;\r\n3;1;New;n;K3;;\r\n");
+    EXPECT_TRUE(list.ConflictCopies().empty());
+}
+
+TEST_F(ConflictMergeTest, AFailedRewriteKeepsListAndCopy)
+{
+    const std::string keys = kHeader + "1;1;A;a;K1;;\r\n";
+    Prepare(keys, kHeader + "2;1;B;b;K2;;\r\n");
+    const ConflictCopy copy = OnlyCopy();
+    WithPermissionsInForce(dir.Path(), [&] {
+        ::chmod(dir.File("keylist.txt").c_str(), 0444);
+        EXPECT_THROW(list.Merge(copy, {}), AppError);
+        EXPECT_EQ(ReadBytes(dir.File("keylist.txt")), keys);
+        EXPECT_TRUE(Exists(copy.Path));
+    });
+}
+
+TEST_F(ConflictMergeTest, ListFileCopyMergesGroupsByName)
+{
+    const std::string listText =
+        "; kept as it is\r\n[Gruppen]\r\n1=B\xFCro\r\n2=Spiele\r\n[Spalten]\r\nKey=4\r\n1=1\r\n2=100\r\n"
+        "[Optionen]\r\nTitel=Meine\r\nDoppelklick=1\r\n[Start2]\r\nProgramm=/bin/game\r\n[Eigen]\r\nA=1\r\n";
+    const std::string copyText =
+        "[Gruppen]\r\n1=Spiele\r\n2=Grafik\r\n3=B\xFCro\r\n[Spalten]\r\nKey=4\r\n1=1\r\n2=300\r\n"
+        "[Optionen]\r\nTitel=Unsere\r\nDoppelklick=1\r\n[Start2]\r\nProgramm=/bin/gimp\r\n[Start1]\r\nProgramm=/bin/other\r\n"
+        "[Neu]\r\nB=2\r\n";
+    WriteBytes(dir.File("keylist.txt"), kHeader);
+    const std::string copyPath = dir.File("list (conflicted copy 2026-12-17 100000).ini");
+    for (const bool takeTitle : {false, true}) {
+        WriteBytes(dir.File("list.ini"), listText);
+        WriteBytes(copyPath, copyText);
+        list.Open(dir.File("list.ini"));
+        const auto copies = list.ConflictCopies();
+        ASSERT_EQ(copies.size(), 1u);
+        ASSERT_TRUE(copies[0].OfListFile);
+
+        const MergePlan plan = list.PlanMerge(copies[0]);
+        EXPECT_EQ(plan.GroupsOnlyInCopy, std::vector<std::string>{"Grafik"});
+        // The title and the start command of "Spiele" (its group 1, the list's 2); widths are not asked.
+        ASSERT_EQ(plan.Settings.size(), 2u);
+        EXPECT_EQ(plan.Settings[0].Section, "Optionen");
+        EXPECT_EQ(plan.Settings[0].InCopy, "Unsere");
+        EXPECT_EQ(plan.Settings[1].Section, "Start2");
+        EXPECT_EQ(plan.Settings[1].InCopy, "/bin/other");
+
+        MergeChoices choices;
+        if (takeTitle)
+            choices.SettingsFromCopy = {{"Optionen", "Titel"}};
+        const MergeReport report = list.Merge(copies[0], choices);
+        EXPECT_EQ(report.GroupsAdded, 1u);
+        EXPECT_EQ(report.KeptFromList.size(), takeTitle ? 1u : 2u);
+        EXPECT_EQ(list.Settings().GroupNames, (std::vector<std::string>{"B\xFCro", "Spiele", "Grafik"}));
+        EXPECT_EQ(list.Settings().Title, takeTitle ? "Unsere" : "Meine");
+        // Grafik's start command moved with it from the copy's group 2 to the list's group 3.
+        EXPECT_EQ(list.StartCommandOf(3).Program, "/bin/gimp");
+        EXPECT_EQ(list.StartCommandOf(2).Program, "/bin/game");
+        EXPECT_EQ(list.Settings().ColumnWidths, (std::vector<int32_t>{1, 100}));
+        const std::string merged = ReadBytes(dir.File("list.ini"));
+        EXPECT_EQ(merged.rfind("; kept as it is\r\n[Gruppen]\r\n1=B\xFCro\r\n2=Spiele\r\n", 0), 0u) << merged;
+        EXPECT_NE(merged.find("[Eigen]\r\nA=1\r\n"), std::string::npos) << merged;
+        EXPECT_NE(merged.find("[Neu]\r\nB=2\r\n"), std::string::npos) << merged;
+        EXPECT_FALSE(Exists(copyPath));
+
+        list.Undo();
+        EXPECT_EQ(ReadBytes(dir.File("list.ini")), listText);
+        EXPECT_EQ(ReadBytes(copyPath), copyText);
+        EXPECT_EQ(list.Settings().Title, "Meine");
+        fs::remove(copyPath);
+    }
+}
+
+TEST(ConflictReportLine, SaysWhatEachCopyGave)
+{
+    const ConflictCopy copy{"/x/keylist.sync-conflict-20261217-144030-IEEEPWP.txt", SyncEngine::Syncthing,
+                            "20261217-144030", "IEEEPWP"};
+    MergeReport report;
+    report.Taken = 3;
+    report.NewIds = 1;
+    report.KeptTwice = 1;
+    EXPECT_EQ(MergeReportText(copy, report),
+              "3 Eintr\xE4ge \xFC" "bernommen, 1 neue Nummer vergeben, 1 Eintrag doppelt behalten");
+    ConflictCopy listCopy = copy;
+    listCopy.OfListFile = true;
+    MergeReport listReport;
+    listReport.GroupsAdded = 2;
+    listReport.KeptFromList = {{"Optionen", "Titel", "Meine", "Unsere"}};
+    EXPECT_EQ(MergeReportText(listCopy, listReport),
+              "2 Gruppen \xFC" "bernommen; von der Liste behalten: [Optionen] Titel");
+}

@@ -1,0 +1,80 @@
+// The main window follows its list's files: what another program (a second
+// keyhoards, an editor, a sync engine) wrote shows without a click, with the
+// tab, the selected records, the scroll position and the quick filter kept;
+// a sync engine's conflict copy shows in the bar above the list.
+
+#include "MainWindow.h"
+
+#include "ConflictBar.h"
+#include "ListFollower.h"
+#include "ListView.h"
+#include "MergeDialog.h"
+#include "windowkit/Cp1252.h"
+#include "windowkit/Messages.h"
+#include "store/Errors.h"
+
+void MainWindow::buildFollowing()
+{
+    follower_ = new ListFollower(this);
+    connect(follower_, &ListFollower::filesChanged, this, &MainWindow::followFiles);
+    connect(follower_, &ListFollower::folderChanged, this, &MainWindow::showConflictCopies);
+    connect(conflictBar_, &ConflictBar::mergeRequested, this, &MainWindow::mergeConflictCopies);
+    connect(conflictBar_, &ConflictBar::undoRequested, this, &MainWindow::undoChange);
+}
+
+void MainWindow::followList()
+{
+    follower_->follow(list_.State().KeyFileName, list_.State().ListFileName);
+    showConflictCopies();
+}
+
+void MainWindow::followFiles(bool, bool)
+{
+    const std::string keyFileBefore = list_.State().KeyFileName;
+    KeyList::RefreshResult result;
+    // The list finds out itself what changed and reads only that.
+    RunCommand(this, [&] { view_->reloadKeepingView([&] { result = list_.Refresh(); }); });
+    if (result.ListFileChanged) {
+        // Groups, title and move menus as the list file says them now.
+        fillMoveMenus();
+        updateTitle();
+        view_->showGroupTabs();
+    }
+    if (list_.State().KeyFileName != keyFileBefore) {
+        followList();
+        RunCommand(this, [this] { view_->reloadKeepingView(); });
+    }
+    updateUndo();
+}
+
+void MainWindow::showConflictCopies()
+{
+    RunCommand(this, [this] { conflictBar_->showCopies(list_.ConflictCopies()); });
+}
+
+void MainWindow::mergeConflictCopies()
+{
+    RunCommand(this, [this] {
+        // Oldest first, each against the list as the merge before left it.
+        QStringList reports;
+        for (const ConflictCopy& copy : list_.ConflictCopies()) {
+            MergeDialog dialog(this, copy, list_.PlanMerge(copy));
+            if (dialog.exec() != QDialog::Accepted)
+                break;
+            const MergeReport report = list_.Merge(copy, dialog.choices());
+            reports << FromCp1252(MergeReportText(copy, report));
+            // The list has read a merged list file anew already; the window shows it.
+            if (copy.OfListFile) {
+                fillMoveMenus();
+                updateTitle();
+                view_->showGroups();
+            }
+            view_->reloadKeepingView();
+        }
+        updateUndo();
+        if (!reports.isEmpty())
+            conflictBar_->showMerged(reports.join(QLatin1Char('\n')));
+        else
+            showConflictCopies();
+    });
+}
