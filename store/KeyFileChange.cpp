@@ -1,6 +1,7 @@
 #include "store/KeyFileChange.h"
 
 #include <cerrno>
+#include <utility>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -73,6 +74,15 @@ KeyFileChange RewrittenChange(const std::string& keyFile, const std::string& bac
     return change;
 }
 
+void AddListFileToChange(KeyFileChange& change, const std::string& listFile, std::string before)
+{
+    if (const auto after = StampOf(listFile)) {
+        change.listFile = listFile;
+        change.listBefore = std::move(before);
+        change.listAfter = *after;
+    }
+}
+
 bool CanTakeBack(const std::string& keyFile, const KeyFileChange& change)
 {
     if (change.kind == KeyFileChange::Kind::None || StampOf(keyFile) != change.fileAfter)
@@ -89,6 +99,8 @@ void TakeBack(ListState& state, const KeyFileChange& change)
         CutTo(lock.path(), change.lengthBefore);
     else
         PutBackupBack(lock.path(), change.backup);
+    if (!change.listFile.empty() && StampOf(change.listFile) == change.listAfter)
+        khio::ReplaceFile(change.listFile, change.listBefore);
     // Ids handed out stay used: HighestId is left as it is.
     state.KeyFileStamp = StampOf(state.KeyFileName);
 }

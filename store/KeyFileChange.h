@@ -19,6 +19,11 @@ struct KeyFileChange {
     std::string backup;         // Rewrite: where the previous file lies
     FileStamp fileAfter;        // the key file as the change left it
     FileStamp backupAfter;      // Rewrite: the backup as the change left it
+    // A change that also added groups to the list file: its previous content,
+    // put back with the key file while the list file is as the change left it.
+    std::string listFile;
+    std::string listBefore;
+    FileStamp listAfter;
 };
 
 // The receipt of an append to keyFile that found it `lengthBefore` bytes long;
@@ -30,6 +35,10 @@ KeyFileChange AppendedChange(const std::string& keyFile, int64_t lengthBefore);
 // Call it under the key file's lock, right after the rewrite.
 KeyFileChange RewrittenChange(const std::string& keyFile, const std::string& backup);
 
+// Makes the receipt take back the list file's change too: `before` is its
+// content before. Call it right after the change wrote the list file.
+void AddListFileToChange(KeyFileChange& change, const std::string& listFile, std::string before);
+
 // Whether the key file, and for a rewrite its backup, are still exactly as the
 // change left them, so that taking it back loses nobody's work.
 bool CanTakeBack(const std::string& keyFile, const KeyFileChange& change);
@@ -37,7 +46,9 @@ bool CanTakeBack(const std::string& keyFile, const KeyFileChange& change);
 // Takes the change back under the key file's lock: cuts an append off again or
 // puts a rewrite's backup in the key file's place. Raises AppError
 // kListChangedMeanwhile (and changes nothing) when the files are no longer as
-// the change left them, FileError when the file cannot be cut or renamed.
+// the change left them, FileError when the file cannot be cut or renamed. A
+// list file the change wrote is put back only while it is as the change left
+// it (an edit since wins; the groups the change added then stay, empty).
 // Leaves state's stamp at the file as it is afterwards.
 void TakeBack(ListState& state, const KeyFileChange& change);
 

@@ -54,6 +54,14 @@ void KeyList::Import(const ImportOptions& options)
     ImportKeys(state_, options, &lastChange_);
 }
 
+CsvOutcome KeyList::ImportCsv(const CsvImportOptions& options)
+{
+    const CsvOutcome outcome = ::ImportCsv(state_, options, &lastChange_);
+    if (!outcome.NewGroups.empty())
+        settings_ = ReadListSettings(state_.ListFileName);
+    return outcome;
+}
+
 std::optional<KeyRecord> KeyList::Record(int32_t id) const
 {
     return ReadRecord(state_, id);
@@ -91,8 +99,11 @@ bool KeyList::CanUndo() const
 
 void KeyList::Undo()
 {
+    const bool groupsBack = !lastChange_.listFile.empty();
     TakeBack(state_, lastChange_);
     lastChange_ = KeyFileChange();
+    if (groupsBack)
+        settings_ = ReadListSettings(state_.ListFileName);
 }
 
 std::optional<KeyHolder> KeyList::SameKey(std::string_view key, std::optional<int32_t> ownId) const
