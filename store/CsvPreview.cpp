@@ -34,6 +34,21 @@ std::vector<std::string> InKeyFileText(const std::vector<std::string>& row, bool
     return out;
 }
 
+// Without captions the columns stand as the key file has them: manufacturer
+// and program before the key, remarks after it.
+CsvColumns ColumnsAroundKey(int key, size_t columns)
+{
+    CsvColumns c;
+    c.Key = key;
+    if (key >= 1)
+        c.Manufacturer = key >= 2 ? key - 2 : key - 1;
+    if (key >= 2)
+        c.Program = key - 1;
+    for (int col = key + 1; col < static_cast<int>(columns); ++col)
+        c.Remarks.push_back(col);
+    return c;
+}
+
 } // namespace
 
 CsvFormat GuessCsvFormat(const std::string& path, std::optional<CsvEncoding> encoding, std::optional<char> separator,
@@ -63,6 +78,8 @@ CsvFormat GuessCsvFormat(const std::string& path, std::optional<CsvEncoding> enc
         format.Columns.Key = GuessKeyColumn(rows);
         std::erase(format.Columns.Remarks, format.Columns.Key);
     }
+    if (!format.Captions && format.Columns.Key != kNoColumn)
+        format.Columns = ColumnsAroundKey(format.Columns.Key, rows.empty() ? 0 : rows[0].size());
     return format;
 }
 
