@@ -147,7 +147,7 @@ QWidget* CsvImportDialog::buildFileRow()
     auto* row = new QWidget(this);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* label = new QLabel(QStringLiteral("&Datei:"), row);
+    auto* label = new QLabel(QStringLiteral("Datei:"), row);
     fileNameEdit = new QLineEdit(row);
     fileNameEdit->setObjectName(QStringLiteral("fileNameEdit"));
     CaptionFor(label, fileNameEdit);
@@ -164,12 +164,12 @@ QWidget* CsvImportDialog::buildReading()
 {
     auto* box = new QGroupBox(QStringLiteral("Datei lesen"), this);
     auto* layout = new QHBoxLayout(box);
-    auto* sepLabel = new QLabel(QStringLiteral("&Trennzeichen:"), box);
+    auto* sepLabel = new QLabel(QStringLiteral("Trennzeichen:"), box);
     separatorBox = new QComboBox(box);
     separatorBox->setObjectName(QStringLiteral("separatorBox"));
     separatorBox->addItems({QStringLiteral("Komma"), QStringLiteral("Semikolon"), QStringLiteral("Tabulator")});
     CaptionFor(sepLabel, separatorBox);
-    auto* encLabel = new QLabel(QStringLiteral("&Zeichensatz:"), box);
+    auto* encLabel = new QLabel(QStringLiteral("Zeichensatz:"), box);
     encodingBox = new QComboBox(box);
     encodingBox->setObjectName(QStringLiteral("encodingBox"));
     encodingBox->addItems({QStringLiteral("UTF-8"), QStringLiteral("UTF-16"), QStringLiteral("Windows-1252")});
@@ -195,10 +195,10 @@ QWidget* CsvImportDialog::buildColumns()
     manufacturerColumnBox = ColumnBox(box, "manufacturerColumnBox");
     programColumnBox = ColumnBox(box, "programColumnBox");
     keyColumnBox = ColumnBox(box, "keyColumnBox");
-    const std::pair<const char*, QComboBox*> rows[] = {{"&Gruppe:", groupColumnBox},
-                                                       {"&Hersteller:", manufacturerColumnBox},
-                                                       {"&Programm:", programColumnBox},
-                                                       {"&Schlüssel:", keyColumnBox}};
+    const std::pair<const char*, QComboBox*> rows[] = {{"Gruppe:", groupColumnBox},
+                                                       {"Hersteller:", manufacturerColumnBox},
+                                                       {"Programm:", programColumnBox},
+                                                       {"Schlüssel:", keyColumnBox}};
     for (const auto& [caption, field] : rows) {
         auto* label = new QLabel(QString::fromUtf8(caption), box);
         CaptionFor(label, field);
@@ -206,7 +206,7 @@ QWidget* CsvImportDialog::buildColumns()
         connect(field, &QComboBox::currentIndexChanged, this, &CsvImportDialog::updateCounts);
     }
     auto* remarks = new QVBoxLayout;
-    auto* remarkLabel = new QLabel(QStringLiteral("&Bemerkung (mehrere werden mit \", \" verbunden):"), box);
+    auto* remarkLabel = new QLabel(QStringLiteral("Bemerkung (mehrere werden mit \", \" verbunden):"), box);
     remarkColumnList = new QListWidget(box);
     remarkColumnList->setObjectName(QStringLiteral("remarkColumnList"));
     remarkColumnList->setMaximumHeight(110);
@@ -229,7 +229,7 @@ QWidget* CsvImportDialog::buildChoices()
     for (const std::string& name : list_.GroupNames())
         groupBox->addItem(FromCp1252(name));
     groupBox->setCurrentIndex(groupBox->count() > 1 ? 1 : 0);
-    auto* groupLabel = new QLabel(QStringLiteral("Gruppe &für Zeilen ohne Gruppe:"), box);
+    auto* groupLabel = new QLabel(QStringLiteral("Gruppe für Zeilen ohne Gruppe:"), box);
     CaptionFor(groupLabel, groupBox);
     newGroupsCheck = new QCheckBox(QStringLiteral("&Unbekannte Gruppen neu anlegen (sonst in diese Gruppe)"), box);
     newGroupsCheck->setObjectName(QStringLiteral("newGroupsCheck"));
