@@ -4,7 +4,7 @@
 #include <QString>
 #include <string>
 
-#include "windowkit/DataPaths.h"
+#include "appkit/DataPaths.h"
 
 // The German help: how to call the program, what the list file argument does,
 // and where a keyhoards in programFolder looks for its list and copies the

@@ -11,8 +11,8 @@
 #include "windows/MainWindow.h"
 #include "windowkit/Cp1252.h"
 #include "windowkit/DesktopIdentity.h"
-#include "windowkit/ProgramOptions.h"
-#include "windowkit/ToolkitTexts.h"
+#include "appkit/ProgramOptions.h"
+#include "appkit/ToolkitTexts.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "Convert.h"
 
+#include "appkit/Cp1252.h"
 #include "store/Errors.h"
 #include "store/FileIO.h"
 #include "store/FileLock.h"
@@ -27,13 +28,6 @@ std::string Native(const QString& path)
 QString FromNative(const std::string& path)
 {
     return QFile::decodeName(QByteArray::fromStdString(path));
-}
-
-// The store's texts that reach rowstamp (file errors, the busy list) use no
-// letter where Windows-1252 and Latin-1 differ.
-QString FromStoreText(const std::string& text)
-{
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 // The extension including its dot, empty when the file name has none.
@@ -75,7 +69,7 @@ QString RewriteFailureText(const khio::RewriteError& error, const QString& keyFi
     case khio::RewriteStep::WriteTemp:
         break;
     }
-    return FromStoreText(error.text());
+    return ErrorText(error);
 }
 
 } // namespace
@@ -144,7 +138,7 @@ ConversionResult ConvertKeyFile(const QString& keyFile, const std::function<bool
     if (key.empty() || ::stat(key.c_str(), &keyStat) != 0)
         throw RowstampError(QStringLiteral("Datei nicht gefunden"));
     if (!S_ISREG(keyStat.st_mode))
-        throw RowstampError(FromStoreText(FileError::FromErrno(S_ISDIR(keyStat.st_mode) ? EISDIR : EACCES, key).text()));
+        throw RowstampError(ErrorText(FileError::FromErrno(S_ISDIR(keyStat.st_mode) ? EISDIR : EACCES, key)));
     RefuseOwnBackup(keyFile, keyStat);
 
     const QString backupName = BackupName(keyFile);
@@ -176,7 +170,7 @@ ConversionResult ConvertKeyFile(const QString& keyFile, const std::function<bool
     } catch (const khio::RewriteError& error) {
         throw RowstampError(RewriteFailureText(error, keyFile, backupName));
     } catch (const AppError& error) {
-        throw RowstampError(FromStoreText(error.text()));
+        throw RowstampError(ErrorText(error));
     }
     return result;
 }

@@ -3,7 +3,7 @@
 
 #include "CommandLine.h"
 #include "windowkit/DesktopIdentity.h"
-#include "windowkit/ProgramOptions.h"
+#include "appkit/ProgramOptions.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

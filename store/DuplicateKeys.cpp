@@ -10,6 +10,7 @@
 #include "store/FileIO.h"
 #include "store/FileStamp.h"
 #include "store/ReadPieces.h"
+#include "store/RecordLines.h"
 #include "store/Text.h"
 
 namespace {
@@ -193,17 +194,6 @@ std::string_view FieldFrom(std::string_view text, char sep, int index)
 // The line field that table column `column` shows: the group number is not shown.
 int FieldOfColumn(int column) { return column == 0 ? 0 : column + 1; }
 
-KeyRecord RecordOfLine(std::string_view line, char sep)
-{
-    KeyRecord r;
-    r.Group = IdValue(LineField(line, sep, 1));
-    r.Manufacturer.assign(LineField(line, sep, 2));
-    r.Program.assign(LineField(line, sep, 3));
-    r.Key.assign(LineField(line, sep, 4));
-    r.Remark.assign(LineField(line, sep, 5));
-    return r;
-}
-
 } // namespace
 
 std::string KeyIdentity(std::string_view key)
@@ -240,20 +230,18 @@ std::optional<KeyHolder> FindSameKey(const ListState& state, std::string_view ke
     const char sep = state.Separator;
     const int field = FieldOfColumn(state.KeyColumn);
     std::optional<KeyHolder> found;
-    bool header = true;
+    RecordLineReader reader(sep);
     // Read a piece at a time like a load, so the check costs no more than one.
     khio::ReadBuffer piece;
     try {
         khio::ReadPieces(state.KeyFileName, piece, [&](std::string_view lines) {
-            khio::ForEachLine(lines, [&](std::string_view line) {
-                if (found || std::exchange(header, false))
+            reader.Feed(lines, [&](const RecordLineParts& line) {
+                if (found || !FoldsTo(LineField(line.Line, sep, field), identity))
                     return;
-                if (!FoldsTo(LineField(line, sep, field), identity))
-                    return;
-                const int32_t id = IdValue(LineField(line, sep, 0));
+                const int32_t id = IdValue(line.IdText);
                 if (ownId && id == *ownId)
                     return;
-                found = KeyHolder{id, RecordOfLine(line, sep)};
+                found = KeyHolder{id, RecordAfterId(line.Rest, sep)};
                 throw Found();
             });
         });
@@ -275,7 +263,7 @@ std::vector<int> RowsWithSameKeys(const KeyTable& table, int keyColumn)
     // A hash per row finds the few rows whose hash occurs twice; only those
     // are compared as text.
     const int rows = table.RowCount();
-    const char sep = ';';
+    const char sep = kKeyFileSeparator;
     const int field = FieldOfColumn(keyColumn);
     const auto keyOf = [&](int row) {
         const std::string_view line = table.RowLine(row);
@@ -374,10 +362,8 @@ KeySet KeySet::OfKeyFile(const ListState& state)
         return set;
     const std::string data = khio::ReadFile(state.KeyFileName);
     const int field = FieldOfColumn(state.KeyColumn);
-    bool header = true;
-    khio::ForEachLine(data, [&](std::string_view line) {
-        if (!std::exchange(header, false))
-            set.Insert(LineField(line, state.Separator, field));
+    RecordLineReader(state.Separator).Feed(data, [&](const RecordLineParts& line) {
+        set.Insert(LineField(line.Line, state.Separator, field));
     });
     return set;
 }

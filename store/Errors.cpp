@@ -7,6 +7,27 @@ ConvertError ConvertError::NotAnInteger(const std::string& text)
     return ConvertError("'" + text + "' ist kein g\xFCltiger Integerwert");
 }
 
+AppError AppError::Naming(std::initializer_list<std::string_view> pieces)
+{
+    std::string text;
+    std::vector<PathInText> paths;
+    bool isPath = false;
+    for (std::string_view piece : pieces) {
+        if (isPath)
+            paths.push_back({text.size(), std::string(piece)});
+        text += piece;
+        isPath = !isPath;
+    }
+    return AppError(text, std::move(paths));
+}
+
+AppError::AppError(const std::string& words, const AppError& cause)
+    : AppError(words + cause.text(), cause.paths())
+{
+    for (PathInText& path : paths_)
+        path.At += words.size();
+}
+
 FileError FileError::FromErrno(int code)
 {
     switch (code) {
@@ -68,13 +89,13 @@ FileError FileError::FromErrno(int code, const std::string& path)
     const std::string words = Explanation(code);
     if (!words.empty())
         text += ": " + words;
-    if (!path.empty())
-        text += " (" + path + ")";
-    return FileError(text, code);
+    if (path.empty())
+        return FileError(text, code);
+    return FileError(AppError::Naming({text + " (", path, ")"}), code);
 }
 
 WriteError::WriteError(const std::string& path)
-    : AppError("In " + path + " kann nicht geschrieben werden")
+    : AppError(AppError::Naming({"In ", path, " kann nicht geschrieben werden"}))
 {
 }
 

@@ -6,6 +6,7 @@
 #include "store/FileIO.h"
 #include "store/KeyRecord.h"
 #include "store/FileStamp.h"
+#include "store/RecordLines.h"
 #include "store/Text.h"
 
 namespace {
@@ -56,22 +57,12 @@ std::vector<KeyHolder> ReadRecords(const ListState& state, const std::vector<int
     if (stamp && !stamp->regular)
         return {};   // a device in its place would never end
     const std::string data = khio::ReadFile(state.KeyFileName);
-    const char sep = state.Separator;
     std::vector<KeyHolder> found;
-    bool header = true;
-    khio::ForEachLine(data, [&](std::string_view line) {
-        if (std::exchange(header, false))
-            return;
-        const size_t p = line.find(sep);
-        if (p == std::string_view::npos)
-            return;
-        const auto id = TryStrToInt(line.substr(0, p));
+    RecordLineReader(state.Separator).Feed(data, [&](const RecordLineParts& line) {
+        const auto id = line.HasId ? TryStrToInt(line.IdText) : std::nullopt;
         if (!id || !std::binary_search(wanted.begin(), wanted.end(), *id))
             return;
-        KeyHolder holder;
-        holder.Id = *id;
-        holder.Record = RecordAfterId(line.substr(p + 1), sep);
-        found.push_back(std::move(holder));
+        found.push_back(KeyHolder{*id, RecordAfterId(line.Rest, state.Separator)});
     });
     return found;
 }

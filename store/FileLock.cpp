@@ -36,7 +36,7 @@ int TryLock(int fd)
 [[noreturn]] void CannotLock(int code, const std::string& path)
 {
     const FileError cause = FileError::FromErrno(code, path);
-    throw FileError(kCannotLock + cause.text(), code);
+    throw FileError(kCannotLock, cause);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "store/FileStamp.h"
 #include "store/FileIO.h"
 #include "store/KeyIds.h"
+#include "store/KeyNormalise.h"
 #include "store/KeyRecord.h"
 #include "store/Text.h"
 
@@ -53,7 +54,7 @@ int64_t ForEachImportLine(std::string_view data, const ImportOptions& options, i
         if (options.UpperCase) {
             // The remark is the user's own wording; only the key is a code.
             const size_t keyEnd = std::min(line.find(options.ImportSeparator), line.size());
-            upper = UpperAZ(line.substr(0, keyEnd));
+            upper = NormaliseKey(line.substr(0, keyEnd), KeyRules{.UpperCase = true});
             upper.append(line.substr(keyEnd));
             line = upper;
         }

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <limits>
+#include <optional>
 #include <unistd.h>
 
 #include "store/Errors.h"
@@ -33,16 +34,28 @@ void EnsureHighestId(ListState& state)
     state.KeyFileStamp = stamp;
 }
 
-std::string MissingKeyFileNotice(const std::string& keyFile)
+namespace {
+
+// The refusal for a key file that is gone while its backup survives; both
+// names kept apart from the words, so they are shown as the file system names them.
+std::optional<AppError> MissingKeyFileError(const std::string& keyFile)
 {
     if (keyFile.empty())
-        return {};
+        return std::nullopt;
     const std::string real = khio::RealPath(keyFile);
     const std::string backup = BackupName(real, ".tmp");
     if (backup == real || khio::FileExists(real) || khio::FolderExists(real) || !khio::FileExists(backup))
-        return {};
-    return "Die Schl\xFCsseldatei " + keyFile + " fehlt, ihre Sicherung " + backup
-        + " ist aber vorhanden. Benennen Sie die Sicherung in den Namen der Schl\xFCsseldatei um.";
+        return std::nullopt;
+    return AppError::Naming({"Die Schl\xFCsseldatei ", keyFile, " fehlt, ihre Sicherung ", backup,
+                             " ist aber vorhanden. Benennen Sie die Sicherung in den Namen der Schl\xFCsseldatei um."});
+}
+
+} // namespace
+
+std::string MissingKeyFileNotice(const std::string& keyFile)
+{
+    const std::optional<AppError> error = MissingKeyFileError(keyFile);
+    return error ? error->text() : std::string();
 }
 
 void RequireKeyFile(const std::string& keyFile)
@@ -51,9 +64,8 @@ void RequireKeyFile(const std::string& keyFile)
         return;
     if (khio::FolderExists(keyFile))
         throw FileError::FromErrno(EISDIR, keyFile);
-    const std::string notice = MissingKeyFileNotice(keyFile);
-    if (!notice.empty())
-        throw AppError(notice);
+    if (std::optional<AppError> error = MissingKeyFileError(keyFile))
+        throw *error;
     throw FileError::FromErrno(ENOENT, keyFile);
 }
 
@@ -189,9 +201,9 @@ void CreateKeyFile(const std::string& path, const std::vector<std::string>& colu
 {
     std::string header = "id;Gruppe";
     for (size_t i = 0; i < columns.size() && i < 4; ++i)
-        RequireStorable(columns[i], ';');
+        RequireStorable(columns[i], kKeyFileSeparator);
     for (size_t i = 0; i < columns.size() && i < 4; ++i) {
-        header += ';';
+        header += kKeyFileSeparator;
         header += columns[i];
     }
     header += "\r\n";

@@ -16,7 +16,7 @@ const ListSettings& KeyList::Open(const std::string& path)
     state_.KeyColumn = settings_.KeyColumn;
     state_.DoubleClickAction = settings_.DoubleClickAction;
     state_.KeyFileName = settings_.KeyFileName;
-    state_.Separator = ';';
+    state_.Separator = kKeyFileSeparator;
     lastChange_ = KeyFileChange();
     // Leftovers of a change that was killed midway go before anything is read.
     TidyKeyFileFolder(state_.KeyFileName);

@@ -11,6 +11,7 @@
 #include "store/KeyIds.h"
 #include "store/KeyLine.h"
 #include "store/ReadPieces.h"
+#include "store/RecordLines.h"
 #include "store/Text.h"
 
 int32_t HighestIdIn(std::string_view text, char separator, int32_t floor)
@@ -147,20 +148,11 @@ void LoadRows(ListState& state, KeyTable& table, int filter)
 std::optional<KeyRecord> ReadRecord(const ListState& state, int32_t id)
 {
     const std::string data = khio::ReadFile(state.KeyFileName);
-    const char sep = state.Separator;
     std::optional<KeyRecord> found;
-    bool header = true;
-    khio::ForEachLine(data, [&](std::string_view line) {
-        if (found || std::exchange(header, false))
+    RecordLineReader(state.Separator).Feed(data, [&](const RecordLineParts& line) {
+        if (found || !line.HasId || TryStrToInt(line.IdText) != id)
             return;
-        const size_t p = line.find(sep);
-        if (p == std::string_view::npos)
-            return;
-        const auto lineId = TryStrToInt(line.substr(0, p));
-        if (!lineId || *lineId != id)
-            return;
-        KeyRecord record = RecordAfterId(line.substr(p + 1), sep);
-        found = std::move(record);
+        found = RecordAfterId(line.Rest, state.Separator);
     });
     return found;
 }

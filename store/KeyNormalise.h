@@ -1,16 +1,13 @@
 #pragma once
-// The one rule that tidies a key as the entry dialog does when its field is left.
+// The one rule for how a key is kept in the list, shared by the entry dialog
+// and the import.
 
 #include <string>
 #include <string_view>
 
-// Which steps of the rule apply.
-struct KeyRules {
-    bool UpperCase = true;        // the letters a to z become A to Z
-    bool MsLicenceBlocks = false; // a key without "-" is cut into five blocks of five
-};
+// Which of the two normalisations apply; the entry dialog's two check boxes.
+struct KeyRules { bool UpperCase = true; bool MsLicenceBlocks = false; };
 
-// The key after the rule: first upper case, then (for a key without any dash)
-// five pieces of five characters joined by four dashes, characters after the
-// 25th dropped.
+// The key as the list keeps it: a-z upper-cased (UpperCase), and a key without dashes cut
+// into five blocks of five (MsLicenceBlocks), as the entry dialog does it.
 std::string NormaliseKey(std::string_view key, KeyRules rules);

@@ -5,6 +5,9 @@
 #include <string>
 #include <string_view>
 
+// The field separator of every key file; the list file has no say in it.
+inline constexpr char kKeyFileSeparator = ';';
+
 struct KeyRecord {
     int32_t Group = 0;          // 1-based group number, 0 for none
     std::string Manufacturer;
@@ -14,7 +17,7 @@ struct KeyRecord {
 };
 
 // The written form of a record: "id;group;manufacturer;program;key;remark;" CR LF.
-std::string RecordLine(int32_t id, const KeyRecord& record, char separator = ';');
+std::string RecordLine(int32_t id, const KeyRecord& record, char separator = kKeyFileSeparator);
 
 // The record a line holds after its id and separator: group number and the
 // four fields, each read whole up to the next separator (missing ones empty).

@@ -1,12 +1,12 @@
 #include "store/ListFileEdit.h"
 
-#include <unistd.h>
 #include <utility>
 
 #include "store/Errors.h"
 #include "store/FileIO.h"
 #include "store/FileStamp.h"
 #include "store/IniEdit.h"
+#include "store/RecordLines.h"
 #include "store/Text.h"
 
 namespace {
@@ -14,19 +14,6 @@ namespace {
 std::string ReadIfThere(const std::string& path)
 {
     return khio::FileExists(path) ? khio::ReadFile(path) : std::string();
-}
-
-void Replace(const std::string& path, const std::string& text)
-{
-    try {
-        // A write-protected list file stays protected even though its folder
-        // would let a rename replace it.
-        if (khio::FileExists(path) && ::access(path.c_str(), W_OK) != 0)
-            throw WriteError(path);
-        khio::ReplaceFile(path, text);
-    } catch (const FileError&) {
-        throw WriteError(path);
-    }
 }
 
 std::string StartSection(size_t group) { return "Start" + IntToStr(static_cast<int64_t>(group)); }
@@ -79,7 +66,7 @@ void WriteListFileSettings(const std::string& path, const ListFileSettings& sett
     }
     for (size_t group = 0; group < settings.StartCommands.size() && group <= settings.GroupNames.size(); ++group)
         SetStart(edit, group, settings.StartCommands[group]);
-    Replace(path, edit.Text());
+    ReplaceListFile(path, edit.Text());
 }
 
 void WriteColumnWidths(const std::string& path, const std::vector<int32_t>& widths)
@@ -87,7 +74,7 @@ void WriteColumnWidths(const std::string& path, const std::vector<int32_t>& widt
     IniEdit edit(ReadIfThere(path));
     for (size_t i = 0; i < widths.size(); ++i)
         edit.Set("Spalten", IntToStr(static_cast<int64_t>(i) + 1), IntToStr(widths[i]));
-    Replace(path, edit.Text());
+    ReplaceListFile(path, edit.Text());
 }
 
 bool GroupHasRecords(const ListState& state, int32_t group)
@@ -96,17 +83,10 @@ bool GroupHasRecords(const ListState& state, int32_t group)
     if (!stamp || !stamp->regular)
         return false;   // a device in its place would never end
     const std::string data = khio::ReadFile(state.KeyFileName);
-    const char sep = state.Separator;
-    bool header = true;
     bool found = false;
-    khio::ForEachLine(data, [&](std::string_view line) {
-        if (found || std::exchange(header, false))
-            return;
-        const size_t p = line.find(sep);
-        if (p == std::string_view::npos)
-            return;
-        std::string_view rest = line.substr(p + 1);
-        found = IdValue(rest.substr(0, rest.find(sep))) == group;
+    RecordLineReader(state.Separator).Feed(data, [&](const RecordLineParts& line) {
+        if (!found && line.HasId)
+            found = IdValue(line.Rest.substr(0, line.Rest.find(state.Separator))) == group;
     });
     return found;
 }

@@ -5,7 +5,6 @@
 #include "store/IniFile.h"
 #include "store/Text.h"
 
-#include <unistd.h>
 
 namespace {
 
@@ -96,12 +95,14 @@ void CheckListSettings(const NewListSettings& settings)
 
 void WriteListSettings(const std::string& path, const NewListSettings& settings)
 {
-    const std::string text = ListFileText(settings);
+    ReplaceListFile(path, ListFileText(settings));
+}
+
+void ReplaceListFile(const std::string& path, std::string_view text)
+{
     try {
-        // A write-protected list file stays protected even though its folder
-        // would let a rename replace it.
-        if (khio::FileExists(path) && ::access(path.c_str(), W_OK) != 0)
-            throw WriteError(path);
+        // ReplaceFile refuses a file the user may not write before it writes
+        // anything, so a write-protected list file stays protected.
         khio::ReplaceFile(path, text);
     } catch (const FileError&) {
         throw WriteError(path);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // What a list file says, as the main window uses it.
@@ -49,3 +50,8 @@ void CheckListSettings(const NewListSettings& settings);
 // with a line break ListTextError, and nothing is written. An unwritable file
 // raises WriteError and the previous file, if any, stays.
 void WriteListSettings(const std::string& path, const NewListSettings& settings);
+
+// Replaces the list file at path with text. A file that cannot be written (a
+// write-protected one included, though its folder would let a rename replace
+// it) raises WriteError "In <path> kann nicht geschrieben werden"; the file stays.
+void ReplaceListFile(const std::string& path, std::string_view text);

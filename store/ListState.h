@@ -6,6 +6,7 @@
 #include <string>
 
 #include "store/FileStamp.h"
+#include "store/KeyRecord.h"
 
 struct ListState {
     std::string ListFileName;      // path of the open list file
@@ -13,7 +14,7 @@ struct ListState {
     int32_t KeyColumn = 0;         // 0-based table column that holds the key
     int32_t DoubleClickAction = 0; // 1 output window, 2 edit, else nothing
     int32_t HighestId = 0;         // highest id seen; a new record takes HighestId + 1
-    char Separator = ';';          // field separator of the key file, always ';'
+    char Separator = kKeyFileSeparator; // field separator of the key file
     // False after a load that stopped early: HighestId may then miss ids of the
     // unread lines, so writers rescan the key file before they hand out ids.
     bool HighestIdComplete = true;

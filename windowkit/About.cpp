@@ -1,8 +1,8 @@
 #include "About.h"
 
 #include "Messages.h"
-#include "ProgramFile.h"
-#include "VersionInfo.h"
+#include "appkit/ProgramFile.h"
+#include "appkit/VersionInfo.h"
 #include "store/Format.h"
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -61,6 +62,17 @@ OkCancel OkCancelPair(QWidget* dialog, const QRect& first, int step)
     if (auto* owner = qobject_cast<QDialog*>(dialog))
         QObject::connect(pair.cancel, &QPushButton::clicked, owner, &QDialog::reject);
     return pair;
+}
+
+OkCancelRow OkCancelButtonBox(QDialog* dialog)
+{
+    OkCancelRow row;
+    row.box = new QDialogButtonBox(dialog);
+    row.ok = row.box->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    row.ok->setDefault(true);
+    row.cancel = row.box->addButton(QStringLiteral("Abbruch"), QDialogButtonBox::RejectRole);
+    QObject::connect(row.box, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    return row;
 }
 
 QToolButton* BrowseButton(QWidget* parent, const QRect& place)

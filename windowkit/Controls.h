@@ -6,6 +6,8 @@
 #include <QRect>
 #include <QString>
 
+class QDialog;
+class QDialogButtonBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -37,6 +39,16 @@ struct OkCancel {
     QPushButton* cancel = nullptr;
 };
 OkCancel OkCancelPair(QWidget* dialog, const QRect& first, int step);
+
+// The "OK"/"Abbruch" row of a dialog laid out by layouts: OK is the default
+// button and the dialog's accept action goes to whoever connects it;
+// "Abbruch" rejects the dialog. Dialogs placed by pixels use OkCancelPair.
+struct OkCancelRow {
+    QDialogButtonBox* box = nullptr;
+    QPushButton* ok = nullptr;
+    QPushButton* cancel = nullptr;
+};
+OkCancelRow OkCancelButtonBox(QDialog* dialog);
 
 // The small folder button beside a file name box; it takes no focus, and a
 // screen reader calls it "Datei auswählen".

@@ -1,33 +1,10 @@
 #pragma once
-// The one bridge between the store's Windows-1252 bytes and the windows' QString.
+// The code-page bridge as the windows use it: the texts and paths of
+// appkit/Cp1252.h, and the edit fields' guard that lets in only what the files can store.
 
-#include <QString>
-#include <QStringList>
 #include <QValidator>
-#include <string>
-#include <string_view>
 
-// Decodes Windows-1252 bytes; the five bytes the code page leaves undefined map
-// to the control characters of the same code, so every byte value round-trips.
-QString FromCp1252(std::string_view bytes);
-
-// Encodes to Windows-1252; only characters for which CanEncodeCp1252 holds
-// survive unchanged (others become '?', which the edit fields never let in).
-std::string ToCp1252(const QString& text);
-
-// Whether every character of text has a Windows-1252 byte.
-bool CanEncodeCp1252(const QString& text);
-
-// File paths go through the file system's own encoding, not the key file's.
-// Bytes that encoding cannot decode (a Latin-1 name under a UTF-8 locale) are
-// kept as the lone surrogates U+DC80..U+DCFF, so ToPath(FromPath(p)) == p for
-// every path; only the store's byte paths reach such a file, not QFile.
-QString FromPath(const std::string& path);
-std::string ToPath(const QString& path);
-
-// The command-line arguments after the program's own name, decoded as paths
-// (FromPath) from the raw bytes, so a name that is no valid text still opens.
-QStringList ArgumentsAsPaths(int argc, const char* const argv[]);
+#include "appkit/Cp1252.h"
 
 // Validator for edit fields: accepts only text the key and list files can store.
 class Cp1252Validator final : public QValidator {

@@ -7,12 +7,8 @@
 #include "Cp1252.h"
 #include "store/Errors.h"
 
-namespace {
-
-// A message box with German buttons; returns the index of the button pressed,
-// -1 when the box was closed otherwise.
-int showBox(QWidget* parent, QMessageBox::Icon icon, const QString& caption, const QString& text,
-            const QStringList& buttons)
+int ShowButtonBox(QWidget* parent, QMessageBox::Icon icon, const QString& caption, const QString& text,
+                  const QStringList& buttons, int defaultButton)
 {
     QMessageBox box(icon, caption, text, QMessageBox::NoButton, parent);
     QList<QPushButton*> pushButtons;
@@ -20,13 +16,11 @@ int showBox(QWidget* parent, QMessageBox::Icon icon, const QString& caption, con
         const auto role = i == 0 ? QMessageBox::AcceptRole : QMessageBox::RejectRole;
         pushButtons << box.addButton(buttons[i], role);
     }
-    box.setDefaultButton(pushButtons.first());
+    box.setDefaultButton(pushButtons.value(defaultButton, pushButtons.last()));
     box.setEscapeButton(pushButtons.last());
     box.exec();
     return static_cast<int>(pushButtons.indexOf(qobject_cast<QPushButton*>(box.clickedButton())));
 }
-
-} // namespace
 
 QString ErrorBoxText(const QString& text)
 {
@@ -41,28 +35,28 @@ QString ErrorBoxText(const QString& text)
 
 void ShowErrorBox(QWidget* parent, const QString& text)
 {
-    showBox(parent, QMessageBox::Critical, kAppTitle, ErrorBoxText(text), {QStringLiteral("OK")});
+    ShowButtonBox(parent, QMessageBox::Critical, kAppTitle, ErrorBoxText(text), {QStringLiteral("OK")});
 }
 
 void ShowMessage(QWidget* parent, const QString& text)
 {
-    showBox(parent, QMessageBox::NoIcon, kAppTitle, text, {QStringLiteral("OK")});
+    ShowButtonBox(parent, QMessageBox::NoIcon, kAppTitle, text, {QStringLiteral("OK")});
 }
 
 void ShowInformation(QWidget* parent, const QString& text)
 {
-    showBox(parent, QMessageBox::Information, QStringLiteral("Information"), text, {QStringLiteral("OK")});
+    ShowButtonBox(parent, QMessageBox::Information, QStringLiteral("Information"), text, {QStringLiteral("OK")});
 }
 
 bool ConfirmYesNo(QWidget* parent, const QString& text)
 {
-    return showBox(parent, QMessageBox::Question, QStringLiteral("Bestätigung"), text,
+    return ShowButtonBox(parent, QMessageBox::Question, QStringLiteral("Bestätigung"), text,
                    {QStringLiteral("&Ja"), QStringLiteral("&Nein")}) == 0;
 }
 
 bool ConfirmOkCancel(QWidget* parent, const QString& text)
 {
-    return showBox(parent, QMessageBox::Question, QStringLiteral("Bestätigung"), text,
+    return ShowButtonBox(parent, QMessageBox::Question, QStringLiteral("Bestätigung"), text,
                    {QStringLiteral("OK"), QStringLiteral("Abbrechen")}) == 0;
 }
 
@@ -72,7 +66,7 @@ bool RunCommand(QWidget* parent, const std::function<void()>& command)
         command();
         return true;
     } catch (const AppError& error) {
-        ShowErrorBox(parent, FromCp1252(error.text()));
+        ShowErrorBox(parent, ErrorText(error));
     } catch (const std::exception& error) {
         ShowErrorBox(parent, QString::fromLocal8Bit(error.what()));
     }

@@ -2,13 +2,22 @@
 // The German message boxes of the program and the one place where an error
 // that ends a command is shown.
 
+#include <QMessageBox>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QWidget;
 
 // Application title, the caption of plain messages and error boxes.
 inline const QString kAppTitle = QStringLiteral("Serien-Nummern");
+
+// The one message box of both programs: German buttons in the order given,
+// the first accepting and the others rejecting, `defaultButton` preselected
+// (the last where there is no such button) and Escape pressing the last.
+// Returns the index of the button pressed, -1 when the box was closed otherwise.
+int ShowButtonBox(QWidget* parent, QMessageBox::Icon icon, const QString& caption, const QString& text,
+                  const QStringList& buttons, int defaultButton = 0);
 
 // Error box: caption "Serien-Nummern", stop icon, "OK"; a full stop is added
 // when the text ends with a character that sorts after '.', and a NUL shows as a space.

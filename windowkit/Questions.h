@@ -11,6 +11,3 @@ class QWidget;
 // returns the index of the button pressed, or the last button's index when the
 // box was closed otherwise.
 int AskQuestion(QWidget* parent, const QString& text, const QStringList& buttons, int defaultButton);
-
-// The first character of text that Windows-1252 cannot hold, or an empty text.
-QString FirstCharOutsideCp1252(const QString& text);

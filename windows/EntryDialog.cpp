@@ -16,13 +16,14 @@
 #include "SameKeyQuestions.h"
 #include "windowkit/Controls.h"
 #include "windowkit/Cp1252.h"
-#include "windowkit/DataPaths.h"
+#include "appkit/DataPaths.h"
 #include "windowkit/Messages.h"
 #include "windowkit/TabOrder.h"
 #include "windowkit/TextFit.h"
 #include "StartDialog.h"
 #include "store/Errors.h"
 #include "store/KeyList.h"
+#include "store/KeyNormalise.h"
 #include "store/Text.h"
 
 namespace {
@@ -308,20 +309,8 @@ void EntryDialog::clearForNext()
 
 void EntryDialog::normaliseKey()
 {
-    std::string key = ToCp1252(keyEdit->text());
-    if (upperCaseCheck->isChecked())
-        key = UpperAZ(key);
-    if (msLicenceCheck->isChecked() && key.find('-') == std::string::npos) {
-        std::string cut;
-        for (size_t start = 0; start < 25; start += 5) {
-            if (start > 0)
-                cut += '-';
-            if (start < key.size())
-                cut += key.substr(start, 5);
-        }
-        key = cut;
-    }
-    const QString text = FromCp1252(key);
+    const QString text = FromCp1252(NormaliseKey(ToCp1252(keyEdit->text()),
+                                                 {upperCaseCheck->isChecked(), msLicenceCheck->isChecked()}));
     if (text != keyEdit->text())
         keyEdit->setText(text);
 }

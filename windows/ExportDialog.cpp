@@ -63,20 +63,16 @@ void ExportDialog::buildControls()
     warning->setObjectName(QStringLiteral("warning"));
     warning->setWordWrap(true);
 
-    const OkCancel buttons = OkCancelPair(this, QRect(0, 0, 80, 25), 0);
+    const OkCancelRow buttons = OkCancelButtonBox(this);
     ok = buttons.ok;
     cancel = buttons.cancel;
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch(1);
-    bottom->addWidget(ok);
-    bottom->addWidget(cancel);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(which);
     layout->addWidget(format);
     layout->addLayout(fileRow);
     layout->addWidget(warning);
-    layout->addLayout(bottom);
+    layout->addWidget(buttons.box);
     resize(420, 0);
 
     connect(chooseFile, &QToolButton::clicked, this, &ExportDialog::chooseFileClick);

@@ -75,18 +75,14 @@ void ListSettingsDialog::buildControls()
     middle->addLayout(left, 1);
     middle->addLayout(buildEntryFields(), 2);
 
-    const OkCancel buttons = OkCancelPair(this, QRect(0, 0, 80, 25), 0);
+    const OkCancelRow buttons = OkCancelButtonBox(this);
     ok = buttons.ok;
     cancel = buttons.cancel;
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch(1);
-    bottom->addWidget(ok);
-    bottom->addWidget(cancel);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(middle, 1);
-    layout->addLayout(bottom);
+    layout->addWidget(buttons.box);
     resize(560, 340);
     connectControls();
 }

@@ -10,9 +10,9 @@
 #include "windowkit/Cp1252.h"
 #include "windowkit/FileChooser.h"
 #include "windowkit/Messages.h"
-#include "windowkit/ProgramFile.h"
+#include "appkit/ProgramFile.h"
 #include "windowkit/ShellOpen.h"
-#include "windowkit/UpdateCommand.h"
+#include "appkit/UpdateCommand.h"
 
 QString MainWindow::ChooseUpdateFolder()
 {

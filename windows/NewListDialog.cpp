@@ -18,7 +18,7 @@
 #include "windowkit/WindowPlace.h"
 #include "store/KeyList.h"
 #include "windowkit/Cp1252.h"
-#include "windowkit/DataPaths.h"
+#include "appkit/DataPaths.h"
 #include "windowkit/Messages.h"
 #include "windowkit/TabOrder.h"
 #include "store/FileIO.h"

@@ -10,7 +10,7 @@
 
 #include "autotype/KeyBlocks.h"
 #include "windowkit/SecretClipboard.h"
-#include "windowkit/TypeKeyCommand.h"
+#include "TypeKeyCommand.h"
 #include "windowkit/WindowPlace.h"
 #include "Pictures.h"
 

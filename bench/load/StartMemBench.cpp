@@ -32,7 +32,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "windowkit/ToolkitTexts.h"
+#include "appkit/ToolkitTexts.h"
 #include "bench/load/LoadList.h"
 #include "windows/OutputWindow.h"
 #include "windows/MainWindow.h"

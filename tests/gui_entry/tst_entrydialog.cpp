@@ -21,6 +21,7 @@
 #include "windows/MainWindow.h"
 #include "windows/EntryDialog.h"
 #include "windows/StartDialog.h"
+#include "tests/support/BoxRecorder.h"
 #include "tests/support/GuiTestSupport.h"
 
 namespace {
@@ -65,7 +66,6 @@ private slots:
     void addWithoutKeyFileWritesNothing();
     void editModeReplacesAndCloses();
     void emptyIdKeepsDialogOpen();
-    void unwritableKeyFileKeepsInput();
     void listWithoutGroupsSavesGroupZero();
     void selectGroup_data();
     void selectGroup();
@@ -81,7 +81,8 @@ private slots:
     void separatorInAFieldIsRefused_data();
     void separatorInAFieldIsRefused();
     void editKeepsWhatTheTableCuts();
-    void storeErrorKeepsInput();
+    void storeRefusalKeepsInput_data();
+    void storeRefusalKeepsInput();
 
 private:
     // Writes the list and key file afresh and opens the list in the main window.
@@ -443,14 +444,10 @@ void EntryDialogTest::emptyIdKeepsDialogOpen()
     clickInto(d->keyEdit);
     QTest::keyClicks(d->keyEdit, QStringLiteral("k-9"));
 
-    QString text;
-    WhenModal([&](QWidget* box) {
-        text = MessageBoxText(box);
-        PressMessageBoxButton(box, QStringLiteral("OK"));
-    });
+    BoxRecorder boxes;
+    boxes.answer({QStringLiteral("OK")});
     QTest::keyClick(d->keyEdit, Qt::Key_Return);
-    QVERIFY(ModalSeen());
-    QCOMPARE(text, QStringLiteral("'' ist kein gültiger Integerwert."));
+    QCOMPARE(boxes.texts, QStringList{QStringLiteral("'' ist kein gültiger Integerwert.")});
     QCOMPARE(keyFile(), kHeader + kRecords);
     QVERIFY(!QFile::exists(dir_.filePath(QStringLiteral("keylist.tmp"))));
     QVERIFY(d->isVisible());
@@ -461,34 +458,6 @@ void EntryDialogTest::emptyIdKeepsDialogOpen()
 
 // A key file that takes no more bytes: the save fails with the system's error,
 // and the dialog keeps every field for another try.
-void EntryDialogTest::unwritableKeyFileKeepsInput()
-{
-    EntryDialog* d = openDialog();
-    QVERIFY(QFile::remove(keyFilePath()));
-    QVERIFY(QFile::link(QStringLiteral("/dev/full"), keyFilePath()));
-    clickInto(d->manufacturerBox);
-    QTest::keyClicks(d->manufacturerBox->lineEdit(), QStringLiteral("Corel"));
-    clickInto(d->remarkEdit);
-    QTest::keyClicks(d->remarkEdit, QStringLiteral("Box"));
-    clickInto(d->keyEdit);
-    QTest::keyClicks(d->keyEdit, QStringLiteral("k1"));
-
-    QString text;
-    WhenModal([&](QWidget* box) {
-        text = MessageBoxText(box);
-        PressMessageBoxButton(box, QStringLiteral("OK"));
-    });
-    QTest::mouseClick(d->saveButton, Qt::LeftButton);
-    QFile::remove(keyFilePath());
-    QVERIFY(ModalSeen());
-    QCOMPARE(text, QStringLiteral("E/A-Fehler 28: Auf dem Datenträger ist kein Platz mehr frei (/dev/full)"));
-    QVERIFY(d->isVisible());
-    QCOMPARE(d->manufacturerBox->currentText(), QStringLiteral("Corel"));
-    QCOMPARE(d->keyEdit->text(), QStringLiteral("K1"));
-    QCOMPARE(d->remarkEdit->text(), QStringLiteral("Box"));
-    QCOMPARE(d->lastKeyLabel->text(), QString());
-}
-
 void EntryDialogTest::listWithoutGroupsSavesGroupZero()
 {
     openList(false, kHeader + kRecords);
@@ -743,14 +712,10 @@ void EntryDialogTest::separatorInAFieldIsRefused()
     }
     QCOMPARE(edit->text(), QStringLiteral("a;b"));
 
-    QString text;
-    WhenModal([&](QWidget* box) {
-        text = MessageBoxText(box);
-        PressMessageBoxButton(box, QStringLiteral("OK"));
-    });
+    BoxRecorder boxes;
+    boxes.answer({QStringLiteral("OK")});
     QTest::mouseClick(d->saveButton, Qt::LeftButton);
-    QVERIFY(ModalSeen());
-    QCOMPARE(text, QStringLiteral("Das Zeichen ; ist in den Feldern nicht erlaubt"));
+    QCOMPARE(boxes.texts, QStringList{QStringLiteral("Das Zeichen ; ist in den Feldern nicht erlaubt")});
     QCOMPARE(keyFile(), kHeader + kRecords);
     QVERIFY(d->isVisible());
     QCOMPARE(edit->text(), QStringLiteral("a;b"));
@@ -781,33 +746,48 @@ void EntryDialogTest::editKeepsWhatTheTableCuts()
     main_->tabs()->setCurrentIndex(0);
 }
 
-// A save the store refuses shows its error; the dialog stays with its input.
-void EntryDialogTest::storeErrorKeepsInput()
+// A save the store refuses shows its error; the dialog stays with its input,
+// the fields as typed (none kept by "keep fields") and no key taken as the last.
+void EntryDialogTest::storeRefusalKeepsInput_data()
 {
-    const QByteArray full = kHeader + "2147483647;1;A;B;C;;\r\n";
-    openList(true, full);
+    QTest::addColumn<QByteArray>("keys");   // null: the usual list, its key file then /dev/full
+    QTest::addColumn<QString>("message");
+    QTest::newRow("key file on a full disk")
+        << QByteArray() << QStringLiteral("E/A-Fehler 28: Auf dem Datenträger ist kein Platz mehr frei (/dev/full)");
+    QTest::newRow("ids used up") << kHeader + "2147483647;1;A;B;C;;\r\n"
+                                 << QStringLiteral("'2147483648' ist kein gültiger Integerwert.");
+}
+
+void EntryDialogTest::storeRefusalKeepsInput()
+{
+    QFETCH(QByteArray, keys);
+    QFETCH(QString, message);
+    if (!keys.isNull())
+        openList(true, keys);
     EntryDialog* d = openDialog();
-    d->keepFieldsCheck->setChecked(true);
+    if (keys.isNull()) {
+        QVERIFY(QFile::remove(keyFilePath()));
+        QVERIFY(QFile::link(QStringLiteral("/dev/full"), keyFilePath()));
+    }
     clickInto(d->manufacturerBox);
     QTest::keyClicks(d->manufacturerBox->lineEdit(), QStringLiteral("Corel"));
+    clickInto(d->remarkEdit);
+    QTest::keyClicks(d->remarkEdit, QStringLiteral("Box"));
     clickInto(d->keyEdit);
     QTest::keyClicks(d->keyEdit, QStringLiteral("k1"));
-    clickInto(d->remarkEdit);
-    QTest::keyClicks(d->remarkEdit, QStringLiteral("notiz"));
 
-    QString text;
-    WhenModal([&](QWidget* box) {
-        text = MessageBoxText(box);
-        PressMessageBoxButton(box, QStringLiteral("OK"));
-    });
+    BoxRecorder boxes;
+    boxes.answer({QStringLiteral("OK")});
     QTest::mouseClick(d->saveButton, Qt::LeftButton);
-    QVERIFY(ModalSeen());
-    QCOMPARE(text, QStringLiteral("'2147483648' ist kein gültiger Integerwert."));
-    QCOMPARE(keyFile(), full);
+    if (keys.isNull())
+        QFile::remove(keyFilePath());
+    else
+        QCOMPARE(keyFile(), keys);
+    QCOMPARE(boxes.texts, QStringList{message});
     QVERIFY(d->isVisible());
     QCOMPARE(d->manufacturerBox->currentText(), QStringLiteral("Corel"));
     QCOMPARE(d->keyEdit->text(), QStringLiteral("K1"));
-    QCOMPARE(d->remarkEdit->text(), QStringLiteral("notiz"));
+    QCOMPARE(d->remarkEdit->text(), QStringLiteral("Box"));
     QCOMPARE(d->lastKeyLabel->text(), QString());
 }
 

@@ -27,7 +27,7 @@
 #include <memory>
 
 #include "windowkit/Cp1252.h"
-#include "windowkit/DataPaths.h"
+#include "appkit/DataPaths.h"
 #include "windows/OutputWindow.h"
 #include "windows/ImportDialog.h"
 #include "windows/MainWindow.h"

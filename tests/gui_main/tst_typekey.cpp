@@ -18,7 +18,7 @@
 
 #include "tests/support/GuiTestSupport.h"
 #include "windowkit/Cp1252.h"
-#include "windowkit/TypeKeyCommand.h"
+#include "windows/TypeKeyCommand.h"
 #include "windows/MainWindow.h"
 #include "windows/OutputWindow.h"
 

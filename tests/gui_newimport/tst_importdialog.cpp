@@ -19,6 +19,7 @@
 #include "ListFixture.h"
 #include "windows/ImportDialog.h"
 #include "windows/MainWindow.h"
+#include "tests/support/BoxRecorder.h"
 #include "tests/support/GuiTestSupport.h"
 
 namespace {
@@ -404,15 +405,11 @@ void TestImport::separatorInASharedValueIsRefused()
     }
     QCOMPARE(edit->text(), QStringLiteral("a;b"));
 
-    QString text;
-    WhenModal([&](QWidget* box) {
-        text = MessageBoxText(box);
-        PressMessageBoxButton(box, QStringLiteral("OK"));
-    });
+    BoxRecorder boxes;
+    boxes.answer({QStringLiteral("OK")});
     QTest::mouseClick(dlg->okButton, Qt::LeftButton);
     FlushDeletes();
-    QVERIFY(ModalSeen());
-    QCOMPARE(text, QStringLiteral("Das Zeichen ; ist in den Feldern nicht erlaubt"));
+    QCOMPARE(boxes.texts, QStringList{QStringLiteral("Das Zeichen ; ist in den Feldern nicht erlaubt")});
     QVERIFY(!dlg.isNull());
     QVERIFY(dlg->isVisible());
     QCOMPARE(edit->text(), QStringLiteral("a;b"));
@@ -433,15 +430,11 @@ void TestImport::storeErrorKeepsTheDialogOpen()
     typeLine(dlg->fileNameEdit, importPath);
     typeLine(dlg->manufacturerEdit, QStringLiteral("H"));
 
-    QString text;
-    WhenModal([&](QWidget* box) {
-        text = MessageBoxText(box);
-        PressMessageBoxButton(box, QStringLiteral("OK"));
-    });
+    BoxRecorder boxes;
+    boxes.answer({QStringLiteral("OK")});
     QTest::mouseClick(dlg->okButton, Qt::LeftButton);
     FlushDeletes();
-    QVERIFY(ModalSeen());
-    QCOMPARE(text, QStringLiteral("'2147483648' ist kein gültiger Integerwert."));
+    QCOMPARE(boxes.texts, QStringList{QStringLiteral("'2147483648' ist kein gültiger Integerwert.")});
     QVERIFY(!dlg.isNull());
     QVERIFY(dlg->isVisible());
     QCOMPARE(dlg->fileNameEdit->text(), importPath);

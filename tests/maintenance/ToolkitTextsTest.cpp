@@ -16,7 +16,7 @@
 
 #include <memory>
 
-#include "windowkit/ToolkitTexts.h"
+#include "appkit/ToolkitTexts.h"
 #include "windows/MainWindow.h"
 #include "tests/support/GuiTestSupport.h"
 

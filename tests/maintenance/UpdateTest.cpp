@@ -13,9 +13,9 @@
 
 #include <memory>
 
-#include "windowkit/ProgramFile.h"
+#include "appkit/ProgramFile.h"
 #include "windowkit/ShellOpen.h"
-#include "windowkit/UpdateCommand.h"
+#include "appkit/UpdateCommand.h"
 #include "windows/MainWindow.h"
 #include "tests/support/GuiTestSupport.h"
 #include "tests/support/QtUnprivileged.h"

@@ -8,8 +8,8 @@
 
 #include "ElfFixture.h"
 #include "windowkit/About.h"
-#include "windowkit/ProgramFile.h"
-#include "windowkit/VersionInfo.h"
+#include "appkit/ProgramFile.h"
+#include "appkit/VersionInfo.h"
 #include "tests/support/GuiTestSupport.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/Unprivileged.h"
-#include "windowkit/DataPaths.h"
+#include "appkit/DataPaths.h"
 
 #include <sys/stat.h>
 

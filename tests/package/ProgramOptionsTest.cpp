@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "windowkit/ProgramOptions.h"
+#include "appkit/ProgramOptions.h"
 
 namespace {
 

@@ -626,6 +626,9 @@ private slots:
         QTest::newRow("empty text") << "" << "Datei nicht gefunden.";
         QTest::newRow("a folder") << "ordner.txt"
                                   << "Dateizugriff verweigert: An dieser Stelle steht ein Ordner, keine Datei (%1)";
+        // The name is shown as the file system spells it, not its bytes read as Latin-1.
+        QTest::newRow("a folder named with umlauts") << QStringLiteral("Schlüssel-ß.txt")
+                                  << "Dateizugriff verweigert: An dieser Stelle steht ein Ordner, keine Datei (%1)";
     }
 
     void noFileToConvert()
@@ -633,6 +636,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, expected);
         QVERIFY(QDir(dir_->path()).mkdir("ordner.txt"));
+        QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("Schlüssel-ß.txt")));
         WriteBytes(Path("keylist.txt"), "Gruppe;\r\n1;A;\r\n");
         const auto before = Snapshot(dir_->path());
         const QString path = typed.isEmpty() ? typed : Path(typed);

@@ -110,13 +110,24 @@ TEST_F(KeyListTest, RecordGivesEveryFieldWhole)
     EXPECT_FALSE(list.Record(5));
 }
 
-TEST_F(KeyListTest, SortAsksFirstAndLeavesTheFileOnNo)
+// The store's tests cover the question and the sort order; KeyList adds the
+// receipt: undo puts a sorted file back, and a cancelled sort leaves the change
+// before it as the one undo takes back.
+TEST_F(KeyListTest, SortLeavesItsReceiptOnlyWhenItSorted)
 {
     Open(kGroupsList, kHeader + kRecords);
+    list.Load(0);
+    list.Append(KeyRecord{1, "X", "", "K3", ""});
     EXPECT_FALSE(list.Sort([] { return false; }));
+    ASSERT_TRUE(list.CanUndo());
+    list.Undo();
     EXPECT_EQ(Keys(), kHeader + kRecords);
+
     EXPECT_TRUE(list.Sort([] { return true; }));
     EXPECT_EQ(Keys(), kHeader + "9;2;Adobe;Reader;BBB;x;\r\n3;1;Corel;Draw;AAA;;\r\n");
+    ASSERT_TRUE(list.CanUndo());
+    list.Undo();
+    EXPECT_EQ(Keys(), kHeader + kRecords);
 }
 
 TEST_F(KeyListTest, ImportContinuesTheIds)

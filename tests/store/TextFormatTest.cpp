@@ -99,6 +99,35 @@ TEST(Errors, FileErrorTexts)
     EXPECT_STREQ(WriteError("/x/y.ini").what(), "In /x/y.ini kann nicht geschrieben werden");
 }
 
+// The window side decodes file names with the file system's codec and the
+// words as Windows-1252, so every error that names a file says where the name stands.
+TEST(Errors, FileNamesStandApartFromTheWords)
+{
+    const std::string path = "/d/Schl\xC3\xBCssel/k.txt"; // UTF-8, not Windows-1252
+    const FileError missing = FileError::FromErrno(ENOENT, path);
+    ASSERT_EQ(missing.paths().size(), 1u);
+    EXPECT_EQ(missing.text().substr(missing.paths()[0].At), path + ")");
+    EXPECT_EQ(missing.paths()[0].Path, path);
+
+    const FileError prefixed("Vorweg. ", missing); // as the lock puts its words in front
+    ASSERT_EQ(prefixed.paths().size(), 1u);
+    EXPECT_EQ(prefixed.text().substr(prefixed.paths()[0].At), path + ")");
+    EXPECT_EQ(prefixed.code(), ENOENT);
+
+    const WriteError write(path);
+    ASSERT_EQ(write.paths().size(), 1u);
+    EXPECT_EQ(write.paths()[0].At, 3u);
+
+    const AppError two = AppError::Naming({"a ", "p1", " b ", "p2", " c"});
+    EXPECT_EQ(two.text(), "a p1 b p2 c");
+    ASSERT_EQ(two.paths().size(), 2u);
+    EXPECT_EQ(two.paths()[0].At, 2u);
+    EXPECT_EQ(two.paths()[1].At, 7u);
+
+    EXPECT_TRUE(FileError::FromErrno(ENOENT).paths().empty());
+    EXPECT_TRUE(FileError::FromErrno(ENOENT, "").paths().empty());
+}
+
 struct FormatCase {
     const char* tmpl;
     const char* expected;

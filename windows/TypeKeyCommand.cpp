@@ -1,4 +1,4 @@
-#include "windowkit/TypeKeyCommand.h"
+#include "TypeKeyCommand.h"
 
 #include "windowkit/Messages.h"
 #include "autotype/ActiveWindowTracker.h"
