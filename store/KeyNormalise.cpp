@@ -17,7 +17,7 @@ std::string CutIntoBlocks(std::string_view key)
         if (block > 0)
             cut += '-';
         if (start < key.size())
-            cut += key.substr(start, BlockSize + 1);
+            cut += key.substr(start, BlockSize);
     }
     return cut;
 }
@@ -27,7 +27,7 @@ std::string CutIntoBlocks(std::string_view key)
 std::string NormaliseKey(std::string_view key, KeyRules rules)
 {
     std::string kept = rules.UpperCase ? UpperAZ(key) : std::string(key);
-    if (rules.MsLicenceBlocks && key.find('-') == std::string::npos)
+    if (rules.MsLicenceBlocks && kept.find('-') == std::string::npos)
         kept = CutIntoBlocks(kept);
     return kept;
 }
