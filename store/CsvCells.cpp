@@ -102,7 +102,18 @@ void AppendUtf8Char(std::string& out, char32_t cp)
 
 bool ToKeyFileText(std::string_view cell, bool utf8, std::string& out, bool keepSemicolon)
 {
-    out.clear();
+    // Most cells are plain ASCII the key file holds as it is.
+    size_t plain = 0;
+    while (plain < cell.size()) {
+        const auto c = static_cast<unsigned char>(cell[plain]);
+        if (c >= 0x80 || c == '\r' || c == '\n' || (c == ';' && !keepSemicolon))
+            break;
+        ++plain;
+    }
+    out.assign(cell.substr(0, plain));
+    if (plain == cell.size())
+        return false;
+    cell.remove_prefix(plain);
     bool replaced = false;
     for (size_t i = 0; i < cell.size();) {
         char32_t cp;

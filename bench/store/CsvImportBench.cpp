@@ -124,6 +124,40 @@ void Reference_ImportKeys(benchmark::State& state)
     state.counters["rows"] = kRows;
 }
 
+// The existing import leaving out keys the list or an earlier line holds, as
+// the CSV import does by default.
+void Reference_ImportKeysSkippingSameKeys(benchmark::State& state)
+{
+    Files& f = files();
+    ImportOptions options;
+    options.FileName = f.plain;
+    options.ImportSeparator = ';';
+    options.Manufacturer = "Hersteller";
+    options.Program = "Programm";
+    options.Group = 1;
+    options.SkipSameKeys = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ListState list = f.FreshList();
+        state.ResumeTiming();
+        ImportKeys(list, options);
+    }
+}
+
+// The CSV import taking every key, without the same-key check.
+void ImportCsvRowsTakingSameKeys(benchmark::State& state)
+{
+    Files& f = files();
+    CsvImportOptions options = f.CsvOptions();
+    options.TakeSameKeys = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ListState list = f.FreshList();
+        state.ResumeTiming();
+        ImportCsv(list, options);
+    }
+}
+
 void ImportCsvRows(benchmark::State& state)
 {
     Files& f = files();
@@ -144,6 +178,8 @@ void ImportCsvRows(benchmark::State& state)
 
 BENCHMARK(Reference_ImportKeys)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(ImportCsvRows)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(ImportCsvRowsTakingSameKeys)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(Reference_ImportKeysSkippingSameKeys)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 } // namespace
 
