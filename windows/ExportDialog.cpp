@@ -1,5 +1,6 @@
 #include "ExportDialog.h"
 
+#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
