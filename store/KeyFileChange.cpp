@@ -1,6 +1,7 @@
 #include "store/KeyFileChange.h"
 
 #include <cerrno>
+#include <utility>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -87,7 +88,7 @@ void PutCopyBack(const std::string& path, const std::string& bytes)
         throw FileError::FromErrno(errno, path);
     try {
         int code = khio::detail::WriteAll(file.fd, bytes);
-        if (code == 0 && ::fsync(file.fd) != 0)
+        if (code == 0 && khio::sys::Fsync(file.fd) != 0)
             code = errno;
         if (code != 0)
             throw FileError::FromErrno(code, path);
@@ -134,6 +135,15 @@ KeyFileChange RewrittenChange(const std::string& keyFile, const std::string& bac
     return change;
 }
 
+void AddListFileToChange(KeyFileChange& change, const std::string& listFile, std::string before)
+{
+    if (const auto after = StampOf(listFile)) {
+        change.groupsListFile = listFile;
+        change.listBefore = std::move(before);
+        change.listAfter = *after;
+    }
+}
+
 bool CanTakeBack(const std::string& keyFile, const KeyFileChange& change)
 {
     const std::string& target = change.kind == KeyFileChange::Kind::ListRewrite ? change.listFile : keyFile;
@@ -166,6 +176,10 @@ void TakeBack(ListState& state, const KeyFileChange& change)
             ::unlink(change.removedCopy.c_str());
         throw;
     }
+    // Groups the change added to the list file go again, unless the list
+    // file was changed since.
+    if (!change.groupsListFile.empty() && StampOf(change.groupsListFile) == change.listAfter)
+        khio::ReplaceFile(change.groupsListFile, change.listBefore);
     // Ids handed out stay used: HighestId is left as it is.
     state.KeyFileStamp = StampOf(state.KeyFileName);
 }

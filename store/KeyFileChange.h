@@ -25,6 +25,11 @@ struct KeyFileChange {
     // held, so that undo puts it back beside the previous file.
     std::string removedCopy;
     std::string removedCopyBytes;
+    // A change that also added groups to the list file: its previous content,
+    // put back with the key file while the list file is as the change left it.
+    std::string groupsListFile;
+    std::string listBefore;
+    FileStamp listAfter;
 };
 
 // The receipt of an append to keyFile that found it `lengthBefore` bytes long;
@@ -40,6 +45,10 @@ KeyFileChange RewrittenChange(const std::string& keyFile, const std::string& bac
 // `backup`; nothing to take back when either cannot be found.
 KeyFileChange RewrittenListChange(const std::string& listFile, const std::string& backup);
 
+// Makes the receipt take back the list file's change too: `before` is its
+// content before. Call it right after the change wrote the list file.
+void AddListFileToChange(KeyFileChange& change, const std::string& listFile, std::string before);
+
 // Whether the key file (the list file for ListRewrite), and for a rewrite its
 // backup, are still exactly as the change left them, and nothing took the
 // place of a removed conflict copy, so that taking it back loses nobody's work.
@@ -49,7 +58,9 @@ bool CanTakeBack(const std::string& keyFile, const KeyFileChange& change);
 // puts a rewrite's backup in the key file's (or list file's) place, after
 // writing a removed conflict copy back where it lay. Raises AppError
 // kListChangedMeanwhile (and changes nothing) when the files are no longer as
-// the change left them, FileError when the file cannot be cut or renamed.
+// the change left them, FileError when the file cannot be cut or renamed. A
+// list file the change wrote is put back only while it is as the change left
+// it (an edit since wins; the groups the change added then stay, empty).
 // Leaves state's stamp at the file as it is afterwards.
 void TakeBack(ListState& state, const KeyFileChange& change);
 

@@ -59,6 +59,14 @@ void KeyList::Import(const ImportOptions& options)
     ImportKeys(state_, options, &lastChange_);
 }
 
+CsvOutcome KeyList::ImportCsv(const CsvImportOptions& options)
+{
+    const CsvOutcome outcome = ::ImportCsv(state_, options, &lastChange_);
+    if (!outcome.NewGroups.empty())
+        settings_ = ReadListSettings(state_.ListFileName);
+    return outcome;
+}
+
 std::optional<KeyRecord> KeyList::Record(int32_t id) const
 {
     return ReadRecord(state_, id);
@@ -99,10 +107,13 @@ bool KeyList::CanUndo() const
 void KeyList::Undo()
 {
     const bool listFile = lastChange_.kind == KeyFileChange::Kind::ListRewrite;
+    const bool groupsBack = !lastChange_.groupsListFile.empty();
     TakeBack(state_, lastChange_);
     lastChange_ = KeyFileChange();
     if (listFile)
         Open(state_.ListFileName);
+    else if (groupsBack)
+        settings_ = ReadListSettings(state_.ListFileName);
 }
 
 std::vector<ConflictCopy> KeyList::ConflictCopies() const

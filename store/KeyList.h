@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "store/ConflictMerge.h"
+#include "store/CsvImport.h"
 #include "store/DuplicateKeys.h"
 #include "store/Import.h"
 #include "store/KeyFileChange.h"
@@ -76,6 +77,9 @@ public:
     bool Sort(const std::function<bool()>& confirm);
     // Imports the keys of an import file as new records.
     void Import(const ImportOptions& options);
+    // Imports the rows of a CSV file as new records, new groups included;
+    // the settings follow a list file that gained groups. Returns what came in.
+    CsvOutcome ImportCsv(const CsvImportOptions& options);
     // Removes the records of `ids` in one rewrite (".tmp" backup); returns how
     // many lines. IfUnchanged checks every id as Replace does.
     size_t Delete(const std::vector<int32_t>& ids, WriteOver over = WriteOver::IfUnchanged);

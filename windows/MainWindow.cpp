@@ -77,6 +77,7 @@ const CommandEntry kCommands[] = {
     {Where::FileMenu, "newListItem", "&Neu", "", "", Qt::CTRL | Qt::Key_N, &MainWindow::newList},
     {Where::FileMenu, "openListItem", "Ö&ffnen", "", "open", Qt::CTRL | Qt::Key_O, &MainWindow::openList},
     {Where::FileMenu, "importItem", "&Importieren", "", "", Qt::CTRL | Qt::Key_I, &MainWindow::importFile},
+    {Where::FileMenu, "csvImportItem", "&CSV-Datei importieren…", "", "", kNoKey, &MainWindow::importCsvFile},
     {Where::FileMenu, "exportItem", "E&xportieren…", "", "", kNoKey, &MainWindow::exportRecords},
     {Where::FileMenu, "listSettingsItem", "&Liste bearbeiten…", "", "", Qt::CTRL | Qt::Key_L,
      &MainWindow::editListSettings},

@@ -51,6 +51,8 @@ public:
     void showOutputWindow();
     void typeKey();
     void importFile();
+    // Imports a CSV file with columns (MainWindowCsvImport.cpp) and selects what came in.
+    void importCsvFile();
     void runDoubleClickAction();
     void showAbout();
     void updateProgram();

@@ -1,0 +1,237 @@
+#include "store/CsvReader.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "store/CsvCells.h"
+#include "store/Errors.h"
+
+namespace {
+
+// Length of the UTF-8 sequence at text[i] when it is valid, 0 when not, and
+// -1 when it is cut off by the end of the text.
+int Utf8Length(std::string_view text, size_t i)
+{
+    const auto b = static_cast<unsigned char>(text[i]);
+    if (b < 0x80)
+        return 1;
+    int len = b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
+    if (len == 0)
+        return 0;
+    for (int k = 1; k < len; ++k) {
+        if (i + k >= text.size())
+            return -1;
+        const auto c = static_cast<unsigned char>(text[i + k]);
+        if ((c & 0xC0) != 0x80)
+            return 0;
+        // Overlong forms and surrogates are not UTF-8.
+        if (k == 1 && ((b == 0xE0 && c < 0xA0) || (b == 0xED && c >= 0xA0) || (b == 0xF0 && c < 0x90)
+                       || (b == 0xF4 && c >= 0x90)))
+            return 0;
+    }
+    return len;
+}
+
+bool IsValidUtf8(std::string_view text)
+{
+    for (size_t i = 0; i < text.size();) {
+        const int len = Utf8Length(text, i);
+        if (len < 0)
+            return true;   // the head ends inside a character
+        if (len == 0)
+            return false;
+        i += static_cast<size_t>(len);
+    }
+    return true;
+}
+
+std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian)
+{
+    std::string out;
+    out.reserve(bytes.size() / 2 + bytes.size() / 8);
+    auto unit = [&](size_t i) -> char32_t {
+        const auto a = static_cast<unsigned char>(bytes[i]);
+        const auto b = static_cast<unsigned char>(bytes[i + 1]);
+        return bigEndian ? char32_t(a << 8 | b) : char32_t(b << 8 | a);
+    };
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        char32_t cp = unit(i);
+        if (cp >= 0xD800 && cp <= 0xDBFF && i + 3 < bytes.size()) {
+            const char32_t low = unit(i + 2);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+                i += 2;
+            }
+        }
+        if (cp >= 0xD800 && cp <= 0xDFFF)
+            cp = 0xFFFD;
+        AppendUtf8Char(out, cp);
+    }
+    return out;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+} // namespace
+
+CsvEncoding DetectEncoding(std::string_view head)
+{
+    if (head.starts_with("\xEF\xBB\xBF"))
+        return CsvEncoding::Utf8;
+    if (head.starts_with("\xFF\xFE") || head.starts_with("\xFE\xFF"))
+        return CsvEncoding::Utf16;
+    return IsValidUtf8(head) ? CsvEncoding::Utf8 : CsvEncoding::Cp1252;
+}
+
+std::string DecodeCsvBytes(std::string bytes, CsvEncoding encoding)
+{
+    switch (encoding) {
+    case CsvEncoding::Utf8:
+        if (bytes.starts_with("\xEF\xBB\xBF"))
+            bytes.erase(0, 3);
+        return bytes;
+    case CsvEncoding::Utf16: {
+        const bool big = bytes.starts_with("\xFE\xFF");
+        const size_t skip = big || bytes.starts_with("\xFF\xFE") ? 2 : 0;
+        return Utf16ToUtf8(std::string_view(bytes).substr(skip), big);
+    }
+    case CsvEncoding::Cp1252:
+        break;
+    }
+    return bytes;
+}
+
+bool LooksLikeText(std::string_view text)
+{
+    size_t control = 0;
+    for (char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != 0x1A)
+            ++control;
+    }
+    return control * 16 <= text.size();
+}
+
+bool IsBlankText(std::string_view text)
+{
+    for (char c : text)
+        if (!IsBlank(c))
+            return false;
+    return true;
+}
+
+char DetectSeparator(std::string_view text)
+{
+    constexpr size_t kRows = 20;
+    char best = ',';
+    size_t bestFields = 1;
+    std::vector<std::string> fields;
+    for (char sep : {';', ',', '\t'}) {
+        CsvCursor rows(text, sep);
+        size_t count = 0;
+        bool same = true;
+        for (size_t n = 0; n < kRows && rows.Next(fields);) {
+            if (fields.size() == 1 && fields[0].empty())
+                continue;   // blank lines say nothing
+            if (rows.LastRowUnended() && n > 0)
+                break;      // a row cut off at the end of a head
+            if (count == 0)
+                count = fields.size();
+            else if (fields.size() != count)
+                same = false;
+            ++n;
+        }
+        if (same && count > bestFields) {
+            best = sep;
+            bestFields = count;
+        }
+    }
+    return best;
+}
+
+bool CsvCursor::Next(std::vector<std::string>& fields)
+{
+    if (pos_ >= text_.size())
+        return false;
+    size_t n = 0;
+    auto field = [&]() -> std::string& {
+        if (fields.size() <= n)
+            fields.emplace_back();
+        std::string& f = fields[n++];
+        f.clear();
+        return f;
+    };
+    std::string* cur = &field();
+    bool quoted = false;
+    bool fieldStart = true;
+    unended_ = true;
+    while (pos_ < text_.size()) {
+        const char c = text_[pos_];
+        if (quoted) {
+            const size_t close = text_.find('"', pos_);
+            if (close == std::string_view::npos) {
+                cur->append(text_.substr(pos_));
+                pos_ = text_.size();
+                break;
+            }
+            cur->append(text_.substr(pos_, close - pos_));
+            pos_ = close + 1;
+            if (pos_ < text_.size() && text_[pos_] == '"') {
+                *cur += '"';
+                ++pos_;
+            } else {
+                quoted = false;
+            }
+            continue;
+        }
+        if (c == '"' && fieldStart) {
+            quoted = true;
+            fieldStart = false;
+            ++pos_;
+        } else if (c == sep_) {
+            cur = &field();
+            fieldStart = true;
+            ++pos_;
+        } else if (c == '\r' || c == '\n') {
+            pos_ += c == '\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n' ? 2 : 1;
+            unended_ = false;
+            break;
+        } else {
+            // The plain run up to the next character that means something.
+            size_t end = pos_ + 1;
+            while (end < text_.size() && text_[end] != sep_ && text_[end] != '\r' && text_[end] != '\n')
+                ++end;
+            cur->append(text_.substr(pos_, end - pos_));
+            fieldStart = false;
+            pos_ = end;
+        }
+    }
+    fields.resize(n);
+    return true;
+}
+
+std::string ReadFileHead(const std::string& path, size_t maxBytes)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw FileError::FromErrno(errno, path);
+    std::string head(maxBytes, '\0');
+    size_t got = 0;
+    while (got < maxBytes) {
+        const ssize_t n = ::read(fd, head.data() + got, maxBytes - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int code = errno;
+            ::close(fd);
+            throw FileError::FromErrno(code, path);
+        }
+        if (n == 0)
+            break;
+        got += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    head.resize(got);
+    return head;
+}

@@ -1,0 +1,66 @@
+#pragma once
+// Reading CSV files as spreadsheets and other programs write them: RFC 4180
+// quoting, any line end, and the separator and encoding found from the bytes.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// How the bytes of a CSV file encode its text.
+enum class CsvEncoding {
+    Utf8,    // with or without byte order mark
+    Utf16,   // with byte order mark, either byte order
+    Cp1252,  // Windows-1252
+};
+
+// The encoding of a file that starts with `head`: a byte order mark decides;
+// otherwise UTF-8 when the bytes are valid UTF-8 (a character cut off at the
+// end of the head counts as valid), else Windows-1252.
+CsvEncoding DetectEncoding(std::string_view head);
+
+// The file's text as the reader parses it: for UTF-8 the bytes without their
+// byte order mark, for UTF-16 the text converted to UTF-8 (a lone surrogate
+// becomes U+FFFD), for Windows-1252 the bytes as they are.
+std::string DecodeCsvBytes(std::string bytes, CsvEncoding encoding);
+
+// Whether the parsed text of an encoding is UTF-8 (else Windows-1252 bytes).
+inline bool ParsesAsUtf8(CsvEncoding encoding) { return encoding != CsvEncoding::Cp1252; }
+
+// Whether decoded text reads as text: at most one byte in sixteen is a control
+// character other than tab, line end, form feed or the old end-of-file mark.
+bool LooksLikeText(std::string_view text);
+
+// Whether the text holds nothing but blanks and line ends.
+bool IsBlankText(std::string_view text);
+
+// The separator (',', ';' or tab) that splits the first rows of the text into
+// the same number of fields, more than one; of several, the one giving the
+// most fields. ',' when none does.
+char DetectSeparator(std::string_view text);
+
+// Walks the rows of CSV text. Quoted fields may hold the separator, doubled
+// quotation marks and line breaks; rows end at CR LF, LF or CR; the last row
+// needs no line end. Lenient where files break the rule: a quotation mark
+// inside an unquoted field is kept, text after a closing mark is appended, an
+// unclosed mark runs to the end of the text.
+class CsvCursor {
+public:
+    CsvCursor(std::string_view text, char separator) : text_(text), sep_(separator) {}
+
+    // Reads the next row into `fields` (their storage is reused); false when
+    // the text has no more rows. An empty line is a row with one empty field.
+    bool Next(std::vector<std::string>& fields);
+    // Whether the last row read ran to the end of the text without a line end.
+    bool LastRowUnended() const { return unended_; }
+
+private:
+    std::string_view text_;
+    size_t pos_ = 0;
+    char sep_;
+    bool unended_ = false;
+};
+
+// At most the first `maxBytes` bytes of the file at path (FileError when it
+// cannot be read), so a preview of a large file opens at once.
+std::string ReadFileHead(const std::string& path, size_t maxBytes);

@@ -1,0 +1,436 @@
+#include "CsvImportDialog.h"
+
+#include <algorithm>
+
+#include <QBrush>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStringList>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "windowkit/Controls.h"
+#include "windowkit/Cp1252.h"
+#include "windowkit/FileChooser.h"
+#include "windowkit/Messages.h"
+#include "windowkit/TabOrder.h"
+#include "windowkit/WindowPlace.h"
+#include "store/Errors.h"
+#include "store/KeyList.h"
+
+namespace {
+
+constexpr size_t kPreviewRows = 20;
+
+// The separators and encodings in the order of their boxes' items.
+constexpr char kSeparators[] = {',', ';', '\t'};
+constexpr CsvEncoding kEncodings[] = {CsvEncoding::Utf8, CsvEncoding::Utf16, CsvEncoding::Cp1252};
+
+const QString kUnstorableHint =
+    QStringLiteral("Die Liste kann dieses Feld so nicht speichern (Semikolon, Zeilenumbruch oder ein Zeichen "
+                   "außerhalb von Windows-1252).");
+const QColor kMarked(255, 205, 205);
+
+template <class T, size_t N>
+int IndexOf(const T (&items)[N], T item)
+{
+    for (size_t i = 0; i < N; ++i)
+        if (items[i] == item)
+            return static_cast<int>(i);
+    return 0;
+}
+
+QComboBox* ColumnBox(QWidget* parent, const char* name)
+{
+    auto* box = new QComboBox(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    return box;
+}
+
+// Selects the item whose data is `column` ("(keine)" when no item has it).
+void ChooseColumn(QComboBox* box, int column)
+{
+    const int index = box->findData(column);
+    box->setCurrentIndex(index >= 0 ? index : 0);
+}
+
+int ChosenColumn(const QComboBox* box)
+{
+    return box->currentIndex() >= 0 ? box->currentData().toInt() : kNoColumn;
+}
+
+QString Count(size_t n, const char* one, const char* many)
+{
+    return n == 1 ? QStringLiteral("1 %1").arg(QString::fromUtf8(one))
+                  : QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(many));
+}
+
+} // namespace
+
+QString CsvOutcomeText(const CsvOutcome& o, bool done)
+{
+    QString text = Count(o.Records, "Eintrag", "Einträge")
+                   + (done ? (o.Records == 1 ? QStringLiteral(" wurde importiert.") : QStringLiteral(" wurden importiert."))
+                           : (o.Records == 1 ? QStringLiteral(" wird importiert.") : QStringLiteral(" werden importiert.")));
+    QStringList left;
+    if (o.WithoutKey > 0)
+        left << Count(o.WithoutKey, "Zeile ohne Schlüssel", "Zeilen ohne Schlüssel");
+    if (o.SameKeys > 0)
+        left << Count(o.SameKeys, "Schlüssel steht schon in der Liste", "Schlüssel stehen schon in der Liste");
+    if (o.Unstorable > 0)
+        left << Count(o.Unstorable, "Zeile mit einem Feld, das die Liste nicht speichern kann",
+                      "Zeilen mit einem Feld, das die Liste nicht speichern kann");
+    if (!left.isEmpty())
+        text += QStringLiteral(" Ausgelassen: ") + left.join(QStringLiteral(", ")) + QLatin1Char('.');
+    if (o.ChangedCells > 0)
+        text += QLatin1Char(' ') + Count(o.ChangedCells, "Feld", "Felder")
+                + (done ? QStringLiteral(" ersetzt.")
+                        : o.ChangedCells == 1 ? QStringLiteral(" wird ersetzt.") : QStringLiteral(" werden ersetzt."));
+    if (!o.NewGroups.empty()) {
+        QStringList names;
+        for (const std::string& name : o.NewGroups)
+            names << FromCp1252(name);
+        text += QStringLiteral(" Neue Gruppen: ") + names.join(QStringLiteral(", ")) + QLatin1Char('.');
+    }
+    return text;
+}
+
+CsvImportDialog::CsvImportDialog(QWidget* owner, const KeyList& list) : QDialog(owner), list_(list)
+{
+    setWindowTitle(QStringLiteral("CSV-Datei importieren"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(buildFileRow());
+    layout->addWidget(buildReading());
+    previewTable = new QTableWidget(this);
+    previewTable->setObjectName(QStringLiteral("previewTable"));
+    previewTable->setAccessibleName(QStringLiteral("Vorschau der ersten Zeilen"));
+    previewTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    previewTable->setMinimumHeight(160);
+    layout->addWidget(previewTable, 1);
+    layout->addWidget(buildColumns());
+    layout->addWidget(buildChoices());
+    countsLabel = new QLabel(this);
+    countsLabel->setObjectName(QStringLiteral("countsLabel"));
+    countsLabel->setWordWrap(true);
+    countsLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    const OkCancel buttons = OkCancelPair(this, QRect(0, 0, 80, 25), 0);
+    okButton = buttons.ok;
+    cancelButton = buttons.cancel;
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(countsLabel, 1);
+    bottom->addWidget(okButton, 0, Qt::AlignBottom);
+    bottom->addWidget(cancelButton, 0, Qt::AlignBottom);
+    layout->addLayout(bottom);
+    connect(okButton, &QPushButton::clicked, this, &CsvImportDialog::okClick);
+    SetTabChain({fileNameEdit, separatorBox, encodingBox, captionsCheck, previewTable, groupColumnBox,
+                 manufacturerColumnBox, programColumnBox, keyColumnBox, remarkColumnList, groupBox, newGroupsCheck,
+                 replaceRadio, leaveOutRadio, sameKeysCheck, upperCaseCheck, okButton, cancelButton});
+    resize(760, 640);
+    PlaceWindow(this, {QSize(), false, Placement::CentredOverOwner()});
+}
+
+QWidget* CsvImportDialog::buildFileRow()
+{
+    auto* row = new QWidget(this);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* label = new QLabel(QStringLiteral("Datei:"), row);
+    fileNameEdit = new QLineEdit(row);
+    fileNameEdit->setObjectName(QStringLiteral("fileNameEdit"));
+    CaptionFor(label, fileNameEdit);
+    browseButton = BrowseButton(row, QRect(0, 0, 23, 23));
+    layout->addWidget(label);
+    layout->addWidget(fileNameEdit, 1);
+    layout->addWidget(browseButton);
+    connect(browseButton, &QToolButton::clicked, this, &CsvImportDialog::chooseFile);
+    fileNameEdit->installEventFilter(this);
+    return row;
+}
+
+QWidget* CsvImportDialog::buildReading()
+{
+    auto* box = new QGroupBox(QStringLiteral("Datei lesen"), this);
+    auto* layout = new QHBoxLayout(box);
+    auto* sepLabel = new QLabel(QStringLiteral("Trennzeichen:"), box);
+    separatorBox = new QComboBox(box);
+    separatorBox->setObjectName(QStringLiteral("separatorBox"));
+    separatorBox->addItems({QStringLiteral("Komma"), QStringLiteral("Semikolon"), QStringLiteral("Tabulator")});
+    CaptionFor(sepLabel, separatorBox);
+    auto* encLabel = new QLabel(QStringLiteral("Zeichensatz:"), box);
+    encodingBox = new QComboBox(box);
+    encodingBox->setObjectName(QStringLiteral("encodingBox"));
+    encodingBox->addItems({QStringLiteral("UTF-8"), QStringLiteral("UTF-16"), QStringLiteral("Windows-1252")});
+    CaptionFor(encLabel, encodingBox);
+    captionsCheck = new QCheckBox(QStringLiteral("&Erste Zeile enthält Spaltenüberschriften"), box);
+    captionsCheck->setObjectName(QStringLiteral("captionsCheck"));
+    for (QWidget* w : {static_cast<QWidget*>(sepLabel), static_cast<QWidget*>(separatorBox),
+                       static_cast<QWidget*>(encLabel), static_cast<QWidget*>(encodingBox)})
+        layout->addWidget(w);
+    layout->addWidget(captionsCheck, 1);
+    connect(separatorBox, &QComboBox::currentIndexChanged, this, &CsvImportDialog::formatChanged);
+    connect(encodingBox, &QComboBox::currentIndexChanged, this, &CsvImportDialog::formatChanged);
+    connect(captionsCheck, &QCheckBox::toggled, this, &CsvImportDialog::formatChanged);
+    return box;
+}
+
+QWidget* CsvImportDialog::buildColumns()
+{
+    auto* box = new QGroupBox(QStringLiteral("Spalten"), this);
+    auto* layout = new QHBoxLayout(box);
+    auto* form = new QFormLayout;
+    groupColumnBox = ColumnBox(box, "groupColumnBox");
+    manufacturerColumnBox = ColumnBox(box, "manufacturerColumnBox");
+    programColumnBox = ColumnBox(box, "programColumnBox");
+    keyColumnBox = ColumnBox(box, "keyColumnBox");
+    const std::pair<const char*, QComboBox*> rows[] = {{"Gruppe:", groupColumnBox},
+                                                       {"Hersteller:", manufacturerColumnBox},
+                                                       {"Programm:", programColumnBox},
+                                                       {"Schlüssel:", keyColumnBox}};
+    for (const auto& [caption, field] : rows) {
+        auto* label = new QLabel(QString::fromUtf8(caption), box);
+        CaptionFor(label, field);
+        form->addRow(label, field);
+        connect(field, &QComboBox::currentIndexChanged, this, &CsvImportDialog::updateCounts);
+    }
+    auto* remarks = new QVBoxLayout;
+    auto* remarkLabel = new QLabel(QStringLiteral("Bemerkung (mehrere werden mit \", \" verbunden):"), box);
+    remarkColumnList = new QListWidget(box);
+    remarkColumnList->setObjectName(QStringLiteral("remarkColumnList"));
+    remarkColumnList->setMaximumHeight(110);
+    CaptionFor(remarkLabel, remarkColumnList);
+    remarks->addWidget(remarkLabel);
+    remarks->addWidget(remarkColumnList);
+    connect(remarkColumnList, &QListWidget::itemChanged, this, &CsvImportDialog::updateCounts);
+    layout->addLayout(form, 1);
+    layout->addLayout(remarks, 1);
+    return box;
+}
+
+QWidget* CsvImportDialog::buildChoices()
+{
+    auto* box = new QGroupBox(QStringLiteral("Übernahme"), this);
+    auto* layout = new QFormLayout(box);
+    groupBox = new QComboBox(box);
+    groupBox->setObjectName(QStringLiteral("groupBox"));
+    groupBox->addItem(QStringLiteral("(keine)"));
+    for (const std::string& name : list_.GroupNames())
+        groupBox->addItem(FromCp1252(name));
+    groupBox->setCurrentIndex(groupBox->count() > 1 ? 1 : 0);
+    auto* groupLabel = new QLabel(QStringLiteral("Gruppe für Zeilen ohne Gruppe:"), box);
+    CaptionFor(groupLabel, groupBox);
+    newGroupsCheck = new QCheckBox(QStringLiteral("&Unbekannte Gruppen neu anlegen (sonst in diese Gruppe)"), box);
+    newGroupsCheck->setObjectName(QStringLiteral("newGroupsCheck"));
+    newGroupsCheck->setChecked(true);
+    auto* groupRow = new QHBoxLayout;
+    groupRow->addWidget(groupBox);
+    groupRow->addWidget(newGroupsCheck, 1);
+    layout->addRow(groupLabel, groupRow);
+
+    replaceRadio = new QRadioButton(QStringLiteral("e&rsetzen (Zeilenumbruch → Leerzeichen, ; → Komma, "
+                                                   "fremde Zeichen → ähnlicher Buchstabe oder ?)"), box);
+    replaceRadio->setObjectName(QStringLiteral("replaceRadio"));
+    leaveOutRadio = new QRadioButton(QStringLiteral("Zeile &auslassen"), box);
+    leaveOutRadio->setObjectName(QStringLiteral("leaveOutRadio"));
+    replaceRadio->setChecked(true);
+    auto* marked = new QVBoxLayout;
+    marked->addWidget(replaceRadio);
+    marked->addWidget(leaveOutRadio);
+    layout->addRow(new QLabel(QStringLiteral("Markierte Felder:"), box), marked);
+
+    sameKeysCheck = new QCheckBox(QStringLiteral("Schlüssel, die schon in der Liste stehen, trotzdem ü&bernehmen"), box);
+    sameKeysCheck->setObjectName(QStringLiteral("sameKeysCheck"));
+    upperCaseCheck = new QCheckBox(QStringLiteral("Seriennummer in GROSSBUCHSTABEN"), box);
+    upperCaseCheck->setObjectName(QStringLiteral("upperCaseCheck"));
+    upperCaseCheck->setChecked(true);
+    layout->addRow(sameKeysCheck);
+    layout->addRow(upperCaseCheck);
+    for (QAbstractButton* b : {static_cast<QAbstractButton*>(newGroupsCheck), static_cast<QAbstractButton*>(replaceRadio),
+                               static_cast<QAbstractButton*>(sameKeysCheck), static_cast<QAbstractButton*>(upperCaseCheck)})
+        connect(b, &QAbstractButton::toggled, this, &CsvImportDialog::updateCounts);
+    connect(groupBox, &QComboBox::currentIndexChanged, this, &CsvImportDialog::updateCounts);
+    return box;
+}
+
+bool CsvImportDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == fileNameEdit && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            openFile(fileNameEdit->text());
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void CsvImportDialog::chooseFile()
+{
+    ChooserOptions options;
+    options.objectName = QStringLiteral("CsvImport");
+    options.title = QStringLiteral("CSV-Datei importieren");
+    options.types = {QStringLiteral("CSV-Dateien (*.csv *.txt)"), QStringLiteral("alle Dateien (*)")};
+    const QString chosen = ChooseFile(this, options);
+    if (!chosen.isEmpty())
+        openFile(chosen);
+}
+
+void CsvImportDialog::openFile(const QString& path)
+{
+    fileNameEdit->setText(path);
+    path_ = ToPath(path);
+    const bool read = RunCommand(this, [this] { format_ = GuessCsvFormat(path_); });
+    if (!read) {
+        path_.clear();
+        return;
+    }
+    showFormat(format_);
+}
+
+CsvFormat CsvImportDialog::chosenFormat() const
+{
+    CsvFormat format = format_;
+    format.Separator = kSeparators[std::max(separatorBox->currentIndex(), 0)];
+    format.Encoding = kEncodings[std::max(encodingBox->currentIndex(), 0)];
+    format.Captions = captionsCheck->isChecked();
+    return format;
+}
+
+void CsvImportDialog::formatChanged()
+{
+    if (filling_ || path_.empty())
+        return;
+    const CsvFormat chosen = chosenFormat();
+    RunCommand(this, [&] { format_ = GuessCsvFormat(path_, chosen.Encoding, chosen.Separator, chosen.Captions); });
+    showFormat(format_);
+}
+
+// Puts the format into the controls, then shows the preview and the counts.
+void CsvImportDialog::showFormat(const CsvFormat& format)
+{
+    filling_ = true;
+    separatorBox->setCurrentIndex(IndexOf(kSeparators, format.Separator));
+    encodingBox->setCurrentIndex(IndexOf(kEncodings, format.Encoding));
+    captionsCheck->setChecked(format.Captions);
+    filling_ = false;
+    showPreview();
+}
+
+void CsvImportDialog::showPreview()
+{
+    CsvPreview preview;
+    if (!RunCommand(this, [&] { preview = ReadCsvPreview(path_, format_, kPreviewRows); }))
+        return;
+    previewTable->clear();
+    previewTable->setColumnCount(static_cast<int>(preview.Columns));
+    previewTable->setRowCount(static_cast<int>(preview.Rows.size()));
+    QStringList headers;
+    for (size_t c = 0; c < preview.Columns; ++c)
+        headers << (c < preview.Captions.size() ? QString::fromStdString(preview.Captions[c])
+                                                : QStringLiteral("Spalte %1").arg(c + 1));
+    previewTable->setHorizontalHeaderLabels(headers);
+    for (size_t r = 0; r < preview.Rows.size(); ++r)
+        for (size_t c = 0; c < preview.Rows[r].size(); ++c) {
+            const CsvPreviewCell& cell = preview.Rows[r][c];
+            auto* item = new QTableWidgetItem(QString::fromStdString(cell.Text));
+            if (cell.Unstorable) {
+                item->setBackground(QBrush(kMarked));
+                item->setToolTip(kUnstorableHint);
+            }
+            previewTable->setItem(static_cast<int>(r), static_cast<int>(c), item);
+        }
+    previewTable->resizeColumnsToContents();
+    fillColumnChoices(preview);
+    // The whole file is read for the counts after the preview has shown.
+    countsLabel->setText(QStringLiteral("Die Datei wird geprüft …"));
+    QTimer::singleShot(0, this, &CsvImportDialog::updateCounts);
+}
+
+void CsvImportDialog::fillColumnChoices(const CsvPreview& preview)
+{
+    filling_ = true;
+    QStringList names;
+    for (int c = 0; c < previewTable->columnCount(); ++c)
+        names << QStringLiteral("%1: %2").arg(c + 1).arg(previewTable->horizontalHeaderItem(c)->text());
+    for (QComboBox* box : {groupColumnBox, manufacturerColumnBox, programColumnBox, keyColumnBox}) {
+        box->clear();
+        box->addItem(QStringLiteral("(keine)"), kNoColumn);
+        for (int c = 0; c < names.size(); ++c)
+            box->addItem(names[c], c);
+    }
+    const CsvColumns& columns = format_.Columns;
+    ChooseColumn(groupColumnBox, columns.Group);
+    ChooseColumn(manufacturerColumnBox, columns.Manufacturer);
+    ChooseColumn(programColumnBox, columns.Program);
+    ChooseColumn(keyColumnBox, columns.Key);
+    remarkColumnList->clear();
+    for (int c = 0; c < names.size(); ++c) {
+        auto* item = new QListWidgetItem(names[c], remarkColumnList);
+        item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        const bool chosen = std::find(columns.Remarks.begin(), columns.Remarks.end(), c) != columns.Remarks.end();
+        item->setCheckState(chosen ? Qt::Checked : Qt::Unchecked);
+    }
+    filling_ = false;
+    (void)preview;
+}
+
+CsvImportOptions CsvImportDialog::options() const
+{
+    CsvImportOptions o;
+    o.FileName = path_;
+    o.Format = chosenFormat();
+    o.Format.Columns.Group = ChosenColumn(groupColumnBox);
+    o.Format.Columns.Manufacturer = ChosenColumn(manufacturerColumnBox);
+    o.Format.Columns.Program = ChosenColumn(programColumnBox);
+    o.Format.Columns.Key = ChosenColumn(keyColumnBox);
+    o.Format.Columns.Remarks.clear();
+    for (int c = 0; c < remarkColumnList->count(); ++c)
+        if (remarkColumnList->item(c)->checkState() == Qt::Checked)
+            o.Format.Columns.Remarks.push_back(c);
+    o.Group = std::max(groupBox->currentIndex(), 0);   // item 0 is "(keine)"
+    o.NewGroups = newGroupsCheck->isChecked();
+    o.ReplaceCells = replaceRadio->isChecked();
+    o.TakeSameKeys = sameKeysCheck->isChecked();
+    o.Rules.UpperCase = upperCaseCheck->isChecked();
+    return o;
+}
+
+void CsvImportDialog::updateCounts()
+{
+    if (filling_ || path_.empty())
+        return;
+    try {
+        planned_ = PlanCsvImport(list_.State(), options());
+        countsLabel->setText(CsvOutcomeText(planned_, false));
+    } catch (const AppError& e) {
+        planned_ = CsvOutcome();
+        countsLabel->setText(FromCp1252(e.text()));
+    }
+}
+
+void CsvImportDialog::okClick()
+{
+    if (fileNameEdit->text().trimmed().isEmpty()) {
+        ShowErrorBox(this, QStringLiteral("Bitte eine Datei angeben"));
+        return;
+    }
+    if (path_.empty() || ToPath(fileNameEdit->text()) != path_) {
+        openFile(fileNameEdit->text());
+        if (path_.empty())
+            return;
+    }
+    if (RunCommand(this, [this] { planned_ = PlanCsvImport(list_.State(), options()); }))
+        accept();
+}
