@@ -63,6 +63,8 @@ public:
     // Ids of the selected records in table order (the current row when none
     // is selected), and of every row the view shows.
     std::vector<int32_t> selectedIds() const;
+    // Makes the shown rows of `ids` the selection, `current` the current one.
+    void selectIds(const std::vector<int32_t>& ids, std::optional<int32_t> current);
     std::vector<int32_t> shownIds() const;
     // Table rows of the selected records, ascending; the current row when
     // none is selected.
@@ -132,8 +134,6 @@ private:
     // emptying the box keeps the record that was selected.
     void filterRows(const QString& text);
     void selectFirstRow();
-    // Makes the shown rows of `ids` the selection, `current` the current one.
-    void selectIds(const std::vector<int32_t>& ids, std::optional<int32_t> current);
     // Makes the row under `pos` current, selecting it alone unless it is
     // selected already (a right click keeps a selection it falls into).
     void selectRowUnder(const QPoint& pos);

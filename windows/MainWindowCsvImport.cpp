@@ -1,12 +1,10 @@
 // The main window's CSV import: the dialog gathers the choices, the list
 // writes, the window shows what came in.
 
-#include <QItemSelectionModel>
-#include <QTabBar>
-#include <QTableView>
+#include <vector>
 
 #include "CsvImportDialog.h"
-#include "KeyTableModel.h"
+#include "ListView.h"
 #include "MainWindow.h"
 #include "windowkit/Cp1252.h"
 #include "windowkit/Messages.h"
@@ -25,27 +23,21 @@ void MainWindow::importCsvFile()
         const CsvOutcome outcome = list_.ImportCsv(options);
         updateUndo();
         // The new groups get their tabs; opening the list anew would lose the undo.
-        for (const std::string& name : outcome.NewGroups)
-            tabs_->addTab(FromCp1252(name).replace(QLatin1Char('&'), QLatin1String("&&")));
-        if (!outcome.NewGroups.empty())
+        if (!outcome.NewGroups.empty()) {
+            view_->showGroupTabs();
             fillMoveMenus();
-        // "Alle" shows every new record, whatever group it went to.
-        if (tabs_->currentIndex() != 0)
-            tabs_->setCurrentIndex(0);
-        else
-            reloadCurrentTab();
-        bool first = true;
-        for (int row = 1; outcome.Records > 0 && row < table().RowCount(); ++row) {
-            const int32_t id = IdValue(table().Cell(0, row));
-            const int modelRow = model_->modelRow(row);
-            if (id < outcome.FirstId || id > outcome.LastId || modelRow < 0)
-                continue;
-            if (std::exchange(first, false))
-                selectRow(row);
-            else
-                grid_->selectionModel()->select(model_->index(modelRow, 0),
-                                                QItemSelectionModel::Select | QItemSelectionModel::Rows);
         }
+        // "Alle" shows every new record, whatever group it went to.
+        if (view_->currentTab() != 0)
+            view_->setCurrentTab(0);
+        else
+            view_->reload();
+        // Rows left out use no id, so the new records are the ids from first to last.
+        std::vector<int32_t> ids;
+        for (int32_t id = outcome.FirstId; outcome.Records > 0 && id <= outcome.LastId; ++id)
+            ids.push_back(id);
+        if (!ids.empty())
+            view_->selectIds(ids, ids.front());
         ShowInformation(this, CsvOutcomeText(outcome, true));
     });
 }

@@ -19,6 +19,7 @@
 
 #include "ListFixture.h"
 #include "windows/CsvImportDialog.h"
+#include "windows/ListView.h"
 #include "windows/MainWindow.h"
 #include "tests/support/GuiTestSupport.h"
 
@@ -104,11 +105,11 @@ void TestCsvImport::wholeRoadFromFileToUndo()
         "11;1;Microsoft;Office 2019;ABCDE-FGHIJ-KLMNO-PQRST-UVW12;Gekauft 2019 Rechnung 12;\r\n"
         "12;3;M\xFCller GmbH;Stra\xDF" "enplan 5;XY12-3456;;\r\n"));
     QVERIFY(ReadBytes(list_->listPath()).contains("3=Neu\r\n"));
-    QCOMPARE(main->groupTabCaptions(), (QStringList{"A", "B", "Neu"}));
-    QCOMPARE(main->currentTab(), 0);
+    QCOMPARE(main->view()->groupTabCaptions(), (QStringList{"A", "B", "Neu"}));
+    QCOMPARE(main->view()->currentTab(), 0);
     std::vector<QString> selected;
-    for (int row : main->selectedRows())
-        selected.push_back(main->cellText(0, row));
+    for (int row : main->view()->selectedRows())
+        selected.push_back(main->view()->cellText(0, row));
     QCOMPARE(selected, (std::vector<QString>{"11", "12"}));
 
     QAction* undo = main->findChild<QAction*>(QStringLiteral("undoItem"));

@@ -179,7 +179,7 @@ std::vector<Change> Changes()
          [record](ListState& s, TempDir&) { AppendRecord(s, record, &g_receipt); },
          [](ListState& s, TempDir&) { TakeBack(s, g_receipt); }},
         {"undo of a rewrite",
-         [record](ListState& s, TempDir&) { ReplaceRecord(s, 2, record, &g_receipt); },
+         [record](ListState& s, TempDir&) { ReplaceRecord(s, 2, record, RewriteBy{&g_receipt}); },
          [](ListState& s, TempDir&) { TakeBack(s, g_receipt); }},
     };
 }
