@@ -412,16 +412,18 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == window_ && event->type() == QEvent::FontChange)
+        // Compared as a plain widget: while the window is being destroyed it
+        // is no main window any more, and its children's events still come.
+        if (watched == window_.data() && event->type() == QEvent::FontChange)
             QTimer::singleShot(0, this, [this] {
-                if (window_)
-                    keepBarsWhole(window_);
+                if (auto* window = qobject_cast<QMainWindow*>(window_.data()))
+                    keepBarsWhole(window);
             });
         return false;
     }
 
 private:
-    QPointer<QMainWindow> window_;
+    QPointer<QWidget> window_;
 };
 
 } // namespace

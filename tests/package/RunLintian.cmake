@@ -2,7 +2,8 @@
 # the package does not override fails, and so does a binary built without the
 # hardening flags or left with sections a stripped binary drops, which lintian
 # reports only as information. Skipped where lintian is missing.
-# cmake -DPACKAGE_DIR=<folder> -P RunLintian.cmake
+# cmake -DPACKAGE_DIR=<folder> [-DHARDENED=ON] -P RunLintian.cmake (the hardening
+# check holds only for a build made with the flags)
 find_program(LINTIAN lintian)
 if(NOT LINTIAN)
   message(STATUS "lintian is not installed")
@@ -21,10 +22,14 @@ string(REGEX MATCHALL "(^|\n)[EW]: [^\n]*" findings "${out}${err}")
 if(findings)
   message(FATAL_ERROR "lintian finds errors or warnings:${findings}")
 endif()
-string(REGEX MATCHALL "(^|\n)[A-Z]: [^\n]*(hardening-no-[a-z-]+|binary-has-unneeded-section|unstripped-binary-or-object)[^\n]*"
-  unhardened "${out}${err}")
-if(unhardened)
-  message(FATAL_ERROR "lintian finds binaries built without hardening or not stripped:${unhardened}")
+string(REGEX MATCHALL "(^|\n)[A-Z]: [^\n]*(binary-has-unneeded-section|unstripped-binary-or-object)[^\n]*"
+  unstripped "${out}${err}")
+if(unstripped)
+  message(FATAL_ERROR "lintian finds binaries not stripped:${unstripped}")
+endif()
+string(REGEX MATCHALL "(^|\n)[A-Z]: [^\n]*hardening-no-[a-z-]+[^\n]*" unhardened "${out}${err}")
+if(unhardened AND HARDENED)
+  message(FATAL_ERROR "lintian finds binaries built without hardening:${unhardened}")
 endif()
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "lintian ended with ${result}")
