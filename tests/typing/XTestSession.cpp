@@ -12,6 +12,8 @@
 #include <X11/Xlib.h>
 #include <X11/XKBlib.h>
 #include <X11/extensions/XTest.h>
+// After Qt: Xlib defines names Qt uses.
+#include "autotype/x11/XWindows.h"
 
 namespace {
 
@@ -72,23 +74,6 @@ bool WaitFor(Condition condition, int timeoutMs)
         QThread::msleep(5);
     }
     return true;
-}
-
-// A time of the X server now, from the notice of a change on a window of our
-// own: activation requests carry one, as the typer's do.
-Time ServerTime(Display* display)
-{
-    XSetWindowAttributes attributes{};
-    attributes.event_mask = PropertyChangeMask;
-    const Window probe = XCreateWindow(display, DefaultRootWindow(display), -1, -1, 1, 1, 0, CopyFromParent,
-                                       InputOnly, CopyFromParent, CWEventMask, &attributes);
-    const Atom stamp = XInternAtom(display, "_XTESTSESSION_TIME", False);
-    const unsigned char nothing = 0;
-    XChangeProperty(display, probe, stamp, XA_STRING, 8, PropModeAppend, &nothing, 0);
-    XEvent event{};
-    XWindowEvent(display, probe, PropertyChangeMask, &event);
-    XDestroyWindow(display, probe);
-    return event.xproperty.time;
 }
 
 } // namespace
@@ -185,7 +170,7 @@ bool XTestSession::Activate(unsigned long window)
     // On a busy machine the window manager may miss a request; it is asked
     // again each second.
     for (int attempt = 0; attempt < 5; ++attempt) {
-        event.xclient.data.l[1] = static_cast<long>(ServerTime(display_));
+        event.xclient.data.l[1] = static_cast<long>(xwin::ServerTime(display_));
         XSendEvent(display_, DefaultRootWindow(display_), False,
                    SubstructureRedirectMask | SubstructureNotifyMask, &event);
         XFlush(display_);
