@@ -7,6 +7,7 @@ pass). Run from the checkout: python3 tools/plant_faults.py [build-dir] [name...
 The build folder must be configured already. Prints one line per fault.
 """
 import os
+import signal
 import subprocess
 import sys
 
@@ -97,11 +98,27 @@ def check(build, name, path, old, new, target, test):
     restored = run(["ctest", "-R", f"^{test}$"], cwd=build)
     caught = planted.returncode != 0
     clean = restored.returncode == 0
-    first = next((l.strip() for l in planted.stdout.splitlines() if "Failure" in l or "FAIL!" in l or "Which is" in l), "")
-    return f"{'CAUGHT' if caught and clean else 'MISSED' if clean else 'BROKEN'} {name} [{test}] {first}"
+    return f"{'CAUGHT' if caught and clean else 'MISSED' if clean else 'BROKEN'} {name} [{test}] {failure_message(planted.stdout)}"
+
+
+def failure_message(output):
+    """The first failure a test printed: GoogleTest's "Failure" with the lines
+    that say what differed, or Qt Test's "FAIL!" with its location."""
+    lines = output.splitlines()
+    for i, line in enumerate(lines):
+        if ": Failure" in line or "FAIL!" in line:
+            said = [line.strip()]
+            for more in lines[i + 1:i + 6]:
+                if more.startswith("[") or not more.strip():
+                    break
+                said.append(more.strip())
+            return " | ".join(said)[:600]
+    return next((l.strip() for l in lines if "Subprocess aborted" in l or "Timeout" in l), "")
 
 
 def main():
+    # A stop by signal still restores the source through check()'s finally.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     build = sys.argv[1] if len(sys.argv) > 1 else "build"
     wanted = set(sys.argv[2:])
     env_ok = os.environ.setdefault("QT_QPA_PLATFORM", "offscreen")
