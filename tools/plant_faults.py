@@ -70,6 +70,9 @@ FAULTS = [
     ("a merge keeps only the list's side of a record both changed", "store/ConflictMerge.cpp",
      "return it == choices.Differing.end() ? Take::Both : it->second;", "return it == choices.Differing.end() ? Take::List : it->second;",
      "test_conflict_copies", "test_conflict_copies"),
+    ("an error box decodes a file name as Windows-1252", "appkit/Cp1252.cpp",
+     "        shown += FromPath(path.Path);", "        shown += FromCp1252(path.Path);",
+     "gui_paths_in_errors", "gui_paths_in_errors"),
     ("the CSV reader drops one of two doubled quotation marks", "store/CsvReader.cpp",
      "                *cur += '\"';", "", "test_csv_import", "test_csv_import"),
 ]
