@@ -1,6 +1,7 @@
 #pragma once
-// What one change of the key file left behind, so that the window that made it
-// can take it back while nobody has touched the file since.
+// What one change of the key file (and of the list file beside it) left
+// behind, so that the window that made it can take it back while nobody has
+// touched the file since.
 
 #include <cstdint>
 #include <string>
