@@ -8,6 +8,8 @@
 
 void KeyList::SetListFileName(const std::string& path)
 {
+    if (path != state_.ListFileName)
+        mergedListCopies_.clear();
     state_.ListFileName = path;
 }
 
