@@ -89,8 +89,9 @@ MergePlan PlanMerge(const ListState& state, const ConflictCopy& copy,
 // Merges `copy` into the list under the key file's lock, in one atomic rewrite
 // (the key file for a key file copy, leaving its ".tmp" backup; the list file
 // for a list file copy, whose previous content the receipt keeps), then
-// removes the copy, so the sync engine carries the result to every machine. The plan is made afresh under the lock; choices for
-// ids that no longer differ are ignored. `change`, when given, receives what
+// removes the copy, so the sync engine carries the result to every machine.
+// The plan is made afresh under the lock; choices for ids that no longer
+// differ are ignored. `change`, when given, receives what
 // takes the merge back: the previous file and the removed copy. `copyGroups`
 // as for PlanMerge. Raises FileError (nothing written, the copy stays) when a
 // file cannot be read or written; when only the removal of the copy fails, the

@@ -346,9 +346,10 @@ void FollowTest::keyFileCopyRecordsFollowTheirGroupsThroughTheListFileCopy()
     QTest::mouseClick(w.conflictBar()->mergeButton(), Qt::LeftButton);
     QTRY_VERIFY(ModalSeen());
 
-    QCOMPARE(offered, (QStringList{QStringLiteral("Dort"), QStringLiteral("301 – Gruppe 4: Nur dort | Programm | KD | ")}));
-    QCOMPARE(w.view()->groupTabCaptions(),
-             (QStringList{QStringLiteral("Eins"), QStringLiteral("Zwei"), QStringLiteral("Hier"), QStringLiteral("Dort")}));
+    QCOMPARE(offered,
+             (QStringList{QStringLiteral("Dort"), QStringLiteral("301 – Gruppe 4: Nur dort | Programm | KD | ")}));
+    QCOMPARE(w.view()->groupTabCaptions(), (QStringList{QStringLiteral("Eins"), QStringLiteral("Zwei"),
+                                                         QStringLiteral("Hier"), QStringLiteral("Dort")}));
     w.view()->tabs()->setCurrentIndex(4);
     QVERIFY(Shows(w, QStringLiteral("Nur dort")));
 }
