@@ -242,9 +242,16 @@ std::vector<ConflictCopy> FindConflictCopies(const std::string& keyFile, const s
     std::stable_sort(copies.begin(), copies.end(), [](const ConflictCopy& a, const ConflictCopy& b) {
         const std::string ka = ConflictSortKey(a);
         const std::string kb = ConflictSortKey(b);
-        return ka != kb ? ka < kb : a.Path < b.Path;
+        if (ka != kb)
+            return ka < kb;
+        return a.OfListFile != b.OfListFile ? a.OfListFile : a.Path < b.Path;
     });
     return copies;
+}
+
+bool SameConflict(const ConflictCopy& a, const ConflictCopy& b)
+{
+    return a.Engine == b.Engine && a.When == b.When && a.Device == b.Device;
 }
 
 std::string ReadConflictCopy(const ConflictCopy& copy)

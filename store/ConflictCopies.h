@@ -25,7 +25,9 @@ struct ConflictCopy {
 // an impossible date, another base name or extension) are no copies.
 std::optional<ConflictCopy> RecogniseConflictName(std::string_view fileName, std::string_view originalName);
 
-// The conflict copies beside the key file and the list file, oldest first.
+// The conflict copies beside the key file and the list file, oldest first; of
+// two copies of one time, the list file's first, since its groups are the ones
+// the key file copy's records name.
 // Only regular files count; a link counts only where it stays in the folder, so
 // nothing outside it is ever read. A folder that cannot be read holds none.
 std::vector<ConflictCopy> FindConflictCopies(const std::string& keyFile, const std::string& listFile);
@@ -34,6 +36,9 @@ std::vector<ConflictCopy> FindConflictCopies(const std::string& keyFile, const s
 // where it stays there, never a link that took its place meanwhile). Raises
 // FileError naming the copy otherwise, or when it cannot be read.
 std::string ReadConflictCopy(const ConflictCopy& copy);
+
+// Whether a and b were left by one conflict: the same engine, time and device.
+bool SameConflict(const ConflictCopy& a, const ConflictCopy& b);
 
 // The engine's name as the user knows it: "Syncthing", "Nextcloud/ownCloud", "Dropbox".
 const char* SyncEngineName(SyncEngine engine);

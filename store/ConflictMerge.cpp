@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cerrno>
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <unistd.h>
 #include <unordered_map>
@@ -16,6 +17,7 @@
 #include "store/KeyFile.h"
 #include "store/KeyIds.h"
 #include "store/ListFileMerge.h"
+#include "store/ListSettings.h"
 #include "store/TempFiles.h"
 #include "store/Text.h"
 
@@ -243,6 +245,42 @@ std::string MergedKeyFile(std::string_view listText, std::string_view copyText, 
     return out;
 }
 
+// The copy's text with each record's group number taken from the copy's
+// machine to the list: its group n is copyGroups[n - 1], which the list may
+// hold under another number. A name the list lacks keeps its number. Empty
+// when no number changes, so the copy is not held twice for nothing.
+std::string InListGroups(std::string_view copyText, char sep, const std::vector<std::string>& copyGroups,
+                         const std::vector<std::string>& listGroups)
+{
+    std::vector<int32_t> to(copyGroups.size());
+    bool moves = false;
+    for (size_t i = 0; i < copyGroups.size(); ++i) {
+        const auto at = std::find(listGroups.begin(), listGroups.end(), copyGroups[i]);
+        to[i] = static_cast<int32_t>((at == listGroups.end() ? i : size_t(at - listGroups.begin())) + 1);
+        moves = moves || to[i] != static_cast<int32_t>(i + 1);
+    }
+    if (!moves)
+        return {};
+    std::string out;
+    out.reserve(copyText.size() + copyText.size() / 64);
+    bool header = true;
+    khio::ForEachLine(copyText, [&](std::string_view text) {
+        const Line line = std::exchange(header, false) ? Line{text} : LineOf(text, sep);
+        const std::string_view rest = line.IsRecord() ? line.Rest() : std::string_view();
+        const size_t groupEnd = std::min(rest.find(sep), rest.size());
+        const auto group = line.IsRecord() ? TryStrToInt(rest.substr(0, groupEnd)) : std::nullopt;
+        if (group && *group >= 1 && size_t(*group) <= to.size() && to[size_t(*group) - 1] != *group) {
+            out.append(text.substr(0, line.idEnd + 1));
+            out += IntToStr(to[size_t(*group) - 1]);
+            out.append(rest.substr(groupEnd));
+        } else {
+            out.append(text);
+        }
+        out += "\r\n";
+    });
+    return out;
+}
+
 // Removes the merged copy and makes that last; FileError naming the copy on failure.
 void RemoveCopy(const ConflictCopy& copy)
 {
@@ -251,13 +289,8 @@ void RemoveCopy(const ConflictCopy& copy)
     khio::detail::SyncFolder(copy.Path);
 }
 
-std::string ListBackupName(const std::string& listFile)
-{
-    return listFile + ".tmp";
-}
-
 MergeReport MergeKeyFile(ListState& state, const ConflictCopy& copy, const MergeChoices& choices,
-                         KeyFileChange* change)
+                         KeyFileChange* change, const std::vector<std::string>& copyGroups)
 {
     RequireKeyFile(state.KeyFileName);
     FileLock lock(state.KeyFileName);
@@ -266,7 +299,14 @@ MergeReport MergeKeyFile(ListState& state, const ConflictCopy& copy, const Merge
     std::string copyText = ReadConflictCopy(copy);
     MergeReport report;
     int32_t highest = state.HighestId;
-    const std::string merged = MergedKeyFile(listText, copyText, state.Separator, choices, highest, report);
+    std::string merged;
+    {
+        const std::string regrouped = copyGroups.empty()
+            ? std::string()
+            : InListGroups(copyText, state.Separator, copyGroups, ReadGroupNames(state.ListFileName));
+        merged = MergedKeyFile(listText, regrouped.empty() ? copyText : regrouped, state.Separator, choices,
+                               highest, report);
+    }
     KeyFileChange receipt;
     if (merged != listText) {
         const std::string backup = BackupName(lock.path(), ".tmp");
@@ -297,11 +337,14 @@ MergeReport MergeListFile(ListState& state, const ConflictCopy& copy, const Merg
     const std::string merged = MergedListFile(listText, copyText, choices, report);
     KeyFileChange receipt;
     if (merged != listText) {
-        const std::string backup = ListBackupName(state.ListFileName);
-        khio::ReplaceFile(state.ListFileName, merged, backup);
-        receipt = RewrittenListChange(state.ListFileName, backup);
-        receipt.removedCopy = copy.Path;
-        receipt.removedCopyBytes = std::move(copyText);
+        // The previous list file stays in the receipt rather than in a backup
+        // file, which would need a name no user file and no key file backup has.
+        khio::ReplaceFile(state.ListFileName, merged);
+        AlsoWroteListFile(receipt, state.ListFileName, listText);
+        if (receipt.kind != KeyFileChange::Kind::None) {
+            receipt.removedCopy = copy.Path;
+            receipt.removedCopyBytes = std::move(copyText);
+        }
     }
     // A copy that added nothing leaves the previous change to take back.
     if (change && receipt.kind != KeyFileChange::Kind::None)
@@ -317,18 +360,24 @@ std::string Count(size_t n, const char* one, const char* many)
 
 } // namespace
 
-MergePlan PlanMerge(const ListState& state, const ConflictCopy& copy)
+MergePlan PlanMerge(const ListState& state, const ConflictCopy& copy, const std::vector<std::string>& copyGroups)
 {
-    const std::string copyText = ReadConflictCopy(copy);
+    std::string copyText = ReadConflictCopy(copy);
     if (copy.OfListFile)
         return PlanListFile(khio::ReadFile(state.ListFileName), copyText);
+    if (!copyGroups.empty()) {
+        std::string regrouped = InListGroups(copyText, state.Separator, copyGroups, ReadGroupNames(state.ListFileName));
+        if (!regrouped.empty())
+            copyText = std::move(regrouped);
+    }
     return PlanKeyFile(khio::ReadFile(state.KeyFileName), copyText, state.Separator);
 }
 
 MergeReport MergeConflictCopy(ListState& state, const ConflictCopy& copy, const MergeChoices& choices,
-                              KeyFileChange* change)
+                              KeyFileChange* change, const std::vector<std::string>& copyGroups)
 {
-    return copy.OfListFile ? MergeListFile(state, copy, choices, change) : MergeKeyFile(state, copy, choices, change);
+    return copy.OfListFile ? MergeListFile(state, copy, choices, change)
+                           : MergeKeyFile(state, copy, choices, change, copyGroups);
 }
 
 std::string MergeReportText(const ConflictCopy& copy, const MergeReport& report)

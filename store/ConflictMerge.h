@@ -72,23 +72,32 @@ struct MergeReport {
     size_t KeptTwice = 0;  // records of one id kept in both versions
     size_t GroupsAdded = 0;                 // list file copy: groups taken
     std::vector<SettingDifference> KeptFromList;   // list file copy: differences where the list's stayed
+    // List file copy: the copy's group names by its numbers (entry n-1 names
+    // its group n), which the key file copy of the same conflict uses.
+    std::vector<std::string> CopyGroupNames;
 };
 
 // What merging `copy` into the open list would do, from both files as they are
-// now. Raises FileError when either cannot be read.
-MergePlan PlanMerge(const ListState& state, const ConflictCopy& copy);
+// now. `copyGroups`, for a key file copy, are the group names of the machine
+// that left it by its numbers (MergeReport::CopyGroupNames of its list file
+// copy): its records count in the list's group of the same name. Empty: the
+// copy's group numbers stand as they are. Raises FileError when either file
+// cannot be read.
+MergePlan PlanMerge(const ListState& state, const ConflictCopy& copy,
+                    const std::vector<std::string>& copyGroups = {});
 
 // Merges `copy` into the list under the key file's lock, in one atomic rewrite
-// (the key file for a key file copy, the list file for a list file copy) that
-// leaves a backup, then removes the copy, so the sync engine carries the
-// result to every machine. The plan is made afresh under the lock; choices for
-// ids that no longer differ are ignored. `change`, when given, receives what
-// takes the merge back: the previous file and the removed copy. Raises
-// FileError (nothing written, the copy stays) when a file cannot be read or
-// written; when only the removal of the copy fails, the merge stands and
-// FileError names the copy.
+// (the key file for a key file copy, leaving its ".tmp" backup; the list file
+// for a list file copy, whose previous content the receipt keeps), then
+// removes the copy, so the sync engine carries the result to every machine.
+// The plan is made afresh under the lock; choices for ids that no longer
+// differ are ignored. `change`, when given, receives what
+// takes the merge back: the previous file and the removed copy. `copyGroups`
+// as for PlanMerge. Raises FileError (nothing written, the copy stays) when a
+// file cannot be read or written; when only the removal of the copy fails, the
+// merge stands and FileError names the copy.
 MergeReport MergeConflictCopy(ListState& state, const ConflictCopy& copy, const MergeChoices& choices,
-                              KeyFileChange* change = nullptr);
+                              KeyFileChange* change = nullptr, const std::vector<std::string>& copyGroups = {});
 
 // What a merge of `copy` gave, in words (Windows-1252): for a key file copy the
 // records taken, the ids given anew and the records kept twice; for a list

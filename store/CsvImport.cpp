@@ -251,7 +251,7 @@ CsvOutcome ImportCsv(ListState& state, const CsvImportOptions& options, KeyFileC
     if (change && before) {
         *change = AppendedChange(lock.path(), before->size);
         if (addsGroups)
-            AddListFileToChange(*change, state.ListFileName, std::move(listBefore));
+            AlsoWroteListFile(*change, state.ListFileName, std::move(listBefore));
     }
     return outcome;
 }

@@ -98,17 +98,13 @@ void PutCopyBack(const std::string& path, const std::string& bytes)
     }
 }
 
-} // namespace
-
-KeyFileChange RewrittenListChange(const std::string& listFile, const std::string& backup)
+// Whether the change wrote the list file and it is still as the change left it.
+bool ListFileAsLeft(const ListFileBefore& list)
 {
-    KeyFileChange change = RewrittenChange(listFile, backup);
-    if (change.kind == KeyFileChange::Kind::Rewrite) {
-        change.kind = KeyFileChange::Kind::ListRewrite;
-        change.listFile = listFile;
-    }
-    return change;
+    return !list.path.empty() && StampOf(list.path) == list.after;
 }
+
+} // namespace
 
 KeyFileChange AppendedChange(const std::string& keyFile, int64_t lengthBefore)
 {
@@ -135,23 +131,31 @@ KeyFileChange RewrittenChange(const std::string& keyFile, const std::string& bac
     return change;
 }
 
-void AddListFileToChange(KeyFileChange& change, const std::string& listFile, std::string before)
+void AlsoWroteListFile(KeyFileChange& change, const std::string& listFile, std::string before)
 {
-    if (const auto after = StampOf(listFile)) {
-        change.groupsListFile = listFile;
-        change.listBefore = std::move(before);
-        change.listAfter = *after;
-    }
+    const auto after = StampOf(listFile);
+    if (!after)
+        return;
+    change.listFile = ListFileBefore{listFile, std::move(before), *after};
+    if (change.kind == KeyFileChange::Kind::None)
+        change.kind = KeyFileChange::Kind::ListFileOnly;
 }
 
 bool CanTakeBack(const std::string& keyFile, const KeyFileChange& change)
 {
-    const std::string& target = change.kind == KeyFileChange::Kind::ListRewrite ? change.listFile : keyFile;
-    if (change.kind == KeyFileChange::Kind::None || StampOf(target) != change.fileAfter)
-        return false;
     if (!change.removedCopy.empty() && StampOf(change.removedCopy))
         return false;
-    return change.kind == KeyFileChange::Kind::Append || StampOf(change.backup) == change.backupAfter;
+    switch (change.kind) {
+    case KeyFileChange::Kind::None:
+        return false;
+    case KeyFileChange::Kind::Append:
+        return StampOf(keyFile) == change.fileAfter;
+    case KeyFileChange::Kind::Rewrite:
+        return StampOf(keyFile) == change.fileAfter && StampOf(change.backup) == change.backupAfter;
+    case KeyFileChange::Kind::ListFileOnly:
+        return ListFileAsLeft(change.listFile);
+    }
+    return false;
 }
 
 void TakeBack(ListState& state, const KeyFileChange& change)
@@ -164,22 +168,26 @@ void TakeBack(ListState& state, const KeyFileChange& change)
     if (!change.removedCopy.empty())
         PutCopyBack(change.removedCopy, change.removedCopyBytes);
     try {
-        if (change.kind == KeyFileChange::Kind::Append)
+        switch (change.kind) {
+        case KeyFileChange::Kind::Append:
             CutTo(lock.path(), change.lengthBefore);
-        else if (change.kind == KeyFileChange::Kind::ListRewrite)
-            PutBackupBack(change.listFile, change.backup);
-        else
+            break;
+        case KeyFileChange::Kind::Rewrite:
             PutBackupBack(lock.path(), change.backup);
+            break;
+        default:
+            khio::ReplaceFile(change.listFile.path, change.listFile.content);
+            break;
+        }
     } catch (...) {
         // The merged file stays; the copy would only be merged a second time.
         if (!change.removedCopy.empty())
             ::unlink(change.removedCopy.c_str());
         throw;
     }
-    // Groups the change added to the list file go again, unless the list
-    // file was changed since.
-    if (!change.groupsListFile.empty() && StampOf(change.groupsListFile) == change.listAfter)
-        khio::ReplaceFile(change.groupsListFile, change.listBefore);
+    // Beside the key file, the list file goes back only while nobody edited it since.
+    if (change.kind != KeyFileChange::Kind::ListFileOnly && ListFileAsLeft(change.listFile))
+        khio::ReplaceFile(change.listFile.path, change.listFile.content);
     // Ids handed out stay used: HighestId is left as it is.
     state.KeyFileStamp = StampOf(state.KeyFileName);
 }

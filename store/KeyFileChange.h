@@ -1,6 +1,7 @@
 #pragma once
-// What one change of the key file left behind, so that the window that made it
-// can take it back while nobody has touched the file since.
+// What one change of the key file (and of the list file beside it) left
+// behind, so that the window that made it can take it back while nobody has
+// touched the file since.
 
 #include <cstdint>
 #include <string>
@@ -8,28 +9,32 @@
 #include "store/FileStamp.h"
 #include "store/ListState.h"
 
+// The list file as a change found it, where the change wrote the list file too.
+struct ListFileBefore {
+    std::string path;     // empty: the change left the list file alone
+    std::string content;  // the list file before the change
+    FileStamp after;      // the list file as the change left it
+};
+
 struct KeyFileChange {
     enum class Kind {
         None,     // nothing to take back
         Append,   // lines added at the end: cut back to lengthBefore
         Rewrite,  // the file replaced whole: its backup holds the previous file
-        ListRewrite, // the list file replaced whole: its backup holds the previous list file
+        ListFileOnly, // the key file untouched: only listFile is taken back
     };
     Kind kind = Kind::None;
     int64_t lengthBefore = 0;   // Append: the key file's length before the change
     std::string backup;         // Rewrite: where the previous file lies
     FileStamp fileAfter;        // the key file as the change left it
     FileStamp backupAfter;      // Rewrite: the backup as the change left it
-    std::string listFile;       // ListRewrite: the list file (fileAfter and backup then are its)
+    // The change also wrote the list file: undo puts its previous content
+    // back, but only while it is as the change left it.
+    ListFileBefore listFile;
     // A merge removed a sync engine's conflict copy: where it lay and what it
     // held, so that undo puts it back beside the previous file.
     std::string removedCopy;
     std::string removedCopyBytes;
-    // A change that also added groups to the list file: its previous content,
-    // put back with the key file while the list file is as the change left it.
-    std::string groupsListFile;
-    std::string listBefore;
-    FileStamp listAfter;
 };
 
 // The receipt of an append to keyFile that found it `lengthBefore` bytes long;
@@ -41,27 +46,25 @@ KeyFileChange AppendedChange(const std::string& keyFile, int64_t lengthBefore);
 // Call it under the key file's lock, right after the rewrite.
 KeyFileChange RewrittenChange(const std::string& keyFile, const std::string& backup);
 
-// The receipt of a rewrite of the list file that left the previous one at
-// `backup`; nothing to take back when either cannot be found.
-KeyFileChange RewrittenListChange(const std::string& listFile, const std::string& backup);
-
 // Makes the receipt take back the list file's change too: `before` is its
-// content before. Call it right after the change wrote the list file.
-void AddListFileToChange(KeyFileChange& change, const std::string& listFile, std::string before);
+// content before. Call it right after the change wrote the list file; a change
+// that left the key file alone becomes ListFileOnly.
+void AlsoWroteListFile(KeyFileChange& change, const std::string& listFile, std::string before);
 
-// Whether the key file (the list file for ListRewrite), and for a rewrite its
+// Whether the key file (the list file for ListFileOnly), and for a rewrite its
 // backup, are still exactly as the change left them, and nothing took the
 // place of a removed conflict copy, so that taking it back loses nobody's work.
 bool CanTakeBack(const std::string& keyFile, const KeyFileChange& change);
 
-// Takes the change back under the key file's lock: cuts an append off again or
-// puts a rewrite's backup in the key file's (or list file's) place, after
-// writing a removed conflict copy back where it lay. Raises AppError
-// kListChangedMeanwhile (and changes nothing) when the files are no longer as
-// the change left them, FileError when the file cannot be cut or renamed. A
-// list file the change wrote is put back only while it is as the change left
-// it (an edit since wins; the groups the change added then stay, empty).
-// Leaves state's stamp at the file as it is afterwards.
+// Takes the change back under the key file's lock: cuts an append off again,
+// puts a rewrite's backup in the key file's place, or writes the list file's
+// previous content back, after writing a removed conflict copy back where it
+// lay. Raises AppError kListChangedMeanwhile (and changes nothing) when the
+// files are no longer as the change left them, FileError when a file cannot
+// be cut, renamed or written. Beside a key file change, the list file is put
+// back only while it is as the change left it (an edit since wins; groups
+// the change added then stay, empty). Leaves state's stamp at the key file as
+// it is afterwards.
 void TakeBack(ListState& state, const KeyFileChange& change);
 
 // Why a change can no longer be taken back.

@@ -8,11 +8,15 @@
 
 void KeyList::SetListFileName(const std::string& path)
 {
+    if (path != state_.ListFileName)
+        mergedListCopies_.clear();
     state_.ListFileName = path;
 }
 
 const ListSettings& KeyList::Open(const std::string& path)
 {
+    if (path != state_.ListFileName)
+        mergedListCopies_.clear();
     state_.ListFileName = path;
     listStamp_ = StampOf(path);
     settings_ = ReadListSettings(path);
@@ -104,16 +108,15 @@ bool KeyList::CanUndo() const
     return CanTakeBack(state_.KeyFileName, lastChange_);
 }
 
-void KeyList::Undo()
+bool KeyList::Undo()
 {
-    const bool listFile = lastChange_.kind == KeyFileChange::Kind::ListRewrite;
-    const bool groupsBack = !lastChange_.groupsListFile.empty();
+    const bool listFileWritten = !lastChange_.listFile.path.empty();
     TakeBack(state_, lastChange_);
     lastChange_ = KeyFileChange();
-    if (listFile)
-        Open(state_.ListFileName);
-    else if (groupsBack)
-        settings_ = ReadListSettings(state_.ListFileName);
+    // The window follows the list file at once: title, groups and options.
+    if (listFileWritten)
+        Reopen();
+    return listFileWritten;
 }
 
 std::vector<ConflictCopy> KeyList::ConflictCopies() const
@@ -121,15 +124,28 @@ std::vector<ConflictCopy> KeyList::ConflictCopies() const
     return FindConflictCopies(state_.KeyFileName, state_.ListFileName);
 }
 
+const std::vector<std::string>& KeyList::CopyGroupsFor(const ConflictCopy& copy) const
+{
+    static const std::vector<std::string> kNone;
+    if (copy.OfListFile)
+        return kNone;
+    // The latest merge of that conflict's list file copy counts.
+    for (auto it = mergedListCopies_.rbegin(); it != mergedListCopies_.rend(); ++it)
+        if (SameConflict(it->first, copy))
+            return it->second;
+    return kNone;
+}
+
 MergePlan KeyList::PlanMerge(const ConflictCopy& copy) const
 {
-    return ::PlanMerge(state_, copy);
+    return ::PlanMerge(state_, copy, CopyGroupsFor(copy));
 }
 
 MergeReport KeyList::Merge(const ConflictCopy& copy, const MergeChoices& choices)
 {
-    const MergeReport report = MergeConflictCopy(state_, copy, choices, &lastChange_);
+    const MergeReport report = MergeConflictCopy(state_, copy, choices, &lastChange_, CopyGroupsFor(copy));
     if (copy.OfListFile) {
+        mergedListCopies_.emplace_back(copy, report.CopyGroupNames);
         // The window follows the file at once: title, groups and options.
         const KeyFileChange kept = lastChange_;
         Open(state_.ListFileName);

@@ -98,7 +98,9 @@ public:
     void TakeOverChange(const KeyFileChange& change) { lastChange_ = change; }
     // Takes that change back; raises AppError kListChangedMeanwhile when the
     // file changed since. One level: afterwards there is nothing to take back.
-    void Undo();
+    // True when the change had written the list file too, whose settings were
+    // then read again.
+    bool Undo();
 
     // The sync engines' conflict copies beside the key file and the list file, oldest first.
     std::vector<ConflictCopy> ConflictCopies() const;
@@ -106,6 +108,8 @@ public:
     MergePlan PlanMerge(const ConflictCopy& copy) const;
     // Merges `copy` with these answers and removes it; Undo puts back the
     // previous file and the copy. A list file copy reopens the list's settings.
+    // The records of a key file copy whose list file copy this list merged
+    // (the same conflict) go to the groups of their names, as they do in the plan.
     MergeReport Merge(const ConflictCopy& copy, const MergeChoices& choices);
 
     // The first other record whose key is the same as `key` (ignoring case,
@@ -154,6 +158,11 @@ private:
     // Notes the lines the table shows for those of `ids` that this list has
     // not written since its load, so a checked change compares against them.
     void NoteShownLines(const std::vector<int32_t>& ids);
+
+    // The group names of the list file copies merged here, by the copy's
+    // numbers, for the key file copy of the same conflict.
+    std::vector<std::pair<ConflictCopy, std::vector<std::string>>> mergedListCopies_;
+    const std::vector<std::string>& CopyGroupsFor(const ConflictCopy& copy) const;
 
     int filter_ = 0;
     KeyFileChange lastChange_;

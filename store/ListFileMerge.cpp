@@ -48,6 +48,7 @@ struct Entry {
 // what the list says there.
 struct Comparison {
     std::vector<std::string> newGroups;
+    std::vector<std::string> copyGroups;
     size_t listGroups = 0;
     std::vector<Entry> entries;
 
@@ -59,7 +60,8 @@ struct Comparison {
         listGroups = names.size();
         // The copy's group n is the list's group mapped[n - 1] (1-based).
         std::vector<int32_t> mapped;
-        for (const std::string& name : GroupNames(copy)) {
+        copyGroups = GroupNames(copy);
+        for (const std::string& name : copyGroups) {
             const auto at = std::find(names.begin(), names.end(), name);
             if (at != names.end()) {
                 mapped.push_back(static_cast<int32_t>(at - names.begin()) + 1);
@@ -111,6 +113,7 @@ std::string MergedListFile(std::string_view listText, std::string_view copyText,
     for (size_t i = 0; i < c.newGroups.size(); ++i)
         edit.Set("Gruppen", IntToStr(static_cast<int64_t>(c.listGroups + i) + 1), c.newGroups[i]);
     report.GroupsAdded = c.newGroups.size();
+    report.CopyGroupNames = c.copyGroups;
     for (const Entry& e : c.entries) {
         if (!e.inList) {
             try {

@@ -15,7 +15,7 @@ MergePlan PlanListFile(std::string_view listText, std::string_view copyText);
 // The merged list file: the list's text with its bytes kept, the copy's new
 // groups added after the list's (each with its start command), entries only
 // the copy has added, and of the differing entries the copy's value where
-// choices say so. report counts the groups and names the entries where the
-// list's value stayed.
+// choices say so. report counts the groups, names the entries where the
+// list's value stayed and keeps the copy's group names.
 std::string MergedListFile(std::string_view listText, std::string_view copyText, const MergeChoices& choices,
                            MergeReport& report);

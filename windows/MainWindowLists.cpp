@@ -93,11 +93,18 @@ void MainWindow::moveToGroup(int group)
 void MainWindow::undoChange()
 {
     RunCommand(this, [this] {
+        bool listFileBack = false;
         try {
-            list_.Undo();
+            listFileBack = list_.Undo();
         } catch (const AppError&) {
             updateUndo();
             throw;
+        }
+        if (listFileBack) {
+            // Groups, title and move menus as the list file says them again.
+            fillMoveMenus();
+            updateTitle();
+            view_->showGroupTabs();
         }
         afterChange();
     });

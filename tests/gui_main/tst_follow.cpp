@@ -42,6 +42,7 @@ private slots:
     void openDialogIsNotChangedUnderTheUser();
     void conflictCopyAtOpenIsMergedWithDefaultsAndTakenBack();
     void conflictCopyAppearingShowsTheBarAndLaterPutsItOff();
+    void keyFileCopyRecordsFollowTheirGroupsThroughTheListFileCopy();
 };
 
 namespace {
@@ -318,4 +319,39 @@ void FollowTest::conflictCopyAppearingShowsTheBarAndLaterPutsItOff()
 }
 
 QTEST_MAIN(FollowTest)
+// Both machines added a group 3 under another name and a record in it: the
+// list file copy is offered first, and the key file copy's record then shows
+// in the plan and lands in the group of its own name.
+void FollowTest::keyFileCopyRecordsFollowTheirGroupsThroughTheListFileCopy()
+{
+    Fixture f;
+    WriteBytes(f.list, ListFile("1=Eins\r\n2=Zwei\r\n3=Hier\r\n", "Vorher"));
+    WriteBytes(f.dir.filePath(QStringLiteral("keyhoard.sync-conflict-20261217-144030-IEEEPWP.ini")),
+               ListFile("1=Eins\r\n2=Zwei\r\n3=Dort\r\n", "Vorher"));
+    WriteBytes(f.dir.filePath(QStringLiteral("keylist.sync-conflict-20261217-144030-IEEEPWP.txt")),
+               Records() + "301;3;Nur dort;Programm;KD;;\r\n");
+    MainWindow& w = f.open();
+    QTRY_VERIFY(w.conflictBar()->isVisible());
+
+    QStringList offered;   // what each dialog offers as only in the copy
+    const auto merge = [&](MergeDialog* dialog) {
+        const auto* table = dialog->findChild<QTableWidget*>(QStringLiteral("onlyInCopyTable"));
+        offered << (table && table->rowCount() == 1 ? table->item(0, 0)->text() : QStringLiteral("?"));
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("mergeButton")), Qt::LeftButton);
+    };
+    WhenModalOf<MergeDialog>([&](MergeDialog* dialog) {
+        merge(dialog);
+        WhenModalOf<MergeDialog>(merge);
+    });
+    QTest::mouseClick(w.conflictBar()->mergeButton(), Qt::LeftButton);
+    QTRY_VERIFY(ModalSeen());
+
+    QCOMPARE(offered,
+             (QStringList{QStringLiteral("Dort"), QStringLiteral("301 – Gruppe 4: Nur dort | Programm | KD | ")}));
+    QCOMPARE(w.view()->groupTabCaptions(), (QStringList{QStringLiteral("Eins"), QStringLiteral("Zwei"),
+                                                         QStringLiteral("Hier"), QStringLiteral("Dort")}));
+    w.view()->tabs()->setCurrentIndex(4);
+    QVERIFY(Shows(w, QStringLiteral("Nur dort")));
+}
+
 #include "tst_follow.moc"

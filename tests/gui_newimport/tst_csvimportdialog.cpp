@@ -117,6 +117,8 @@ void TestCsvImport::wholeRoadFromFileToUndo()
     undo->trigger();
     QCOMPARE(ReadBytes(list_->keyPath()), kKeysTo10);
     QCOMPARE(ReadBytes(list_->listPath()), kListAB);
+    // The group the import added goes from the tabs at once, not at the next look at the files.
+    QCOMPARE(main->view()->groupTabCaptions(), (QStringList{"A", "B"}));
 }
 
 void TestCsvImport::emptyFileKeepsTheDialogOpen()

@@ -194,6 +194,29 @@ TEST(CommandLine, MergeConflictsTakesTheDefaultsWithoutADisplay)
     EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*conflict*")}, QDir::Files), QStringList());
 }
 
+// One conflict left copies of both files: the list file's comes first, and
+// the key file copy's record lands in the group of its name, not its number.
+TEST(CommandLine, MergeConflictsTakesAKeyFileCopysGroupsFromItsListFileCopy)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray header = "id;Gruppe;Firma;Software;Code;Notiz\r\n";
+    writeFile(dir.filePath("list.ini"), "[Gruppen]\r\n1=B\xFCro\r\n2=Audio\r\n");
+    writeFile(dir.filePath("keylist.txt"), header + "1;2;A;a;KA;;\r\n");
+    writeFile(dir.filePath("list.sync-conflict-20261217-144030-IEEEPWP.ini"), "[Gruppen]\r\n1=B\xFCro\r\n2=Video\r\n");
+    writeFile(dir.filePath("keylist.sync-conflict-20261217-144030-IEEEPWP.txt"), header + "1;2;V;v;KV;;\r\n");
+
+    const Outcome r = run(kKeyhoards, {QStringLiteral("--merge-conflicts"), dir.filePath("list.ini")}, withoutDisplay());
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out,
+              QStringLiteral("list.sync-conflict-20261217-144030-IEEEPWP.ini (Syncthing, 17.12.2026 14:40:30): "
+                             "1 Gruppe übernommen\n"
+                             "keylist.sync-conflict-20261217-144030-IEEEPWP.txt (Syncthing, 17.12.2026 14:40:30): "
+                             "1 Eintrag übernommen, 1 neue Nummer vergeben, 1 Eintrag doppelt behalten\n"));
+    EXPECT_EQ(readFile(dir.filePath("keylist.txt")), header + "1;2;A;a;KA;;\r\n2;3;V;v;KV;;\r\n");
+    EXPECT_EQ(readFile(dir.filePath("list.ini")), QByteArray("[Gruppen]\r\n1=B\xFCro\r\n2=Audio\r\n3=Video\r\n"));
+}
+
 TEST(CommandLine, MergeConflictsSaysWhenThereIsNothingOrItFails)
 {
     QTemporaryDir dir;

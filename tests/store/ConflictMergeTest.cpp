@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "TestFiles.h"
 #include "store/ConflictMerge.h"
 #include "store/Errors.h"
@@ -212,6 +214,110 @@ TEST_F(ConflictMergeTest, ListFileCopyMergesGroupsByName)
         EXPECT_EQ(ReadBytes(copyPath), copyText);
         EXPECT_EQ(list.Settings().Title, "Meine");
         fs::remove(copyPath);
+    }
+}
+
+// The previous list file lives in the receipt: no file beside the list is
+// written or overwritten (a user's "list.ini.tmp", the key file's ".tmp"
+// backup, which a list file "keylist" beside "keylist.txt" shares), and undo
+// yields to an edit made since.
+TEST_F(ConflictMergeTest, ListFileMergeWritesNothingBesideTheListAndUndoYieldsToAnEdit)
+{
+    const std::string listText = "[Gruppen]\r\n1=B\xFCro\r\n[Optionen]\r\nTitel=Meine\r\n";
+    const std::string copyText = "[Gruppen]\r\n1=Spiele\r\n";
+    const std::pair<const char*, const char*> names[] = {
+        {"list.ini", "list.sync-conflict-20261217-144030-IEEEPWP.ini"},
+        {"keylist", "keylist.sync-conflict-20261217-144030-IEEEPWP"},
+    };
+    for (const auto& [listName, copyName] : names) {
+        TempDir here;
+        const std::string listPath = here.File(listName);
+        const std::string copyPath = here.File(copyName);
+        WriteBytes(listPath, listText);
+        WriteBytes(here.File("keylist.txt"), kHeader + "1;1;A;a;K1;;\r\n");
+        WriteBytes(here.File("keylist.tmp"), "the key file's backup");
+        WriteBytes(here.File("list.ini.tmp"), "the user's own");
+        const auto folder = [&] {
+            std::vector<std::string> found;
+            for (const auto& entry : fs::directory_iterator(here.Path()))
+                found.push_back(entry.path().filename().string());
+            std::sort(found.begin(), found.end());
+            return found;
+        };
+        const std::vector<std::string> before = folder();
+        WriteBytes(copyPath, copyText);
+        KeyList merging;
+        merging.Open(listPath);
+        const auto copies = merging.ConflictCopies();
+        ASSERT_EQ(copies.size(), 1u) << listName;
+        merging.Merge(copies[0], {});
+        EXPECT_EQ(folder(), before) << listName;
+        EXPECT_EQ(ReadBytes(here.File("keylist.tmp")), "the key file's backup") << listName;
+        EXPECT_EQ(ReadBytes(here.File("list.ini.tmp")), "the user's own") << listName;
+        ASSERT_TRUE(merging.CanUndo()) << listName;
+
+        // An edit since the merge: undo would lose it, so it is refused and nothing moves.
+        const std::string edited = ReadBytes(listPath) + "[Eigen]\r\nA=1\r\n";
+        WriteBytes(listPath, edited);
+        EXPECT_FALSE(merging.CanUndo()) << listName;
+        EXPECT_THROW(merging.Undo(), AppError) << listName;
+        EXPECT_EQ(ReadBytes(listPath), edited) << listName;
+        EXPECT_FALSE(Exists(copyPath)) << listName;
+    }
+}
+
+// The key file copy's records name groups by the numbers of the machine that
+// left it; its list file copy, merged first, says which names those are.
+TEST_F(ConflictMergeTest, KeyFileCopyRecordsLandInTheGroupsOfTheirNames)
+{
+    const std::string base = "[Gruppen]\r\n1=B\xFCro\r\n2=Spiele\r\n3=Grafik\r\n";
+    const char* keyCopy = "keylist.sync-conflict-20261217-144030-IEEEPWP.txt";
+    const char* listCopy = "list.sync-conflict-20261217-144030-IEEEPWP.ini";
+    struct Case {
+        const char* name;
+        std::string list, keys;
+        const char* listCopyName;   // nullptr: the key file copy comes alone
+        std::string listCopyText, keyCopyText;
+        int32_t plannedGroup;       // the group the plan shows for the copy's first record
+        std::string mergedKeys;
+        std::vector<std::string> mergedGroups;
+    };
+    const Case cases[] = {
+        {"both added a group 4 under other names", base + "4=Audio\r\n", kHeader + "4;4;A;a;KA;;\r\n", listCopy,
+         base + "4=Video\r\n", kHeader + "4;4;V;v;KV;;\r\n", 5,
+         kHeader + "4;4;A;a;KA;;\r\n5;5;V;v;KV;;\r\n", {"B\xFCro", "Spiele", "Grafik", "Audio", "Video"}},
+        {"the copy removed a group, the later ones moved up", base, kHeader + "1;3;G;g;KG;;\r\n", listCopy,
+         "[Gruppen]\r\n1=B\xFCro\r\n2=Grafik\r\n", kHeader + "1;2;G;g;KG;;\r\n2;2;H;h;KH;;\r\n", 3,
+         kHeader + "1;3;G;g;KG;;\r\n2;3;H;h;KH;;\r\n", {"B\xFCro", "Spiele", "Grafik"}},
+        {"a list file copy of another conflict", base + "4=Audio\r\n", kHeader,
+         "list.sync-conflict-20261217-150000-IEEEPWP.ini",
+         base + "4=Video\r\n", kHeader + "4;4;V;v;KV;;\r\n", 4,
+         kHeader + "4;4;V;v;KV;;\r\n", {"B\xFCro", "Spiele", "Grafik", "Audio", "Video"}},
+        {"no list file copy", base + "4=Audio\r\n", kHeader, nullptr, "", kHeader + "4;4;V;v;KV;;\r\n", 4,
+         kHeader + "4;4;V;v;KV;;\r\n", {"B\xFCro", "Spiele", "Grafik", "Audio"}},
+    };
+    for (const Case& c : cases) {
+        TempDir here;
+        WriteBytes(here.File("list.ini"), c.list);
+        WriteBytes(here.File("keylist.txt"), c.keys);
+        WriteBytes(here.File(keyCopy), c.keyCopyText);
+        if (c.listCopyName)
+            WriteBytes(here.File(c.listCopyName), c.listCopyText);
+        KeyList merging;
+        merging.Open(here.File("list.ini"));
+        for (const ConflictCopy& copy : merging.ConflictCopies()) {
+            if (!copy.OfListFile) {
+                const MergePlan plan = merging.PlanMerge(copy);
+                const KeyRecord& first = !plan.OnlyInCopy.empty() ? plan.OnlyInCopy[0].Record
+                                       : !plan.Differing.empty()  ? plan.Differing[0].InCopy
+                                                                  : KeyRecord{};
+                EXPECT_EQ(first.Group, c.plannedGroup) << c.name;
+            }
+            merging.Merge(copy, {});
+        }
+        EXPECT_EQ(ReadBytes(here.File("keylist.txt")), c.mergedKeys) << c.name;
+        EXPECT_EQ(merging.Settings().GroupNames, c.mergedGroups) << c.name;
+        EXPECT_TRUE(merging.ConflictCopies().empty()) << c.name;
     }
 }
 
