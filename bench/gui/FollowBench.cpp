@@ -11,13 +11,13 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <cstdlib>
 #include <ctime>
@@ -145,10 +145,15 @@ void Follow(benchmark::State& state, int tab, const QString& filter)
         readSeconds += CpuSeconds() - readBegin;
 
         const double begin = CpuSeconds();
-        QElapsedTimer waited;
-        waited.start();
-        while (model->rowCount() == before && waited.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        // Sleeps until an event comes (a time limit would make processEvents
+        // spin), with a timer that ends the wait should the window never follow.
+        bool late = false;
+        QTimer limit;
+        limit.setSingleShot(true);
+        QObject::connect(&limit, &QTimer::timeout, [&late] { late = true; });
+        limit.start(5000);
+        while (model->rowCount() == before && !late)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         Settle(window);
         const double spent = CpuSeconds() - begin;
         if (model->rowCount() != before + kAppended) {
