@@ -1,11 +1,14 @@
 // The main window showing a list of 1,000,000 records while another writer
 // appends 10 records to its key file: the process CPU time from the kernel's
-// word of the change until the window shows the new rows and has painted,
-// beside the CPU time of reading those appended bytes ("Reference") in the
-// same run. Timings are CPU time, not wall time: the window waits for a
+// word of the change until the window shows the new rows and has painted what
+// changed, beside the CPU time of reading those appended bytes ("Reference")
+// in the same run. Timings are CPU time, not wall time: the window waits for a
 // burst of file events to settle before it looks, and waiting costs nothing.
-// Each follow benchmark also reports ms_above_read, its mean CPU time above
-// the mean of reading the same tails, measured in the same iterations.
+// Each follow benchmark reports, measured in the same iterations:
+// ms_above_read (its mean above reading the same tails), ms_to_rows (until the
+// grid's model holds the new rows: the watcher, the tail read, the rows added)
+// and ms_paint (the repaint that follows). Repaint_Grid is one repaint of the
+// grid with nothing changed, for what painting the rows in view costs alone.
 
 #include <benchmark/benchmark.h>
 
@@ -68,9 +71,12 @@ double CpuSeconds()
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-void Settle(MainWindow& window)
+// Handles what is pending, painting included; `repaintAll` first marks the
+// whole window for painting, so nothing of the set-up is left for a timing.
+void Settle(MainWindow& window, bool repaintAll)
 {
-    window.update();
+    if (repaintAll)
+        window.update();
     for (int round = 0; round < 3; ++round) {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
@@ -131,11 +137,12 @@ void Follow(benchmark::State& state, int tab, const QString& filter)
     QAbstractItemModel* model = view->grid()->model();
     view->grid()->selectRow(model->rowCount() / 2);
     view->grid()->scrollTo(view->grid()->currentIndex(), QAbstractItemView::PositionAtCenter);
-    Settle(window);
+    Settle(window, true);
     int nextId = 3000000 + tab * 100000 + static_cast<int>(filter.size()) * 10000;
     std::string bytes;
     double followSeconds = 0;
     double readSeconds = 0;
+    double toRowsSeconds = 0;
     for (auto _ : state) {
         const int before = model->rowCount();
         const off_t start = AppendElsewhere(Files().keys, nextId);
@@ -154,8 +161,11 @@ void Follow(benchmark::State& state, int tab, const QString& filter)
         limit.start(5000);
         while (model->rowCount() == before && !late)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        Settle(window);
+        const double shown = CpuSeconds();
+        // Only what the follow marked for painting is painted.
+        Settle(window, false);
         const double spent = CpuSeconds() - begin;
+        toRowsSeconds += shown - begin;
         if (model->rowCount() != before + kAppended) {
             state.SkipWithError("the window did not show the ten new rows");
             break;
@@ -164,9 +174,29 @@ void Follow(benchmark::State& state, int tab, const QString& filter)
         state.SetIterationTime(spent);
     }
     const double iterations = static_cast<double>(state.iterations());
-    if (iterations > 0)
+    if (iterations > 0) {
         state.counters["ms_above_read"] = (followSeconds - readSeconds) / iterations * 1e3;
+        state.counters["ms_to_rows"] = toRowsSeconds / iterations * 1e3;
+        state.counters["ms_paint"] = (followSeconds - toRowsSeconds) / iterations * 1e3;
+    }
     state.counters["rows"] = model->rowCount();
+}
+
+void Repaint_Grid(benchmark::State& state)
+{
+    MainWindow window(QStringList{Files().list});
+    window.resize(900, 600);
+    window.show();
+    QTableView* grid = window.view()->grid();
+    grid->selectRow(grid->model()->rowCount() / 2);
+    grid->scrollTo(grid->currentIndex(), QAbstractItemView::PositionAtCenter);
+    Settle(window, true);
+    for (auto _ : state) {
+        const double begin = CpuSeconds();
+        grid->viewport()->update();
+        Settle(window, false);
+        state.SetIterationTime(CpuSeconds() - begin);
+    }
 }
 
 void Follow_Alle(benchmark::State& state) { Follow(state, 0, QString()); }
@@ -176,6 +206,7 @@ void Follow_Filtered(benchmark::State& state) { Follow(state, 0, QStringLiteral(
 } // namespace
 
 BENCHMARK(Reference_ReadAppendedBytes)->Arg(kRecords)->Iterations(200)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Repaint_Grid)->Arg(kRecords)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(Follow_Alle)->Arg(kRecords)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(Follow_GroupTab)->Arg(kRecords)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(Follow_Filtered)->Arg(kRecords)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
