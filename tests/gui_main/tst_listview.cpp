@@ -305,11 +305,19 @@ private slots:
 
     // A tab without records shows one empty row; what another program
     // appends to it takes that row's place instead of following it.
+    void appendedRowsReplaceTheEmptyRowOfAnEmptyTab_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::newRow("no filter") << QString();
+        QTest::newRow("filter") << QStringLiteral("a");
+    }
     void appendedRowsReplaceTheEmptyRowOfAnEmptyTab()
     {
+        QFETCH(QString, filter);
         open("1;1;Alpha;P;K1;;\r\n");
         view_->setCurrentTab(2);
-        QCOMPARE(shown(), (QStringList{""}));
+        view_->quickFilter()->setText(filter);
+        QCOMPARE(shown(), filter.isEmpty() ? QStringList{""} : QStringList{});
         QFile file(keyPath());
         QVERIFY(file.open(QIODevice::Append));
         file.write("2;2;Beta;P;K2;;\r\n3;2;Gamma;P;K3;;\r\n");
