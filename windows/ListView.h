@@ -114,7 +114,8 @@ signals:
     void activated();
     // A right click asks for the popup at `globalPos`; the row under it is the current one.
     void contextMenuRequested(const QPoint& globalPos);
-    // The rows were read anew from the key file.
+    // The rows were brought up to the key file: read anew, or the records
+    // another writer appended added to them.
     void reloaded();
     // The same-keys view began or ended.
     void sameKeysShownChanged(bool shown);
