@@ -61,8 +61,10 @@ public:
     // the key file is as this list last read or wrote it, only the new tail
     // when it only grew and what was there is unchanged, else a full reload.
     // This list's own changes count as read (the caller reloads after them).
+    // `beforeReload` runs just before a full reload changes the rows already
+    // read, so a view can drop them; a tail read only adds rows after them.
     // Raises what Load raises.
-    RefreshResult Refresh();
+    RefreshResult Refresh(const std::function<void()>& beforeReload = {});
     // The filter of the last Load.
     int Filter() const { return filter_; }
 

@@ -40,7 +40,7 @@ struct Fd {
 
 } // namespace
 
-KeyList::RefreshResult KeyList::Refresh()
+KeyList::RefreshResult KeyList::Refresh(const std::function<void()>& beforeReload)
 {
     RefreshResult result;
     const std::string keyFileBefore = state_.KeyFileName;
@@ -56,6 +56,8 @@ KeyList::RefreshResult KeyList::Refresh()
         return result;
     }
     result.KeyFile = RefreshResult::Kind::Reloaded;
+    if (beforeReload)
+        beforeReload();
     Load(filter_);
     return result;
 }

@@ -97,6 +97,43 @@ void KeyTableModel::endReload()
     endResetModel();
 }
 
+bool KeyTableModel::appendRows(int firstNew)
+{
+    const int before = filteredRows_;
+    const int after = table_.RowCount();
+    // An empty table's blank row filled, or rows of the table these rows
+    // were computed on rewritten: nothing shown before can be kept.
+    if (onlyRows_ || firstNew != before || after < before) {
+        beginResetModel();
+        endReload();
+        return false;
+    }
+    const int fixed = table_.FixedRows();
+    if (!filtering_) {
+        filteredVersion_ = table_.Version();
+        filteredRows_ = after;
+        if (after > before) {
+            beginInsertRows(QModelIndex(), before - fixed, after - fixed - 1);
+            endInsertRows();
+        }
+        return true;
+    }
+    std::vector<int> passing;
+    for (int row = before; row < after; ++row)
+        if (rowMatches(row))
+            passing.push_back(row);
+    // What shown_ holds stays right for the grown table: typing on narrows it.
+    filteredVersion_ = table_.Version();
+    filteredRows_ = after;
+    if (passing.empty())
+        return true;
+    const int first = static_cast<int>(shown_.size());
+    beginInsertRows(QModelIndex(), first, first + static_cast<int>(passing.size()) - 1);
+    shown_.insert(shown_.end(), passing.begin(), passing.end());
+    endInsertRows();
+    return true;
+}
+
 void KeyTableModel::applyFilter(bool narrowing)
 {
     filtering_ = !matcher_.empty();

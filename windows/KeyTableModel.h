@@ -46,6 +46,12 @@ public:
     // Brackets a change of the table's rows: the views drop and re-read all.
     void beginReload() { beginResetModel(); }
     void endReload();
+    // After rows were added to the table from table row `firstNew` on, the
+    // rows before it unchanged: those that pass the filter follow the shown
+    // ones, and the views keep their selection and place. Anything else (rows
+    // before `firstNew` changed, the rows of setOnlyRows shown) is a reload,
+    // and false says the views lost what they showed.
+    bool appendRows(int firstNew);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;

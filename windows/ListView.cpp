@@ -282,18 +282,68 @@ void ListView::reloadKeepingView()
 
 void ListView::reloadKeepingView(const std::function<void()>& read)
 {
-    const std::vector<int32_t> ids = selectedIds();
-    const std::optional<int32_t> current =
-        grid_->currentIndex().isValid() ? idOfRow(selectedRow()) : std::nullopt;
-    const int scroll = grid_->verticalScrollBar()->value();
-    const bool sameKeys = sameKeys_;
+    const KeptView kept = keptView();
     loadWith(read);
-    if (sameKeys && currentTab() == 0) {
+    restoreView(kept);
+}
+
+KeyList::RefreshResult ListView::follow()
+{
+    const KeptView kept = keptView();
+    KeyList::RefreshResult result;
+    bool reset = false;
+    {
+        // Only a full reload changes rows the grid shows: a model reset,
+        // ended also when the reload raises.
+        struct EndReset {
+            KeyTableModel* model;
+            const bool& begun;
+            ~EndReset()
+            {
+                if (begun)
+                    model->endReload();
+            }
+        } scope{model_, reset};
+        result = list_.Refresh([this, &reset] {
+            model_->beginReload();
+            reset = true;
+        });
+    }
+    if (reset) {
+        setSameKeysShown(false);
+        selectFirstRow();
+        emit reloaded();
+        restoreView(kept);
+    } else if (result.KeyFile == KeyList::RefreshResult::Kind::Appended) {
+        // The rows shown stay where they are, and so do the selection and the
+        // scroll position; the same-keys view is computed anew.
+        if (!model_->appendRows(static_cast<int>(result.FirstNewRow))) {
+            selectFirstRow();
+            restoreView(kept);
+        }
+        emit reloaded();
+    }
+    return result;
+}
+
+ListView::KeptView ListView::keptView() const
+{
+    KeptView kept;
+    kept.ids = selectedIds();
+    kept.current = grid_->currentIndex().isValid() ? idOfRow(selectedRow()) : std::nullopt;
+    kept.scroll = grid_->verticalScrollBar()->value();
+    kept.sameKeys = sameKeys_;
+    return kept;
+}
+
+void ListView::restoreView(const KeptView& kept)
+{
+    if (kept.sameKeys && currentTab() == 0) {
         model_->setOnlyRows(RowsWithSameKeys(list_.Table(), list_.State().KeyColumn));
         setSameKeysShown(model_->rowCount() > 0);
     }
-    selectIds(ids, current);
-    grid_->verticalScrollBar()->setValue(scroll);
+    selectIds(kept.ids, kept.current);
+    grid_->verticalScrollBar()->setValue(kept.scroll);
 }
 
 void ListView::onTabChanged(int)

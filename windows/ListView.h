@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "store/KeyList.h"
 #include "store/KeyRecord.h"
 
-class KeyList;
 class KeyTableModel;
 class QAction;
 class QLabel;
@@ -49,6 +49,11 @@ public:
     // files instead of a load of the current tab (a refresh that reads only
     // what changed). Raises what `read` raises.
     void reloadKeepingView(const std::function<void()>& read);
+    // Brings the rows up to the files through the list's Refresh, keeping
+    // what the user sees as reloadKeepingView does; rows another writer only
+    // appended join the shown ones without the others being read or shown
+    // anew. Raises what Refresh raises.
+    KeyList::RefreshResult follow();
 
     // Index of the selected tab: 0 "Alle", n group n.
     int currentTab() const;
@@ -109,7 +114,8 @@ signals:
     void activated();
     // A right click asks for the popup at `globalPos`; the row under it is the current one.
     void contextMenuRequested(const QPoint& globalPos);
-    // The rows were read anew from the key file.
+    // The rows were brought up to the key file: read anew, or the records
+    // another writer appended added to them.
     void reloaded();
     // The same-keys view began or ended.
     void sameKeysShownChanged(bool shown);
@@ -138,6 +144,15 @@ private:
     // selected already (a right click keeps a selection it falls into).
     void selectRowUnder(const QPoint& pos);
     void setSameKeysShown(bool shown);
+    // What a reload must keep of what the user sees, and putting it back.
+    struct KeptView {
+        std::vector<int32_t> ids;
+        std::optional<int32_t> current;
+        int scroll = 0;
+        bool sameKeys = false;
+    };
+    KeptView keptView() const;
+    void restoreView(const KeptView& kept);
 
     KeyList& list_;
     KeyTableModel* model_ = nullptr;

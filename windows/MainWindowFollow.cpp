@@ -33,7 +33,7 @@ void MainWindow::followFiles(bool, bool)
     const std::string keyFileBefore = list_.State().KeyFileName;
     KeyList::RefreshResult result;
     // The list finds out itself what changed and reads only that.
-    RunCommand(this, [&] { view_->reloadKeepingView([&] { result = list_.Refresh(); }); });
+    RunCommand(this, [&] { result = view_->follow(); });
     if (result.ListFileChanged) {
         // Groups, title and move menus as the list file says them now.
         fillMoveMenus();

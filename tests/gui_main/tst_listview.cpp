@@ -227,6 +227,118 @@ private slots:
         QCOMPARE(view_->findChild<QLabel*>(QStringLiteral("sameKeysCaption"))->text(),
                  QStringLiteral("Doppelte Schlüssel: 7 Einträge"));
     }
+
+    // Records another program appended join the rows the tab and the filter
+    // show, after them, without the grid being reset: the selection, the
+    // current record and the scroll place do not move.
+    void appendedRowsJoinTheShownOnes_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QByteArray>("appended");
+        QTest::addColumn<QStringList>("added");
+        // Records 1..200: even ids in group 1, odd ids in group 2.
+        QTest::newRow("Alle") << 0 << QString() << QByteArray("201;1;Neu;P;K;;\r\n202;2;Neu;P;K;;\r\n")
+                              << QStringList{"201", "202"};
+        QTest::newRow("a group takes only its own")
+            << 1 << QString() << QByteArray("201;2;Neu;P;K;;\r\n202;1;Neu;P;K;;\r\n203;0;Neu;P;K;;\r\n204;1;Neu;P;K;;\r\n")
+            << QStringList{"202", "204"};
+        QTest::newRow("none for this group") << 2 << QString() << QByteArray("202;1;Neu;P;K;;\r\n") << QStringList{};
+        // The filter looks at the shown cells, ignoring case: not at the group
+        // number, not across a separator.
+        QTest::newRow("filter") << 0 << QStringLiteral("ersteller 1")
+                                << QByteArray("201;1;HERSTELLER 1x;P;K;;\r\n202;1;Neu;Hersteller 1;K;;\r\n"
+                                              "203;1;Hersteller;1;K;;\r\n204;1;Neu;P;K;;\r\n")
+                                << QStringList{"201", "202"};
+        QTest::newRow("group and filter")
+            << 2 << QStringLiteral("ersteller 1")
+            << QByteArray("201;1;Hersteller 1a;P;K;;\r\n203;2;Hersteller 1b;P;K;;\r\n205;2;Andere;P;K;;\r\n")
+            << QStringList{"203"};
+    }
+    void appendedRowsJoinTheShownOnes()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, filter);
+        QFETCH(QByteArray, appended);
+        QFETCH(QStringList, added);
+        QByteArray many;
+        for (int id = 1; id <= 200; ++id)
+            many += QByteArray::number(id) + ";" + QByteArray::number(2 - id % 2) + ";Hersteller " +
+                    QByteArray::number(id) + ";P;K" + QByteArray::number(id) + ";;\r\n";
+        open(many);
+        view_->setCurrentTab(tab);
+        view_->quickFilter()->setText(filter);
+        QAbstractItemModel* model = view_->grid()->model();
+        QVERIFY(model->rowCount() > 4);
+        // Two records selected in the middle, the current one the later, scrolled
+        // so neither the first nor the last rows are in view.
+        QItemSelectionModel* selection = view_->grid()->selectionModel();
+        selection->setCurrentIndex(model->index(model->rowCount() / 2 + 1, 0),
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        selection->select(model->index(model->rowCount() / 2 - 2, 0),
+                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        view_->grid()->scrollTo(view_->grid()->currentIndex(), QAbstractItemView::PositionAtCenter);
+        const std::vector<int32_t> selected = view_->selectedIds();
+        QCOMPARE(selected.size(), size_t(2));
+        const int32_t current = view_->idOfRow(view_->selectedRow()).value_or(-1);
+        const int scroll = view_->grid()->verticalScrollBar()->value();
+        QVERIFY(scroll > 0);
+        const QStringList before = shown();
+        QSignalSpy resets(model, &QAbstractItemModel::modelReset);
+        QSignalSpy inserts(model, &QAbstractItemModel::rowsInserted);
+
+        QFile file(keyPath());
+        QVERIFY(file.open(QIODevice::Append));
+        QCOMPARE(file.write(appended), appended.size());
+        file.close();
+        QCOMPARE(view_->follow().KeyFile, KeyList::RefreshResult::Kind::Appended);
+
+        QCOMPARE(shown(), before + added);
+        QCOMPARE(resets.size(), 0);
+        QCOMPARE(inserts.size(), added.isEmpty() ? 0 : 1);
+        QCOMPARE(view_->currentTab(), tab);
+        QCOMPARE(view_->quickFilter()->text(), filter);
+        QCOMPARE(view_->selectedIds(), selected);
+        QCOMPARE(view_->idOfRow(view_->selectedRow()).value_or(-1), current);
+        QCOMPARE(view_->grid()->verticalScrollBar()->value(), scroll);
+    }
+
+    // A tab without records shows one empty row; what another program
+    // appends to it takes that row's place instead of following it.
+    void appendedRowsReplaceTheEmptyRowOfAnEmptyTab_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::newRow("no filter") << QString();
+        QTest::newRow("filter") << QStringLiteral("a");
+    }
+    void appendedRowsReplaceTheEmptyRowOfAnEmptyTab()
+    {
+        QFETCH(QString, filter);
+        open("1;1;Alpha;P;K1;;\r\n");
+        view_->setCurrentTab(2);
+        view_->quickFilter()->setText(filter);
+        QCOMPARE(shown(), filter.isEmpty() ? QStringList{""} : QStringList{});
+        QFile file(keyPath());
+        QVERIFY(file.open(QIODevice::Append));
+        file.write("2;2;Beta;P;K2;;\r\n3;2;Gamma;P;K3;;\r\n");
+        file.close();
+        QCOMPARE(view_->follow().KeyFile, KeyList::RefreshResult::Kind::Appended);
+        QCOMPARE(shown(), (QStringList{"2", "3"}));
+        QCOMPARE(view_->idOfRow(view_->selectedRow()).value_or(-1), 2);
+    }
+
+    // In the same-keys view an appended duplicate joins the view.
+    void appendedDuplicateJoinsTheSameKeysView()
+    {
+        startSameKeys();
+        QFile file(keyPath());
+        QVERIFY(file.open(QIODevice::Append));
+        file.write("7;1;Eta;ProgE;EEEEE;;\r\n8;2;Theta;ProgT;aaaaa-bbbbb;;\r\n");
+        file.close();
+        QCOMPARE(view_->follow().KeyFile, KeyList::RefreshResult::Kind::Appended);
+        QVERIFY(view_->showsSameKeys());
+        QCOMPARE(shown(), (QStringList{"1", "3", "6", "8", "2", "5", "4", "7"}));
+    }
 };
 
 QTEST_MAIN(ListViewTest)

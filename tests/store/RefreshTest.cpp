@@ -169,6 +169,31 @@ TEST_F(Refresh, AnyOtherChangeReloads)
     }
 }
 
+// A view that shows the rows must drop them before a reload changes them, and
+// only then: a tail read leaves every row it had where it was.
+TEST_F(Refresh, TheCallerHearsOfAReloadBeforeTheRowsChange)
+{
+    list.Load(1);
+    std::vector<std::string> shown = Rows(list);
+    int told = 0;
+    const std::function<void()> beforeReload = [&] {
+        ++told;
+        EXPECT_EQ(Rows(list), shown);
+    };
+    EXPECT_EQ(list.Refresh(beforeReload).KeyFile, Kind::Unchanged);
+    AppendBytes(Keys(), Line(201, 1) + Line(202, 2));
+    EXPECT_EQ(list.Refresh(beforeReload).KeyFile, Kind::Appended);
+    EXPECT_EQ(told, 0);
+    const std::vector<std::string> grown = Rows(list);
+    ASSERT_EQ(grown.size(), shown.size() + 1);   // 202 is of the other group
+    EXPECT_TRUE(std::equal(shown.begin(), shown.end(), grown.begin()));
+    shown = grown;
+    ReplaceByRename(Keys(), kHeader + Records(50));
+    EXPECT_EQ(list.Refresh(beforeReload).KeyFile, Kind::Reloaded);
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(Rows(list), Fresh(1));
+}
+
 // A line another writer has only begun is shown as it stands; once it is
 // complete the rows are read again, so no half line stays.
 TEST_F(Refresh, ALineWrittenInTwoStepsEndsUpWhole)
