@@ -82,9 +82,9 @@ const std::string kList = "; von Hand\r\n"
 TEST_F(ListEdit, ReadsWhatTheDialogShows)
 {
     WriteBytes(path, kList);
-    const ListFileSettings s = ReadListFileSettings(path);
+    const ListSettings s = ReadListSettings(path);
     EXPECT_EQ(s.Title, "Meine");
-    EXPECT_EQ(s.DoubleClickAction, 1);
+    EXPECT_EQ(s.DoubleClick, DoubleClickAction::OutputWindow);
     EXPECT_EQ(s.GroupNames, (std::vector<std::string>{"B\xFC" "ro", "Spiele", "Alt"}));
     ASSERT_EQ(s.StartCommands.size(), 4u);
     EXPECT_EQ(s.StartCommands[1].Parameter, "-k %s");
@@ -94,7 +94,7 @@ TEST_F(ListEdit, ReadsWhatTheDialogShows)
 TEST_F(ListEdit, UnchangedSettingsLeaveTheFileByteForByte)
 {
     WriteBytes(path, kList);
-    WriteListFileSettings(path, ReadListFileSettings(path));
+    WriteListFileSettings(path, ReadListSettings(path));
     EXPECT_EQ(ReadBytes(path), kList);
 }
 
@@ -116,8 +116,8 @@ TEST_F(ListEdit, TypingSeparatorIsWrittenOnlyWhenItChanges)
         SCOPED_TRACE(c.entry);
         const std::string before = "[Optionen]\r\nTitel=T\r\n" + std::string(c.entry) + "[Eigenes]\r\nx=1\r\n";
         WriteBytes(path, before);
-        ListFileSettings s = ReadListFileSettings(path);
-        s.Separator = c.chosen;
+        ListSettings s = ReadListSettings(path);
+        s.BlockSeparator = c.chosen;
         WriteListFileSettings(path, s);
         const std::string after = ReadBytes(path);
         EXPECT_EQ(ReadTypingOptions(path).Separator, c.chosen);
@@ -129,9 +129,9 @@ TEST_F(ListEdit, TypingSeparatorIsWrittenOnlyWhenItChanges)
 TEST_F(ListEdit, RenameAddRemoveAndStartCommandsKeepTheRest)
 {
     WriteBytes(path, kList);
-    ListFileSettings s = ReadListFileSettings(path);
+    ListSettings s = ReadListSettings(path);
     s.Title = "Neu";
-    s.DoubleClickAction = 2;
+    s.DoubleClick = DoubleClickAction::Edit;
     s.GroupNames = {"Arbeit", "Spiele"};   // group 3 removed, 1 renamed
     s.StartCommands.resize(3);
     s.StartCommands[0] = StartCommand{"/bin/ohne", "%s"};
@@ -153,7 +153,7 @@ TEST_F(ListEdit, RenameAddRemoveAndStartCommandsKeepTheRest)
 TEST_F(ListEdit, TextWithALineBreakWritesNothing)
 {
     WriteBytes(path, kList);
-    ListFileSettings s = ReadListFileSettings(path);
+    ListSettings s = ReadListSettings(path);
     s.GroupNames[1] = "a\nb";
     EXPECT_THROW(WriteListFileSettings(path, s), ListTextError);
     EXPECT_EQ(ReadBytes(path), kList);
@@ -165,7 +165,7 @@ TEST_F(ListEdit, ColumnWidthsGoIntoSpalten)
     WriteColumnWidths(path, {1, 150, 90});
     const ListSettings read = ReadListSettings(path);
     EXPECT_EQ(read.ColumnWidths, (std::vector<int32_t>{1, 150, 90}));
-    EXPECT_EQ(read.KeyColumn, 3);
+    EXPECT_EQ(read.KeyColumn, RecordColumn::Key);
     EXPECT_NE(ReadBytes(path).find("[Eigenes]\r\nwas=auch immer\r\n"), std::string::npos);
 }
 
@@ -177,7 +177,7 @@ TEST_F(ListEdit, UnwritableListFileRaisesWriteErrorAndStays)
     const std::pair<const char*, std::function<void()>> writers[] = {
         {"column widths", [&] { WriteColumnWidths(path, {5}); }},
         {"list settings", [&] {
-             ListFileSettings s = ReadListFileSettings(path);
+             ListSettings s = ReadListSettings(path);
              s.Title = "Neu";
              WriteListFileSettings(path, s);
          }},
