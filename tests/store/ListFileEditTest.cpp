@@ -93,9 +93,22 @@ TEST_F(ListEdit, ReadsWhatTheDialogShows)
 
 TEST_F(ListEdit, UnchangedSettingsLeaveTheFileByteForByte)
 {
-    WriteBytes(path, kList);
-    WriteListFileSettings(path, ReadListSettings(path));
-    EXPECT_EQ(ReadBytes(path), kList);
+    // Options the reader must carry through to the writer as the file has them:
+    // a double-click number without a name and a typing separator other than Tab.
+    const std::pair<std::string, std::string> options[] = {
+        {"Doppelklick=1", "Doppelklick=1"},
+        {"Doppelklick=1", "Doppelklick=7"},
+        {"Doppelklick=1", "Doppelklick=-1"},
+        {"Doppelklick=1", "Doppelklick=2\r\nTrenner=Bindestrich"},
+        {"Doppelklick=1", "Doppelklick=0\r\nTrenner=Nichts"},
+    };
+    for (const auto& [from, to] : options) {
+        std::string list = kList;
+        list.replace(list.find(from), from.size(), to);
+        WriteBytes(path, list);
+        WriteListFileSettings(path, ReadListSettings(path));
+        EXPECT_EQ(ReadBytes(path), list) << to;
+    }
 }
 
 TEST_F(ListEdit, TypingSeparatorIsWrittenOnlyWhenItChanges)
