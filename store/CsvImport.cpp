@@ -160,7 +160,7 @@ private:
     const CsvImportOptions& o_;
     bool utf8_;
     std::vector<std::string> groups_;
-    int keyColumn_;
+    RecordColumn keyColumn_;
     std::optional<KeySet> keys_;
     std::vector<std::string> fields_;
     KeyRecord record_;

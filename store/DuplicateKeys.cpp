@@ -192,7 +192,7 @@ std::string_view FieldFrom(std::string_view text, char sep, int index)
 }
 
 // The line field that table column `column` shows: the group number is not shown.
-int FieldOfColumn(int column) { return column == 0 ? 0 : column + 1; }
+int FieldOfColumn(RecordColumn column) { return column == RecordColumn::Id ? 0 : IndexOf(column) + 1; }
 
 } // namespace
 
@@ -211,13 +211,13 @@ bool SameKey(std::string_view a, std::string_view b)
     return FoldsTo(a, KeyIdentity(b));
 }
 
-std::string_view FieldInColumn(const KeyRecord& record, int column)
+std::string_view FieldInColumn(const KeyRecord& record, RecordColumn column)
 {
     switch (column) {
-    case 1: return record.Manufacturer;
-    case 2: return record.Program;
-    case 3: return record.Key;
-    case 4: return record.Remark;
+    case RecordColumn::Manufacturer: return record.Manufacturer;
+    case RecordColumn::Program: return record.Program;
+    case RecordColumn::Key: return record.Key;
+    case RecordColumn::Remark: return record.Remark;
     default: return {};
     }
 }
@@ -258,7 +258,7 @@ std::string SameKeyNotice(const KeyRecord& holder, const std::vector<std::string
     return text;
 }
 
-std::vector<int> RowsWithSameKeys(const KeyTable& table, int keyColumn)
+std::vector<int> RowsWithSameKeys(const KeyTable& table, RecordColumn keyColumn)
 {
     // A hash per row finds the few rows whose hash occurs twice; only those
     // are compared as text.
@@ -267,7 +267,7 @@ std::vector<int> RowsWithSameKeys(const KeyTable& table, int keyColumn)
     const int field = FieldOfColumn(keyColumn);
     const auto keyOf = [&](int row) {
         const std::string_view line = table.RowLine(row);
-        return line.empty() ? table.Cell(keyColumn, row) : LineField(line, sep, field);
+        return line.empty() ? table.Cell(row, keyColumn) : LineField(line, sep, field);
     };
     std::vector<uint64_t> hashes(rows > 0 ? static_cast<size_t>(rows) : 0, 0);
     for (int row = 1; row < rows; ++row) {

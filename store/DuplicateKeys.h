@@ -21,9 +21,9 @@ std::string KeyIdentity(std::string_view key);
 // Whether two keys are the same by that rule.
 bool SameKey(std::string_view a, std::string_view b);
 
-// The field of a record that shows in table column `column` (1 manufacturer,
-// 2 program, 3 key, 4 remark); empty for any other column.
-std::string_view FieldInColumn(const KeyRecord& record, int column);
+// The field of a record that shows in table column `column`; empty for the id
+// and any column past the remark.
+std::string_view FieldInColumn(const KeyRecord& record, RecordColumn column);
 
 // A record that carries a key already.
 struct KeyHolder {
@@ -44,7 +44,7 @@ std::string SameKeyNotice(const KeyRecord& holder, const std::vector<std::string
 // The table rows (from 1 on, the header row left out) whose key in column
 // `keyColumn` occurs in more than one row, those with the same key next to
 // each other, each set where its first row stands. Rows without key are left out.
-std::vector<int> RowsWithSameKeys(const KeyTable& table, int keyColumn);
+std::vector<int> RowsWithSameKeys(const KeyTable& table, RecordColumn keyColumn);
 
 // The keys of a list as compared, to tell for many keys in turn whether each
 // is there already.

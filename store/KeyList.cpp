@@ -21,7 +21,6 @@ const ListSettings& KeyList::Open(const std::string& path)
     listStamp_ = StampOf(path);
     settings_ = ReadListSettings(path);
     state_.KeyColumn = settings_.KeyColumn;
-    state_.DoubleClickAction = settings_.DoubleClickAction;
     state_.KeyFileName = settings_.KeyFileName;
     state_.Separator = kKeyFileSeparator;
     lastChange_ = KeyFileChange();
@@ -86,9 +85,9 @@ StartCommand KeyList::StartCommandOf(int32_t group) const
     return ReadStartCommand(state_.ListFileName, group);
 }
 
-std::string KeyList::Caption(int col) const
+std::string KeyList::Caption(RecordColumn column) const
 {
-    return std::string(table_.Cell(col, 0));
+    return std::string(table_.Cell(0, column));
 }
 
 size_t KeyList::Delete(const std::vector<int32_t>& ids, WriteOver over)
@@ -164,12 +163,12 @@ size_t KeyList::CountSameKeys(const ImportOptions& options) const
     return ::CountSameKeys(state_, options);
 }
 
-ListFileSettings KeyList::EditableSettings() const
+ListSettings KeyList::EditableSettings() const
 {
-    return ReadListFileSettings(state_.ListFileName);
+    return ReadListSettings(state_.ListFileName);
 }
 
-void KeyList::SaveSettings(const ListFileSettings& settings)
+void KeyList::SaveSettings(const ListSettings& settings)
 {
     WriteListFileSettings(state_.ListFileName, settings);
     // The window follows the file at once: title, groups and double click.

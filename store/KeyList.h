@@ -120,10 +120,12 @@ public:
     // How many keys of an import are in the list already or twice in its file.
     size_t CountSameKeys(const ImportOptions& options) const;
 
-    // The list file's settings as the list settings dialog shows them.
-    ListFileSettings EditableSettings() const;
-    // Writes them to the list file, keeping everything else it holds.
-    void SaveSettings(const ListFileSettings& settings);
+    // The list file's settings as the file holds them now, for the list
+    // settings dialog to show.
+    ListSettings EditableSettings() const;
+    // Writes what that dialog changes to the list file, keeping everything
+    // else it holds.
+    void SaveSettings(const ListSettings& settings);
     // Writes the table's column widths to the list file.
     void SaveColumnWidths(const std::vector<int32_t>& widths);
     // Whether any record lies in group `group`.
@@ -140,7 +142,7 @@ public:
     // Program and parameter template of group `group`'s start command.
     StartCommand StartCommandOf(int32_t group) const;
     // The column caption of the key file's header line; empty before a load.
-    std::string Caption(int col) const;
+    std::string Caption(RecordColumn column) const;
 
     // The settings of the list file as last opened.
     const ListSettings& Settings() const { return settings_; }

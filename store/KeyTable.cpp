@@ -112,8 +112,9 @@ std::string_view KeyTable::RowTextFrom(int row) const
     return line == kEmpty || line == kCopied ? std::string_view() : text_.View().substr(line);
 }
 
-std::string_view KeyTable::Cell(int col, int row) const
+std::string_view KeyTable::Cell(int row, RecordColumn column) const
 {
+    const int col = IndexOf(column);
     if (row < 0 || col < 0 || static_cast<size_t>(row) >= rows_.size())
         return {};
     const Row& r = rows_[static_cast<size_t>(row)];
@@ -225,8 +226,9 @@ int KeyTable::CountLineCells(std::string_view line, char sep)
     return count;
 }
 
-void KeyTable::AssignCell(int col, int row, std::string_view text)
+void KeyTable::AssignCell(int row, RecordColumn column, std::string_view text)
 {
+    const int col = IndexOf(column);
     if (row < 0 || col < 0)
         return;
     ++version_;

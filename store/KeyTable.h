@@ -1,7 +1,7 @@
 #pragma once
 // The table of texts that the main window's grid shows: row 0 the header, rows
-// 1.. the records that passed the group filter; column 0 the id, columns 1.. the
-// fields after the group number. A row keeps every cell its line yields.
+// 1.. the records that passed the group filter; columns as RecordColumn names
+// them. A row keeps every cell its line yields.
 
 #include <cstdint>
 #include <string>
@@ -9,7 +9,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "store/KeyRecord.h"
 #include "store/ReadPieces.h"
+#include "store/RecordColumn.h"
 
 class KeyTable {
 public:
@@ -17,9 +19,9 @@ public:
     // buffer's storage stays for the next load.
     void Clear();
 
-    // The text at (col, row); empty for any cell never written or out of range.
-    // The view stays valid until the table is next changed.
-    std::string_view Cell(int col, int row) const;
+    // The text at (row, column); empty for any cell never written or out of
+    // range. The view stays valid until the table is next changed.
+    std::string_view Cell(int row, RecordColumn column) const;
     // Writes up to `max` cells of a row into cells and returns how many the row
     // has (which may be more than max); one split for a whole row.
     int RowCells(int row, std::string_view* cells, int max) const;
@@ -32,7 +34,7 @@ public:
     // the end itself. Empty for a row written cell by cell (or never written).
     std::string_view RowTextFrom(int row) const;
     // Writes a cell from a view, which may point into the table itself.
-    void AssignCell(int col, int row, std::string_view text);
+    void AssignCell(int row, RecordColumn column, std::string_view text);
     // Writes cells 0..count-1 of a row and its group in one go; cells beyond
     // count keep what they held.
     void AssignRow(int row, int32_t group, const std::string_view* texts, size_t count);
@@ -97,7 +99,7 @@ private:
 
     khio::ReadBuffer text_;    // the lines rows refer to, each ended by LF
     khio::ReadBuffer piece_;
-    char sep_ = ';';          // the separator the referenced lines split at
+    char sep_ = kKeyFileSeparator; // the separator the referenced lines split at
     bool sepSet_ = false;
     std::vector<Row> rows_;   // may hold more rows than shown
     std::unordered_map<int, std::vector<std::string>> cellRows_;

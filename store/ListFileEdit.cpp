@@ -33,31 +33,18 @@ void SetStart(IniEdit& edit, size_t group, const StartCommand& command)
 
 } // namespace
 
-ListFileSettings ReadListFileSettings(const std::string& path)
-{
-    const ListSettings read = ReadListSettings(path);
-    ListFileSettings s;
-    s.Title = read.Title;
-    s.DoubleClickAction = read.DoubleClickAction;
-    s.GroupNames = read.GroupNames;
-    for (size_t group = 0; group <= s.GroupNames.size(); ++group)
-        s.StartCommands.push_back(ReadStartCommand(path, static_cast<int32_t>(group)));
-    s.Separator = ReadTypingOptions(path).Separator;
-    return s;
-}
-
-void WriteListFileSettings(const std::string& path, const ListFileSettings& settings)
+void WriteListFileSettings(const std::string& path, const ListSettings& settings)
 {
     const std::string old = ReadIfThere(path);
     const size_t oldGroups = ReadGroupNames(path).size();
     IniEdit edit(old);
     edit.Set("Optionen", "Titel", settings.Title);
     // Written only when it changes, so an entry as the user spelt it stays.
-    if (settings.Separator != ReadTypingOptions(path).Separator)
-        edit.Set("Optionen", "Trenner", settings.Separator == TypingSeparator::Nothing ? "Nichts"
-                                        : settings.Separator == TypingSeparator::Dash  ? "Bindestrich"
-                                                                                       : "Tab");
-    edit.Set("Optionen", "Doppelklick", IntToStr(settings.DoubleClickAction));
+    if (settings.BlockSeparator != ReadTypingOptions(path).Separator)
+        edit.Set("Optionen", "Trenner", settings.BlockSeparator == TypingSeparator::Nothing ? "Nichts"
+                                        : settings.BlockSeparator == TypingSeparator::Dash  ? "Bindestrich"
+                                                                                            : "Tab");
+    edit.Set("Optionen", "Doppelklick", IntToStr(NumberOf(settings.DoubleClick)));
     for (size_t i = 0; i < settings.GroupNames.size(); ++i)
         edit.Set("Gruppen", IntToStr(static_cast<int64_t>(i) + 1), settings.GroupNames[i]);
     for (size_t group = settings.GroupNames.size() + 1; group <= oldGroups; ++group) {

@@ -20,14 +20,21 @@ std::vector<std::string> GroupNamesOf(const IniFile& ini)
     return names;
 }
 
+StartCommand StartCommandOf(const IniFile& ini, int32_t group)
+{
+    const std::string section = "Start" + IntToStr(group);
+    return StartCommand{ini.ReadString(section, "Programm", ""), ini.ReadString(section, "Parameter", "")};
+}
+
 // The whole list file text; raises before anything is written anywhere, so a
 // typo or a pasted line break never leaves a half-written list behind.
-std::string ListFileText(const NewListSettings& settings)
+std::string ListFileText(const NewListSettings& newList)
 {
     std::vector<int32_t> widths;
-    widths.reserve(settings.WidthTexts.size());
-    for (const std::string& text : settings.WidthTexts)
+    widths.reserve(newList.WidthTexts.size());
+    for (const std::string& text : newList.WidthTexts)
         widths.push_back(StrToInt(text));
+    const ListSettings& settings = newList.Settings;
 
     IniWriter w;
     for (size_t i = 0; i < settings.GroupNames.size(); ++i)
@@ -36,7 +43,7 @@ std::string ListFileText(const NewListSettings& settings)
     w.Write("Spalten", "1", "1");
     for (size_t i = 0; i < widths.size(); ++i)
         w.Write("Spalten", IntToStr(static_cast<int64_t>(i) + 2), IntToStr(widths[i]));
-    w.Write("Optionen", "Doppelklick", IntToStr(settings.DoubleClickAction));
+    w.Write("Optionen", "Doppelklick", IntToStr(NumberOf(settings.DoubleClick)));
     w.Write("Optionen", "Titel", settings.Title);
     w.Write("Datei", "1", "");
     return w.Text();
@@ -49,14 +56,17 @@ ListSettings ReadListSettings(const std::string& path)
     const IniFile ini = IniFile::Load(path);
     ListSettings s;
     s.GroupNames = GroupNamesOf(ini);
-    s.KeyColumn = ini.ReadInteger("Spalten", "Key", 1) - 1;
+    s.KeyColumn = ColumnAt(ini.ReadInteger("Spalten", "Key", 1) - 1);
     for (int n = 1;; ++n) {
         int32_t width = ini.ReadInteger("Spalten", IntToStr(n), 0);
         if (width == 0)
             break;
         s.ColumnWidths.push_back(width);
     }
-    s.DoubleClickAction = ini.ReadInteger("Optionen", "Doppelklick", 1);
+    s.DoubleClick = DoubleClickOfNumber(ini.ReadInteger("Optionen", "Doppelklick", NumberOf(DoubleClickAction::OutputWindow)));
+    for (size_t group = 0; group <= s.GroupNames.size(); ++group)
+        s.StartCommands.push_back(StartCommandOf(ini, static_cast<int32_t>(group)));
+    s.BlockSeparator = TypingOptionsOf(ini).Separator;
 
     const std::string folder = khio::FolderOf(path);
     if (auto title = ini.Value("Optionen", "Titel"))
@@ -83,9 +93,7 @@ std::vector<std::string> ReadGroupNames(const std::string& path)
 
 StartCommand ReadStartCommand(const std::string& path, int32_t group)
 {
-    const IniFile ini = IniFile::Load(path);
-    const std::string section = "Start" + IntToStr(group);
-    return StartCommand{ini.ReadString(section, "Programm", ""), ini.ReadString(section, "Parameter", "")};
+    return StartCommandOf(IniFile::Load(path), group);
 }
 
 void CheckListSettings(const NewListSettings& settings)

@@ -1,21 +1,29 @@
 #pragma once
 // The list file: title, groups, columns, key column, double-click action, key
-// file path and the start commands of the groups.
+// file path, the start commands of the groups and the separator typed between
+// a key's blocks.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// What a list file says, as the main window uses it.
-struct ListSettings {
-    std::string Title;
-    std::vector<std::string> GroupNames;   // entry i names group i + 1
-    int32_t KeyColumn = 0;                 // 0-based table column of the key
-    std::vector<int32_t> ColumnWidths;     // width of table column i; none is 0
-    int32_t DoubleClickAction = 1;         // 1 output window, 2 edit, else nothing
-    std::string KeyFileName;               // resolved key file path
+#include "store/RecordColumn.h"
+#include "store/TypingOptions.h"
+
+// What a double click on a record does. The list file stores the number
+// ([Optionen] Doppelklick); a number without a name here does nothing and is
+// kept as it is when the settings are written back.
+enum class DoubleClickAction : int32_t {
+    OutputWindow = 1,
+    Edit = 2,
 };
+
+// The action a number from a list file stands for, unknown numbers included.
+constexpr DoubleClickAction DoubleClickOfNumber(int32_t number) { return static_cast<DoubleClickAction>(number); }
+
+// The number a list file stores for an action.
+constexpr int32_t NumberOf(DoubleClickAction action) { return static_cast<int32_t>(action); }
 
 // The start command of one group: what to open and its parameter template.
 struct StartCommand {
@@ -23,12 +31,30 @@ struct StartCommand {
     std::string Parameter;
 };
 
-// What the new-list dialog hands over to be written.
-struct NewListSettings {
-    std::vector<std::string> GroupNames;   // in order, empty names allowed
-    std::vector<std::string> WidthTexts;   // widths of columns 1.., each read as a whole number
-    int32_t DoubleClickAction = 1;
+// What a list file says about its list: read whole by ReadListSettings, written
+// whole for a new list (WriteListSettings) and in place by the list settings
+// dialog (WriteListFileSettings in ListFileEdit.h); each writer names the
+// fields it writes.
+struct ListSettings {
     std::string Title;
+    std::vector<std::string> GroupNames;   // entry i names group i + 1
+    DoubleClickAction DoubleClick = DoubleClickAction::OutputWindow;
+    RecordColumn KeyColumn = RecordColumn::Id;   // the table column of the key
+    std::vector<int32_t> ColumnWidths;     // width of table column i; none is 0
+    std::string KeyFileName;               // resolved key file path
+    // Start commands: [Start0] (no group) first, then one per group, so one
+    // more than GroupNames.
+    std::vector<StartCommand> StartCommands;
+    // What "Eintippen" types between two blocks ([Optionen] Trenner).
+    TypingSeparator BlockSeparator = TypingSeparator::Tab;
+};
+
+// What the new-list dialog hands over to be written: of Settings, the title,
+// the group names and the double-click action; the widths of columns 1.. as
+// typed, each read as a whole number when written.
+struct NewListSettings {
+    ListSettings Settings;
+    std::vector<std::string> WidthTexts;
 };
 
 // Reads the list file at path; never fails (missing entries take their defaults).

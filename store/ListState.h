@@ -7,12 +7,14 @@
 
 #include "store/FileStamp.h"
 #include "store/KeyRecord.h"
+#include "store/RecordColumn.h"
 
 struct ListState {
     std::string ListFileName;      // path of the open list file
     std::string KeyFileName;       // path of its key file; empty until a list is open
-    int32_t KeyColumn = 0;         // 0-based table column that holds the key
-    int32_t DoubleClickAction = 0; // 1 output window, 2 edit, else nothing
+    // The table column that holds the key: the list settings' own, copied at
+    // open for the store functions that take only the state.
+    RecordColumn KeyColumn = RecordColumn::Id;
     int32_t HighestId = 0;         // highest id seen; a new record takes HighestId + 1
     char Separator = kKeyFileSeparator; // field separator of the key file
     // False after a load that stopped early: HighestId may then miss ids of the

@@ -7,7 +7,11 @@
 
 TypingOptions ReadTypingOptions(const std::string& path)
 {
-    const IniFile ini = IniFile::Load(path);
+    return TypingOptionsOf(IniFile::Load(path));
+}
+
+TypingOptions TypingOptionsOf(const IniFile& ini)
+{
     TypingOptions options;
     // Values are matched without regard to case, as the entry names are.
     const std::string separator = LowerAZ(ini.ReadString("Optionen", "Trenner", "Tab"));

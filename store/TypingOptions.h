@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+class IniFile;
+
 // What goes between two blocks of a key when it is typed.
 enum class TypingSeparator {
     Tab,       // "Trenner=Tab": the Tab key, for boxes that move on at Tab
@@ -23,3 +25,6 @@ struct TypingOptions {
 // file, entry or unknown value takes the default, a pause out of range is
 // clamped to 0..1000 ms.
 TypingOptions ReadTypingOptions(const std::string& path);
+
+// The same from a list file already read.
+TypingOptions TypingOptionsOf(const IniFile& ini);

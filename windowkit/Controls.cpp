@@ -26,11 +26,16 @@ QLineEdit* EditAt(QWidget* parent, const QRect& place)
     return edit;
 }
 
+QString EscapeMnemonics(const QString& text)
+{
+    return QString(text).replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
 void CaptionFor(QLabel* label, QWidget* field)
 {
     // With a buddy, "&" marks a mnemonic; the caption's own "&" must still show.
     const QString caption = label->text();
-    label->setText(QString(caption).replace(QLatin1Char('&'), QLatin1String("&&")));
+    label->setText(EscapeMnemonics(caption));
     label->setBuddy(field);
     field->setAccessibleName(caption);
     // The edit line of an editable box is what holds the focus.

@@ -20,6 +20,10 @@ QLabel* LabelAt(QWidget* parent, const QString& text, QPoint at);
 // A one-line edit at `place` that only takes text the list files can store.
 QLineEdit* EditAt(QWidget* parent, const QRect& place);
 
+// `text` with every "&" doubled, so a label, tab or menu item that reads "&" as
+// the mark of a mnemonic shows it as typed.
+QString EscapeMnemonics(const QString& text);
+
 // Makes `label` the caption of `field`: its mnemonic (if any) focuses the field and
 // a screen reader names the field by it. The caption still shows as written, a
 // "&" included.

@@ -150,11 +150,11 @@ EntryDialog::EntryDialog(QWidget* owner, KeyList& list, const QString& suggestio
 
 void EntryDialog::buildFields(const QString& suggestionFolder)
 {
-    const auto caption = [this](int col) { return FromCp1252(list_.Caption(col)); };
-    manufacturerLabel = LabelAt(this, caption(1), {0, 8});
-    programLabel = LabelAt(this, caption(2), {0, 30});
-    keyLabel = LabelAt(this, caption(3), {0, 52});
-    remarkLabel = LabelAt(this, caption(4), {0, 74});
+    const auto caption = [this](RecordColumn column) { return FromCp1252(list_.Caption(column)); };
+    manufacturerLabel = LabelAt(this, caption(RecordColumn::Manufacturer), {0, 8});
+    programLabel = LabelAt(this, caption(RecordColumn::Program), {0, 30});
+    keyLabel = LabelAt(this, caption(RecordColumn::Key), {0, 52});
+    remarkLabel = LabelAt(this, caption(RecordColumn::Remark), {0, 74});
     groupLabel = LabelAt(this, QStringLiteral("Gruppe"), {0, 96});
 
     manufacturerBox = suggestionBox(this, suggestionFolder, QStringLiteral("Hersteller.txt"), {60, 5, 251, 21});

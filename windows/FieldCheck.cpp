@@ -1,11 +1,12 @@
 #include "FieldCheck.h"
 
 #include "windowkit/Messages.h"
+#include "store/KeyRecord.h"
 
 bool FieldsFitKeyFile(QWidget* owner, std::initializer_list<QString> texts)
 {
     for (const QString& text : texts) {
-        if (text.contains(QLatin1Char(';'))) {
+        if (text.contains(QLatin1Char(kKeyFileSeparator))) {
             ShowMessage(owner, kSeparatorHint);
             return false;
         }

@@ -224,7 +224,7 @@ QVariant KeyTableModel::data(const QModelIndex& index, int role) const
 std::string_view KeyTableModel::cachedCell(int col, int tableRow) const
 {
     if (col >= kCachedCells)
-        return table_.Cell(col, tableRow);
+        return table_.Cell(tableRow, ColumnAt(col));
     // The version tells whether the views still point into the table's text.
     if (tableRow != cachedRow_ || table_.Version() != cachedVersion_) {
         cachedCount_ = std::min(table_.RowCells(tableRow, cached_, kCachedCells), kCachedCells);
@@ -246,7 +246,7 @@ QVariant KeyTableModel::headerData(int section, Qt::Orientation orientation, int
     // others and the header stays blank.
     if (table_.FixedRows() == 0)
         return QString();
-    return FromCp1252(table_.Cell(section, 0));
+    return FromCp1252(table_.Cell(0, ColumnAt(section)));
 }
 
 Qt::ItemFlags KeyTableModel::flags(const QModelIndex& index) const

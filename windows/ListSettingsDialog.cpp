@@ -12,6 +12,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <iterator>
+
 #include "windowkit/Controls.h"
 #include "windowkit/Cp1252.h"
 #include "windowkit/FileChooser.h"
@@ -27,6 +29,18 @@ namespace {
 const QString kNoGroup = QStringLiteral("(ohne Gruppe)");
 
 QString groupCaption(const QString& name) { return name.isEmpty() ? QStringLiteral("(ohne Namen)") : name; }
+
+// The actions the double-click combo offers, in the order of its items.
+constexpr DoubleClickAction kDoubleClickChoices[] = {DoubleClickAction::OutputWindow, DoubleClickAction::Edit};
+
+// The combo item of an action; -1 (no item) for one the combo does not offer.
+int choiceOf(DoubleClickAction action)
+{
+    for (int i = 0; i < static_cast<int>(std::size(kDoubleClickChoices)); ++i)
+        if (kDoubleClickChoices[i] == action)
+            return i;
+    return -1;
+}
 
 } // namespace
 
@@ -147,13 +161,11 @@ QFormLayout* ListSettingsDialog::buildEntryFields()
 
 void ListSettingsDialog::fill()
 {
-    const ListFileSettings settings = list_.EditableSettings();
+    const ListSettings settings = list_.EditableSettings();
     titleEdit->setText(FromCp1252(settings.Title));
-    keptDoubleClick_ = settings.DoubleClickAction;
-    doubleClick->setCurrentIndex(settings.DoubleClickAction == 1 || settings.DoubleClickAction == 2
-                                     ? settings.DoubleClickAction - 1
-                                     : -1);
-    typingSeparator->setCurrentIndex(static_cast<int>(settings.Separator));
+    keptDoubleClick_ = settings.DoubleClick;
+    doubleClick->setCurrentIndex(choiceOf(settings.DoubleClick));
+    typingSeparator->setCurrentIndex(static_cast<int>(settings.BlockSeparator));
     entries_.clear();
     for (size_t i = 0; i < settings.StartCommands.size(); ++i) {
         const StartCommand& start = settings.StartCommands[i];
@@ -269,10 +281,10 @@ void ListSettingsDialog::saveSettings()
         ShowErrorBox(this, why);
         return;
     }
-    ListFileSettings settings;
+    ListSettings settings;
     settings.Title = ToCp1252(titleEdit->text());
-    settings.DoubleClickAction = doubleClick->currentIndex() < 0 ? keptDoubleClick_ : doubleClick->currentIndex() + 1;
-    settings.Separator = static_cast<TypingSeparator>(typingSeparator->currentIndex());
+    settings.DoubleClick = doubleClick->currentIndex() < 0 ? keptDoubleClick_ : kDoubleClickChoices[doubleClick->currentIndex()];
+    settings.BlockSeparator = static_cast<TypingSeparator>(typingSeparator->currentIndex());
     for (size_t i = 0; i < entries_.size(); ++i) {
         if (i > 0)
             settings.GroupNames.push_back(ToCp1252(entries_[i].name));

@@ -7,6 +7,8 @@
 #include <QString>
 #include <vector>
 
+#include "store/ListSettings.h"
+
 class KeyList;
 class QComboBox;
 class QFormLayout;
@@ -69,6 +71,7 @@ private:
 
     KeyList& list_;
     std::vector<Entry> entries_;   // entries_[0]: no group
-    int keptDoubleClick_ = 1;       // an action the combo does not offer stays
+    // An action the combo does not offer stays as the file has it.
+    DoubleClickAction keptDoubleClick_ = DoubleClickAction::OutputWindow;
     bool showing_ = false;
 };

@@ -18,6 +18,7 @@
 
 #include "KeyTableModel.h"
 #include "windowkit/TextFit.h"
+#include "windowkit/Controls.h"
 #include "windowkit/Cp1252.h"
 #include "windowkit/Messages.h"
 #include "store/DuplicateKeys.h"
@@ -42,7 +43,7 @@ struct ReloadScope {
 
 QString GroupCaption(const std::string& name)
 {
-    return FromCp1252(name).replace(QLatin1Char('&'), QLatin1String("&&"));
+    return EscapeMnemonics(FromCp1252(name));
 }
 
 QString ListWindowTitle(const std::string& title)

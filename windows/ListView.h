@@ -14,6 +14,7 @@
 
 #include "store/KeyList.h"
 #include "store/KeyRecord.h"
+#include "store/RecordColumn.h"
 
 class KeyTableModel;
 class QAction;
@@ -80,7 +81,7 @@ public:
     // Makes table row `row` the selected row; a row the grid does not show is ignored.
     void selectRow(int row);
     // Text of a table cell as the grid shows it.
-    QString cellText(int col, int row) const;
+    QString cellText(int row, RecordColumn column) const;
     // The key of the selected row as shown; empty without one.
     QString currentKey() const;
     // The selected record to edit: as the key file holds it now, every field

@@ -83,7 +83,7 @@ std::optional<int32_t> ListView::idOfRow(int row) const
 {
     if (row < list_.Table().FixedRows())
         return std::nullopt;
-    return TryStrToInt(list_.Table().Cell(0, row));
+    return TryStrToInt(list_.Table().Cell(row, RecordColumn::Id));
 }
 
 std::vector<int32_t> ListView::selectedIds() const
@@ -134,16 +134,16 @@ void ListView::selectRow(int row)
     grid_->scrollTo(index);
 }
 
-QString ListView::cellText(int col, int row) const
+QString ListView::cellText(int row, RecordColumn column) const
 {
-    if (col < 0 || row < 0)
+    if (IndexOf(column) < 0 || row < 0)
         return QString();
-    return FromCp1252(list_.Table().Cell(col, row));
+    return FromCp1252(list_.Table().Cell(row, column));
 }
 
 QString ListView::currentKey() const
 {
-    return cellText(list_.State().KeyColumn, selectedRow());
+    return cellText(selectedRow(), list_.State().KeyColumn);
 }
 
 KeyRecord ListView::currentRecord() const
@@ -151,10 +151,10 @@ KeyRecord ListView::currentRecord() const
     const int row = selectedRow();
     const KeyTable& table = list_.Table();
     KeyRecord record;
-    record.Manufacturer = table.Cell(1, row);
-    record.Program = table.Cell(2, row);
-    record.Key = table.Cell(3, row);
-    record.Remark = table.Cell(4, row);
+    record.Manufacturer = table.Cell(row, RecordColumn::Manufacturer);
+    record.Program = table.Cell(row, RecordColumn::Program);
+    record.Key = table.Cell(row, RecordColumn::Key);
+    record.Remark = table.Cell(row, RecordColumn::Remark);
     // The grid shows only the start of a long line; the key file has every
     // field whole, and a save must not cut what the user did not touch.
     if (const std::optional<int32_t> id = idOfRow(row)) {

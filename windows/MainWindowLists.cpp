@@ -70,7 +70,7 @@ void MainWindow::deleteRecords()
         QStringList named;
         for (int row : view_->selectedRows())
             if (view_->idOfRow(row))
-                named << view_->cellText(1, row) + QStringLiteral(" – ") + view_->cellText(2, row);
+                named << view_->cellText(row, RecordColumn::Manufacturer) + QStringLiteral(" – ") + view_->cellText(row, RecordColumn::Program);
         if (AskQuestion(this, deleteQuestion(named), {QStringLiteral("&Ja"), QStringLiteral("&Nein")}, 1) != 0)
             return;
         if (ChangeUnlessStale(this, [&](WriteOver over) { list_.Delete(ids, over); }, [this] { followFiles(true, true); }))

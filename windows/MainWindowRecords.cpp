@@ -142,14 +142,14 @@ void MainWindow::importFile()
 
 void MainWindow::runDoubleClickAction()
 {
-    switch (list_.State().DoubleClickAction) {
-    case 1:
+    switch (list_.Settings().DoubleClick) {
+    case DoubleClickAction::OutputWindow:
         showOutputWindow();
         break;
-    case 2:
+    case DoubleClickAction::Edit:
         editRecord();
         break;
-    default:
+    default:   // a number from the file that names no action
         break;
     }
 }

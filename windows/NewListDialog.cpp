@@ -187,8 +187,8 @@ void NewListDialog::buildControls()
     editRadio = new QRadioButton(QStringLiteral("Bearbeiten"), clickBox);
     editRadio->setGeometry(10, 42, 155, 18);
     doubleClickChoice = new QButtonGroup(this);
-    doubleClickChoice->addButton(outputWindowRadio, 1);
-    doubleClickChoice->addButton(editRadio, 2);
+    doubleClickChoice->addButton(outputWindowRadio, NumberOf(DoubleClickAction::OutputWindow));
+    doubleClickChoice->addButton(editRadio, NumberOf(DoubleClickAction::Edit));
     outputWindowRadio->setChecked(true);
 
     buildColumnBoxes();
@@ -217,7 +217,7 @@ void NewListDialog::fillFromList(const std::vector<int>& columnWidths)
     QStringList captions;
     QStringList widths;
     for (size_t col = 1; col < columnWidths.size(); ++col) {
-        captions << FromCp1252(list_.Caption(static_cast<int>(col)));
+        captions << FromCp1252(list_.Caption(ColumnAt(static_cast<int>(col))));
         widths << QString::number(columnWidths[col]);
     }
     columnsEdit->setPlainText(captions.join(QLatin1Char('\n')));
@@ -264,9 +264,11 @@ bool NewListDialog::readSettings(NewListSettings& settings, qsizetype columns)
     const QStringList widthLines = EditLines(widthsEdit);
     for (qsizetype i = 0; i < columns; ++i)
         settings.WidthTexts.push_back(i < widthLines.size() ? ToCp1252(widthLines[i]) : std::string());
-    settings.GroupNames = toCp1252(EditLines(groupsEdit));
-    settings.DoubleClickAction = doubleClickChoice->checkedId() == 2 ? 2 : 1;
-    settings.Title = ToCp1252(titleEdit->text());
+    settings.Settings.GroupNames = toCp1252(EditLines(groupsEdit));
+    settings.Settings.DoubleClick = doubleClickChoice->checkedId() == NumberOf(DoubleClickAction::Edit)
+                                        ? DoubleClickAction::Edit
+                                        : DoubleClickAction::OutputWindow;
+    settings.Settings.Title = ToCp1252(titleEdit->text());
     // Every width and text is checked before a question is asked or a file
     // touched: a typo must not leave a fresh key file beside a half-written list file.
     return RunCommand(this, [&] { CheckListSettings(settings); });

@@ -131,7 +131,7 @@ void Cells_First1000Rows(benchmark::State& st)
         size_t bytes = 0;
         for (int row = 1; row <= 1000; ++row)
             for (int col = 0; col < 5; ++col)
-                bytes += table.Cell(col, row).size();
+                bytes += table.Cell(row, ColumnAt(col)).size();
         benchmark::DoNotOptimize(bytes);
     }
 }

@@ -62,7 +62,7 @@ struct Files {
         ListState state;
         state.ListFileName = list;
         state.KeyFileName = keys;
-        state.KeyColumn = 4;
+        state.KeyColumn = RecordColumn::Remark;
         return state;
     }
 

@@ -42,7 +42,7 @@ struct Files {
     {
         ListState state;
         state.KeyFileName = path;
-        state.KeyColumn = 3;
+        state.KeyColumn = RecordColumn::Key;
         return state;
     }
 };
@@ -80,7 +80,7 @@ void SameKeyRows_View(benchmark::State& st)
     KeyTable table;
     LoadRows(state, table, 0);
     for (auto _ : st)
-        benchmark::DoNotOptimize(RowsWithSameKeys(table, 3));
+        benchmark::DoNotOptimize(RowsWithSameKeys(table, RecordColumn::Key));
 }
 BENCHMARK(SameKeyRows_View)->Arg(kRecords)->MinTime(2.0)->Unit(benchmark::kMillisecond);
 

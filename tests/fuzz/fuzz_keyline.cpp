@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     for (int r = 0; r < shown.RowCount(); ++r)
         for (int c = 0; c <= shown.CellColumns(); ++c)
-            if (shown.Cell(c, r).find('\n') != std::string_view::npos)
+            if (shown.Cell(r, ColumnAt(c)).find('\n') != std::string_view::npos)
                 std::abort();
     return 0;
 }

@@ -644,8 +644,8 @@ void EntryDialogTest::mainWindowAddCommand()
     QVERIFY(ModalSeen());
     QCOMPARE(group, QStringLiteral("Spiele"));
     QCOMPARE(keyFile(), kHeader + kRecords + "8;2;Corel;;NEU;;\r\n");
-    QCOMPARE(main_->view()->cellText(0, 2), QStringLiteral("8"));
-    QCOMPARE(main_->view()->cellText(3, 2), QStringLiteral("NEU"));
+    QCOMPARE(main_->view()->cellText(2, RecordColumn::Id), QStringLiteral("8"));
+    QCOMPARE(main_->view()->cellText(2, RecordColumn::Key), QStringLiteral("NEU"));
     main_->view()->tabs()->setCurrentIndex(0);
 }
 
@@ -680,7 +680,7 @@ void EntryDialogTest::mainWindowEditCommand()
     QVERIFY(!msBeforeLeaving);   // Microsoft counts only once the field is left
     QVERIFY(!stillShown);
     QCOMPARE(keyFile(), kHeader + "3;1;Microsoft;Office;FEDCB-A9876---;n;\r\n7;2;Adobe;Reader;XYZ;;\r\n");
-    QCOMPARE(main_->view()->cellText(3, 1), QStringLiteral("FEDCB-A9876---"));
+    QCOMPARE(main_->view()->cellText(1, RecordColumn::Key), QStringLiteral("FEDCB-A9876---"));
 }
 
 // The key file has no escape for its separator: a field holding ";" is
@@ -734,7 +734,7 @@ void EntryDialogTest::editKeepsWhatTheTableCuts()
     openList(true, kHeader + "3;1;Microsoft;Office;abc;" + remark + ";\r\n" + rest);
     main_->view()->tabs()->setCurrentIndex(0);
     main_->view()->selectRow(1);
-    QVERIFY(main_->view()->cellText(4, 1).size() < remark.size());   // the table does cut it
+    QVERIFY(main_->view()->cellText(1, RecordColumn::Remark).size() < remark.size());   // the table does cut it
 
     WhenModalOf<EntryDialog>([&](EntryDialog* d) {
         QCOMPARE(d->remarkEdit->text(), QString::fromLatin1(remark));

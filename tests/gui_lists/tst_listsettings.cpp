@@ -116,8 +116,49 @@ private slots:
                             "[Start0]\r\nProgramm=/bin/start\r\nParameter=%s\r\n"));
         // The list follows at once.
         QCOMPARE(list_.Settings().Title, std::string("B\xFCro-Schl\xFCssel"));
-        QCOMPARE(list_.State().DoubleClickAction, 2);
+        QCOMPARE(list_.Settings().DoubleClick, DoubleClickAction::Edit);
         QCOMPARE(list_.Settings().GroupNames.size(), size_t(4));
+    }
+
+    // The combo shows the two actions it offers; any other number the file
+    // holds is shown as no choice and written back as it was, unless the user
+    // picks an action.
+    void doubleClickNumberShownAndKept()
+    {
+        struct Case {
+            QByteArray inFile;
+            int shown;        // combo index, -1 for none
+            int picked;       // index the user picks, -1 to leave it
+            QByteArray written;
+        };
+        const Case cases[] = {
+            {"1", 0, -1, "1"},
+            {"2", 1, -1, "2"},
+            {"7", -1, -1, "7"},
+            {"0", -1, -1, "0"},
+            {"-3", -1, -1, "-3"},
+            {"7", -1, 1, "2"},
+            {"2", 1, 0, "1"},
+        };
+        for (const Case& c : cases) {
+            const QByteArray tag = c.inFile + " picked " + QByteArray::number(c.picked);
+            QByteArray before = kList;
+            before.replace("Doppelklick=1\r\n", "Doppelklick=" + c.inFile + "\r\n");
+            WriteBytes(listPath(), before);
+            list_.Open(ToPath(listPath()));
+            ListSettingsDialog dialog(nullptr, list_);
+            QVERIFY2(dialog.doubleClick->currentIndex() == c.shown, tag.constData());
+            if (c.picked >= 0)
+                dialog.doubleClick->setCurrentIndex(c.picked);
+            dialog.titleEdit->setText(QStringLiteral("Neu"));
+            dialog.okButton->click();
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+            QByteArray expected = before;
+            expected.replace("Doppelklick=" + c.inFile + "\r\n", "Doppelklick=" + c.written + "\r\n");
+            expected.replace("Titel=Meine Schl\xFCssel", "Titel=Neu");
+            QVERIFY2(ReadBytes(listPath()) == expected, tag.constData());
+            QVERIFY2(list_.Settings().DoubleClick == DoubleClickOfNumber(c.written.toInt()), tag.constData());
+        }
     }
 
     // Each Eintippen choice is written on OK and shown again by the next dialog.

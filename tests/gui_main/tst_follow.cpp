@@ -122,7 +122,7 @@ QList<int> SelectedIds(const MainWindow& w)
 {
     QList<int> ids;
     for (int row : w.view()->selectedRows())
-        ids << w.view()->cellText(0, row).toInt();
+        ids << w.view()->cellText(row, RecordColumn::Id).toInt();
     std::sort(ids.begin(), ids.end());
     return ids;
 }
@@ -130,7 +130,7 @@ QList<int> SelectedIds(const MainWindow& w)
 bool Shows(const MainWindow& w, const QString& text)
 {
     for (int row = 0; row < w.list().Table().RowCount(); ++row)
-        if (w.view()->cellText(1, row) == text)
+        if (w.view()->cellText(row, RecordColumn::Manufacturer) == text)
             return true;
     return false;
 }
@@ -182,7 +182,7 @@ void FollowTest::changeByAnotherProcessShowsWithinASecondKeepingTheView()
     QCOMPARE(selected, (QList<int>{250, 260}));
     const int top = w.view()->grid()->verticalScrollBar()->value();
     QVERIFY(top > 0);
-    const QString currentText = w.view()->cellText(1, w.view()->selectedRow());
+    const QString currentText = w.view()->cellText(w.view()->selectedRow(), RecordColumn::Manufacturer);
 
     QElapsedTimer clock;
     clock.start();
@@ -194,7 +194,7 @@ void FollowTest::changeByAnotherProcessShowsWithinASecondKeepingTheView()
     QCOMPARE(w.view()->currentTab(), 1);
     QCOMPARE(w.view()->quickFilter()->text(), QStringLiteral("ersteller"));
     QCOMPARE(SelectedIds(w), selected);
-    QCOMPARE(w.view()->cellText(1, w.view()->selectedRow()), currentText);
+    QCOMPARE(w.view()->cellText(w.view()->selectedRow(), RecordColumn::Manufacturer), currentText);
     QCOMPARE(w.view()->grid()->verticalScrollBar()->value(), top);
 }
 

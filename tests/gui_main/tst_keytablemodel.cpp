@@ -75,7 +75,7 @@ private slots:
         QCOMPARE(cell(model, 0, 3), QStringLiteral("f3"));
         QCOMPARE(cell(model, 0, 20), QStringLiteral("f20"));
         QCOMPARE(cell(model, 0, 0), QStringLiteral("1"));
-        table.AssignCell(3, 1, "neu");
+        table.AssignCell(1, RecordColumn::Key, "neu");
         QCOMPARE(cell(model, 0, 3), QStringLiteral("neu"));
         QCOMPARE(cell(model, 0, 4), QStringLiteral("f4"));
     }

@@ -90,7 +90,7 @@ QStringList columnTexts(const MainWindow& w, int col)
 {
     QStringList texts;
     for (int r = 1; r < w.list().Table().RowCount(); ++r)
-        texts << w.view()->cellText(col, r);
+        texts << w.view()->cellText(r, ColumnAt(col));
     return texts;
 }
 
@@ -332,8 +332,8 @@ private slots:
         QCOMPARE(w->windowTitle(), QStringLiteral("Serien-Nummern (fehlt.ini)"));
         QCOMPARE(w->view()->tabs()->count(), 1);
         QCOMPARE(w->view()->columnCount(), 1);
-        QCOMPARE(w->list().State().KeyColumn, 0);
-        QCOMPARE(w->list().State().DoubleClickAction, 1);
+        QCOMPARE(w->list().State().KeyColumn, RecordColumn::Id);
+        QCOMPARE(w->list().Settings().DoubleClick, DoubleClickAction::OutputWindow);
         // The key file next to it is the standard one: all its records show on "Alle".
         QCOMPARE(columnTexts(*w, 0), (QStringList{"1", "2", "3", "4", "5"}));
     }
@@ -361,7 +361,7 @@ private slots:
         QCOMPARE(w->view()->currentTab(), 1);
         QCOMPARE(columnTexts(*w, 0), (QStringList{"1", "3"}));
         QCOMPARE(w->list().State().HighestId, 5);
-        QCOMPARE(w->list().State().KeyColumn, 3);
+        QCOMPARE(w->list().State().KeyColumn, RecordColumn::Key);
 
         // The header row is the grid's fixed header; widths come from the list file.
         QCOMPARE(w->view()->columnCount(), 5);
@@ -458,7 +458,7 @@ private slots:
         WriteBytes(path(QStringLiteral("weit.ini")),
                    cp(QStringLiteral("[Gruppen]\r\n1=Eins\r\n[Spalten]\r\nKey=%1\r\n1=50\r\n").arg(key)));
         auto w = startOn(path(QStringLiteral("weit.ini")));
-        QCOMPARE(w->list().State().KeyColumn, key - 1);
+        QCOMPARE(w->list().State().KeyColumn, ColumnAt(key - 1));
         clickButton(*w, "copyKeyButton");
         QCOMPARE(clipboardText(), kSentinel);
         clickButton(*w, "outputWindowButton");
@@ -785,7 +785,7 @@ private slots:
         if (w->view()->currentTab() != tab)
             w->view()->tabs()->setCurrentIndex(tab);
         clickRow(*w, row);
-        QCOMPARE(w->view()->cellText(0, w->view()->selectedRow()), id);
+        QCOMPARE(w->view()->cellText(w->view()->selectedRow(), RecordColumn::Id), id);
 
         bool checked = false;
         Answer([&](QWidget* modal) {
@@ -796,8 +796,8 @@ private slots:
             QVERIFY(dialog->groupBox);
             QCOMPARE(dialog->saveButton->text(), QStringLiteral("Speichern"));
             QCOMPARE(dialog->editedId(), std::optional<int32_t>(id.toInt()));
-            QCOMPARE(dialog->manufacturerBox->currentText(), w->view()->cellText(1, w->view()->selectedRow()));
-            QCOMPARE(dialog->keyEdit->text(), w->view()->cellText(3, w->view()->selectedRow()));
+            QCOMPARE(dialog->manufacturerBox->currentText(), w->view()->cellText(w->view()->selectedRow(), RecordColumn::Manufacturer));
+            QCOMPARE(dialog->keyEdit->text(), w->view()->cellText(w->view()->selectedRow(), RecordColumn::Key));
             QCOMPARE(dialog->groupBox->currentIndex(), groupIndex);
             checked = true;
             dialog->reject();

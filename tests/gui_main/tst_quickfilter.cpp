@@ -81,7 +81,7 @@ QStringList shownIds(const MainWindow& w)
 
 QString selectedId(const MainWindow& w)
 {
-    return w.view()->cellText(0, w.view()->selectedRow());
+    return w.view()->cellText(w.view()->selectedRow(), RecordColumn::Id);
 }
 
 void clickButton(MainWindow& w, const char* name)
@@ -299,7 +299,7 @@ private slots:
         table.AssignRow(2, 1, second, 3);
         table.SetRowCount(3);
         table.SetFixedRows(1);
-        table.AssignCell(2, 2, "Ende");
+        table.AssignCell(2, RecordColumn::Program, "Ende");
         KeyTableModel model(table);
         model.setColumns(3);
         const auto shown = [&](const QString& text) {

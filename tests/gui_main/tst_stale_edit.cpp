@@ -78,12 +78,12 @@ struct Fixture {
         window = std::make_unique<MainWindow>(QStringList{list});
         window->show();
         window->view()->selectRow(3);
-        QCOMPARE(window->view()->cellText(0, 3), QStringLiteral("3"));
+        QCOMPARE(window->view()->cellText(3, RecordColumn::Id), QStringLiteral("3"));
     }
     bool shows(const QString& manufacturer) const
     {
         for (int row = 0; row < window->list().Table().RowCount(); ++row)
-            if (window->view()->cellText(1, row) == manufacturer)
+            if (window->view()->cellText(row, RecordColumn::Manufacturer) == manufacturer)
                 return true;
         return false;
     }

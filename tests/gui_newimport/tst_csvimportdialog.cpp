@@ -109,7 +109,7 @@ void TestCsvImport::wholeRoadFromFileToUndo()
     QCOMPARE(main->view()->currentTab(), 0);
     std::vector<QString> selected;
     for (int row : main->view()->selectedRows())
-        selected.push_back(main->view()->cellText(0, row));
+        selected.push_back(main->view()->cellText(row, RecordColumn::Id));
     QCOMPARE(selected, (std::vector<QString>{"11", "12"}));
 
     QAction* undo = main->findChild<QAction*>(QStringLiteral("undoItem"));

@@ -359,7 +359,7 @@ void TestNeu::sixColumnsKeepAllWidthsButFourHeaderNames()
     QVERIFY2(ini.contains("[Gruppen]\r\n1=Eins\r\n2=\r\n3=Drei\r\n"), ini.constData());
     QVERIFY2(ini.contains("1=1\r\n2=11\r\n3=12\r\n4=13\r\n5=14\r\n6=15\r\n7=16\r\n"), ini.constData());
     QVERIFY2(ini.contains("Doppelklick=2\r\n"), ini.constData());
-    QCOMPARE(list_->main()->list().State().DoubleClickAction, 2);
+    QCOMPARE(list_->main()->list().Settings().DoubleClick, DoubleClickAction::Edit);
     QCOMPARE(list_->main()->view()->groupTabCaptions(), QStringList({"Eins", "", "Drei"}));
 }
 

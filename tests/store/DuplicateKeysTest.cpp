@@ -78,7 +78,7 @@ protected:
     void SetUp() override
     {
         state.KeyFileName = dir.File("keylist.txt");
-        state.KeyColumn = 3;
+        state.KeyColumn = RecordColumn::Key;
         WriteBytes(state.KeyFileName, kHeader + "1;1;Microsoft;Office Professional 2019;ABCDE-12345;;\r\n"
                                                 "2;2;Adobe;Reader;XYZ;;\r\n"
                                                 "3;0;Nero;Burn;abcde 12345;;\r\n");
@@ -104,7 +104,7 @@ TEST_F(Keys, FindsTheFirstOtherRecordWithTheKey)
 
 TEST_F(Keys, LooksInTheListsKeyColumn)
 {
-    state.KeyColumn = 1;
+    state.KeyColumn = RecordColumn::Manufacturer;
     auto found = FindSameKey(state, "adobe", std::nullopt);
     ASSERT_TRUE(found);
     EXPECT_EQ(found->Id, 2);
@@ -153,8 +153,8 @@ TEST(RowsWithSameKeys, EqualKeysNextToEachOtherInOrderOfTheirFirstRow)
     for (size_t i = 0; i < lines.size(); ++i)
         table.AssignLine(static_cast<int>(i), 1, lines[i], ';');
     table.SetRowCount(static_cast<int>(lines.size()));
-    EXPECT_EQ(RowsWithSameKeys(table, 3), (std::vector<int>{1, 4, 3, 6, 8}));
-    EXPECT_EQ(RowsWithSameKeys(table, 1), (std::vector<int>{}));
+    EXPECT_EQ(RowsWithSameKeys(table, RecordColumn::Key), (std::vector<int>{1, 4, 3, 6, 8}));
+    EXPECT_EQ(RowsWithSameKeys(table, RecordColumn::Manufacturer), (std::vector<int>{}));
 }
 
 // Long keys are read in pieces; where the dashes fall must not matter, and
@@ -177,7 +177,7 @@ TEST(RowsWithSameKeys, LongKeysAndShortLines)
         pos = nl + 1;
     }
     table.SetRowCount(row);
-    EXPECT_EQ(RowsWithSameKeys(table, 3), (std::vector<int>{1, 3, 6}));
+    EXPECT_EQ(RowsWithSameKeys(table, RecordColumn::Key), (std::vector<int>{1, 3, 6}));
 }
 
 // ---- the import ---------------------------------------------------------

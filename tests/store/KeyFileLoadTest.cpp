@@ -29,7 +29,7 @@ protected:
     {
         std::vector<std::string> cells;
         for (int c = 0; c < table.CellColumns(); ++c)
-            cells.emplace_back(table.Cell(c, row));
+            cells.emplace_back(table.Cell(row, ColumnAt(c)));
         while (!cells.empty() && cells.back().empty())
             cells.pop_back();
         return cells;
@@ -66,7 +66,7 @@ TEST_F(Load, RecordRowHasSixCellsAndItsGroup)
     Write(kHeader + "\r\n1;1;A;B;C;D;\r\n2;2;E;F;G;H;\r\n3;x;I;J;K;L;\r\n");
     LoadRows(state, table, 0);
     EXPECT_EQ(table.CellColumns(), 6);
-    EXPECT_EQ(table.Cell(5, 1), "");
+    EXPECT_EQ(table.Cell(1, ColumnAt(5)), "");
     EXPECT_EQ(table.RowGroup(1), 1);
     EXPECT_EQ(table.RowGroup(2), 2);
     EXPECT_EQ(table.RowGroup(3), 0);
@@ -78,8 +78,8 @@ TEST_F(Load, HighestIdFromFilteredAndNonCountingLines)
     LoadRows(state, table, 1);
     EXPECT_EQ(state.HighestId, 12);
     ASSERT_EQ(table.RowCount(), 3);
-    EXPECT_EQ(table.Cell(0, 1), "5");
-    EXPECT_EQ(table.Cell(0, 2), "3");
+    EXPECT_EQ(table.Cell(1, RecordColumn::Id), "5");
+    EXPECT_EQ(table.Cell(2, RecordColumn::Id), "3");
 }
 
 TEST_F(Load, SmallFiles)
@@ -141,12 +141,12 @@ TEST_F(Load, OnlyTheFirst255CharactersAfterTheIdAreRead)
     Write(kHeader + "\r\n7;" + rest + "\r\n" + noSep + "\r\n");
     LoadRows(state, table, 0);
     ASSERT_EQ(table.RowCount(), 2);
-    EXPECT_EQ(table.Cell(1, 1), std::string(200, 'M'));
+    EXPECT_EQ(table.Cell(1, RecordColumn::Manufacturer), std::string(200, 'M'));
     // 255 after the id's separator: "1;" + 200 + ";" leaves 52 for the program field.
-    EXPECT_EQ(table.Cell(2, 1), std::string(52, 'P'));
-    EXPECT_EQ(table.Cell(3, 1), "");
+    EXPECT_EQ(table.Cell(1, RecordColumn::Program), std::string(52, 'P'));
+    EXPECT_EQ(table.Cell(1, RecordColumn::Key), "");
     // The trailing line without separator counted for nothing and left nothing behind.
-    EXPECT_EQ(table.Cell(1, 2), "");
+    EXPECT_EQ(table.Cell(2, RecordColumn::Manufacturer), "");
 }
 
 TEST_F(Load, LineWithoutSeparatorShowsWholeInColumnOne)
@@ -154,8 +154,8 @@ TEST_F(Load, LineWithoutSeparatorShowsWholeInColumnOne)
     const std::string longLine(300, 'W');
     Write(longLine + "\r\n");
     LoadRows(state, table, 0);
-    EXPECT_EQ(table.Cell(0, 0), "");
-    EXPECT_EQ(table.Cell(1, 0), longLine);
+    EXPECT_EQ(table.Cell(0, RecordColumn::Id), "");
+    EXPECT_EQ(table.Cell(0, RecordColumn::Manufacturer), longLine);
 }
 
 TEST_F(Load, SeparatorInRemarkGoesToColumnFive)
@@ -188,8 +188,8 @@ TEST_F(Load, BadGroupTextWithFilterEndsTheLoad)
     }
     EXPECT_EQ(table.RowCount(), 2);
     EXPECT_EQ(table.FixedRows(), 0);
-    EXPECT_EQ(table.Cell(1, 1), "A");
-    EXPECT_EQ(table.Cell(0, 2), "");
+    EXPECT_EQ(table.Cell(1, RecordColumn::Manufacturer), "A");
+    EXPECT_EQ(table.Cell(2, RecordColumn::Id), "");
 }
 
 TEST_F(Load, IdsAfterABadGroupTextStillCount)
@@ -245,7 +245,7 @@ TEST_F(Load, ParseKeyLineFilterNeverAppliesToRowZero)
     EXPECT_TRUE(ParseKeyLine(state, table, "id;Gruppe;H", 3, 0));
     EXPECT_FALSE(ParseKeyLine(state, table, "8;2;a;b;c;d;", 3, 1));
     EXPECT_EQ(state.HighestId, 8);
-    EXPECT_EQ(table.Cell(0, 1), ""); // a filtered line writes no cell
+    EXPECT_EQ(table.Cell(1, RecordColumn::Id), ""); // a filtered line writes no cell
     EXPECT_TRUE(ParseKeyLine(state, table, "9;3;a;b;c;d;", 3, 1));
     EXPECT_TRUE(ParseKeyLine(state, table, "10;x;a;b;c;d;", 0, 2));
     EXPECT_THROW(ParseKeyLine(state, table, "11;x;a;b;c;d;", 3, 2), ConvertError);
@@ -290,13 +290,13 @@ TEST_F(Load, ReloadOfAShorterFileShowsNothingOfTheLongerOne)
     Write(longer);
     LoadRows(state, table, 0);
     ASSERT_EQ(table.RowCount(), 3001);
-    EXPECT_EQ(table.Cell(1, 3000), "Hersteller 3000");
+    EXPECT_EQ(table.Cell(3000, RecordColumn::Manufacturer), "Hersteller 3000");
 
     Write(kHeader + "\r\n1;1;A;B;C;D");
     LoadRows(state, table, 0);
     ASSERT_EQ(table.RowCount(), 2);
     EXPECT_EQ(RowCells(1), (Cells{"1", "A", "B", "C", "D"}));
-    EXPECT_EQ(table.Cell(0, 2), "");
+    EXPECT_EQ(table.Cell(2, RecordColumn::Id), "");
     EXPECT_EQ(state.HighestId, 1);
 
     Write(longer);
@@ -341,7 +341,7 @@ TEST_F(Load, IdsAfterABadGroupTextCountAcrossManyReads)
     EXPECT_THROW(LoadRows(state, table, 1), ConvertError);
     EXPECT_EQ(state.HighestId, 99999);
     EXPECT_EQ(table.RowCount(), 2);
-    EXPECT_EQ(table.Cell(0, 1), "1");
+    EXPECT_EQ(table.Cell(1, RecordColumn::Id), "1");
 }
 
 TEST_F(Load, ReloadKeepsTheTextsStorage)
@@ -356,7 +356,7 @@ TEST_F(Load, ReloadKeepsTheTextsStorage)
     EXPECT_EQ(table.Text().data(), storage);
     LoadRows(state, table, 0);
     EXPECT_EQ(table.Text().data(), storage);
-    EXPECT_EQ(table.Cell(0, 5000), "5000");
+    EXPECT_EQ(table.Cell(5000, RecordColumn::Id), "5000");
 }
 
 class Pieces : public ::testing::Test {

@@ -40,8 +40,8 @@ TEST_F(KeyListTest, OpenTakesTheSettingsOfTheListFile)
     Open(kGroupsList, kHeader + kRecords);
     EXPECT_EQ(list.State().ListFileName, dir.File("list.ini"));
     EXPECT_EQ(list.State().KeyFileName, dir.File("keylist.txt"));
-    EXPECT_EQ(list.State().KeyColumn, 3);
-    EXPECT_EQ(list.State().DoubleClickAction, 2);
+    EXPECT_EQ(list.State().KeyColumn, RecordColumn::Key);
+    EXPECT_EQ(list.Settings().DoubleClick, DoubleClickAction::Edit);
     EXPECT_EQ(list.Settings().GroupNames, (std::vector<std::string>{"B\xFC" "ro", "Spiele"}));
     EXPECT_EQ(list.FirstFilter(), 1);
     // Opening reads settings only: the table is loaded by Load.
@@ -69,12 +69,12 @@ TEST_F(KeyListTest, LoadFiltersByGroupAndGivesTheCaptions)
         EXPECT_EQ(list.Filter(), c.filter);
         std::vector<std::string> ids;
         for (int row = 1; row < list.Table().RowCount(); ++row) {
-            if (!list.Table().Cell(0, row).empty())   // an empty group still shows one empty row
-                ids.emplace_back(list.Table().Cell(0, row));
+            if (!list.Table().Cell(row, RecordColumn::Id).empty())   // an empty group still shows one empty row
+                ids.emplace_back(list.Table().Cell(row, RecordColumn::Id));
         }
         EXPECT_EQ(ids, c.ids) << "filter " << c.filter;
-        EXPECT_EQ(list.Caption(1), "Firma");
-        EXPECT_EQ(list.Caption(4), "Notiz");
+        EXPECT_EQ(list.Caption(RecordColumn::Manufacturer), "Firma");
+        EXPECT_EQ(list.Caption(RecordColumn::Remark), "Notiz");
     }
 }
 

@@ -16,7 +16,7 @@ std::vector<std::string> RowOf(const KeyTable& table, int row, int cells)
 {
     std::vector<std::string> out;
     for (int c = 0; c < cells; ++c)
-        out.emplace_back(table.Cell(c, row));
+        out.emplace_back(table.Cell(row, ColumnAt(c)));
     return out;
 }
 
@@ -40,8 +40,8 @@ TEST(KeyTable, EarlierRowGrowsWithoutDisturbingLaterRows)
     const std::string_view b[] = {"2", "B", "BB"};
     table.AssignRow(0, 0, a, 2);
     table.AssignRow(1, 0, b, 3);
-    table.AssignCell(4, 0, "late");   // row 0 is no longer the last run
-    table.AssignCell(1, 1, "B2");
+    table.AssignCell(0, RecordColumn::Remark, "late");   // row 0 is no longer the last run
+    table.AssignCell(1, RecordColumn::Manufacturer, "B2");
     EXPECT_EQ(RowOf(table, 0, 5), (std::vector<std::string>{"1", "A", "", "", "late"}));
     EXPECT_EQ(RowOf(table, 1, 4), (std::vector<std::string>{"2", "B2", "BB", ""}));
 }
@@ -49,24 +49,24 @@ TEST(KeyTable, EarlierRowGrowsWithoutDisturbingLaterRows)
 TEST(KeyTable, CellCopiedFromTheTableItself)
 {
     KeyTable table;
-    table.AssignCell(0, 0, std::string(40, 'k'));
+    table.AssignCell(0, RecordColumn::Id, std::string(40, 'k'));
     for (int i = 1; i < 50; ++i)   // enough appends to move the buffer
-        table.AssignCell(i, 0, table.Cell(i - 1, 0));
-    EXPECT_EQ(table.Cell(49, 0), std::string(40, 'k'));
+        table.AssignCell(0, ColumnAt(i), table.Cell(0, ColumnAt(i - 1)));
+    EXPECT_EQ(table.Cell(0, ColumnAt(49)), std::string(40, 'k'));
 }
 
 TEST(KeyTable, AdoptedTextIsReferencedAndClearedRowsAreEmpty)
 {
     KeyTable table;
     const std::string_view text = table.AdoptText("7;1;Hersteller\xE4;");
-    table.AssignCell(1, 1, text.substr(4, 11));
-    table.AssignCell(2, 1, "outside");
-    EXPECT_EQ(table.Cell(1, 1), "Hersteller\xE4");
-    EXPECT_EQ(table.Cell(2, 1), "outside");
+    table.AssignCell(1, RecordColumn::Manufacturer, text.substr(4, 11));
+    table.AssignCell(1, RecordColumn::Program, "outside");
+    EXPECT_EQ(table.Cell(1, RecordColumn::Manufacturer), "Hersteller\xE4");
+    EXPECT_EQ(table.Cell(1, RecordColumn::Program), "outside");
     table.ClearRow(1);
-    EXPECT_EQ(table.Cell(1, 1), "");
-    EXPECT_EQ(table.Cell(-1, 0), "");
-    EXPECT_EQ(table.Cell(0, 99), "");
+    EXPECT_EQ(table.Cell(1, RecordColumn::Manufacturer), "");
+    EXPECT_EQ(table.Cell(0, ColumnAt(-1)), "");
+    EXPECT_EQ(table.Cell(99, RecordColumn::Id), "");
     table.Clear();
     EXPECT_EQ(table.Text(), "");
     EXPECT_EQ(table.RowCount(), 0);

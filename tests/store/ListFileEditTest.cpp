@@ -82,9 +82,9 @@ const std::string kList = "; von Hand\r\n"
 TEST_F(ListEdit, ReadsWhatTheDialogShows)
 {
     WriteBytes(path, kList);
-    const ListFileSettings s = ReadListFileSettings(path);
+    const ListSettings s = ReadListSettings(path);
     EXPECT_EQ(s.Title, "Meine");
-    EXPECT_EQ(s.DoubleClickAction, 1);
+    EXPECT_EQ(s.DoubleClick, DoubleClickAction::OutputWindow);
     EXPECT_EQ(s.GroupNames, (std::vector<std::string>{"B\xFC" "ro", "Spiele", "Alt"}));
     ASSERT_EQ(s.StartCommands.size(), 4u);
     EXPECT_EQ(s.StartCommands[1].Parameter, "-k %s");
@@ -93,9 +93,22 @@ TEST_F(ListEdit, ReadsWhatTheDialogShows)
 
 TEST_F(ListEdit, UnchangedSettingsLeaveTheFileByteForByte)
 {
-    WriteBytes(path, kList);
-    WriteListFileSettings(path, ReadListFileSettings(path));
-    EXPECT_EQ(ReadBytes(path), kList);
+    // Options the reader must carry through to the writer as the file has them:
+    // a double-click number without a name and a typing separator other than Tab.
+    const std::pair<std::string, std::string> options[] = {
+        {"Doppelklick=1", "Doppelklick=1"},
+        {"Doppelklick=1", "Doppelklick=7"},
+        {"Doppelklick=1", "Doppelklick=-1"},
+        {"Doppelklick=1", "Doppelklick=2\r\nTrenner=Bindestrich"},
+        {"Doppelklick=1", "Doppelklick=0\r\nTrenner=Nichts"},
+    };
+    for (const auto& [from, to] : options) {
+        std::string list = kList;
+        list.replace(list.find(from), from.size(), to);
+        WriteBytes(path, list);
+        WriteListFileSettings(path, ReadListSettings(path));
+        EXPECT_EQ(ReadBytes(path), list) << to;
+    }
 }
 
 TEST_F(ListEdit, TypingSeparatorIsWrittenOnlyWhenItChanges)
@@ -116,8 +129,8 @@ TEST_F(ListEdit, TypingSeparatorIsWrittenOnlyWhenItChanges)
         SCOPED_TRACE(c.entry);
         const std::string before = "[Optionen]\r\nTitel=T\r\n" + std::string(c.entry) + "[Eigenes]\r\nx=1\r\n";
         WriteBytes(path, before);
-        ListFileSettings s = ReadListFileSettings(path);
-        s.Separator = c.chosen;
+        ListSettings s = ReadListSettings(path);
+        s.BlockSeparator = c.chosen;
         WriteListFileSettings(path, s);
         const std::string after = ReadBytes(path);
         EXPECT_EQ(ReadTypingOptions(path).Separator, c.chosen);
@@ -129,9 +142,9 @@ TEST_F(ListEdit, TypingSeparatorIsWrittenOnlyWhenItChanges)
 TEST_F(ListEdit, RenameAddRemoveAndStartCommandsKeepTheRest)
 {
     WriteBytes(path, kList);
-    ListFileSettings s = ReadListFileSettings(path);
+    ListSettings s = ReadListSettings(path);
     s.Title = "Neu";
-    s.DoubleClickAction = 2;
+    s.DoubleClick = DoubleClickAction::Edit;
     s.GroupNames = {"Arbeit", "Spiele"};   // group 3 removed, 1 renamed
     s.StartCommands.resize(3);
     s.StartCommands[0] = StartCommand{"/bin/ohne", "%s"};
@@ -153,7 +166,7 @@ TEST_F(ListEdit, RenameAddRemoveAndStartCommandsKeepTheRest)
 TEST_F(ListEdit, TextWithALineBreakWritesNothing)
 {
     WriteBytes(path, kList);
-    ListFileSettings s = ReadListFileSettings(path);
+    ListSettings s = ReadListSettings(path);
     s.GroupNames[1] = "a\nb";
     EXPECT_THROW(WriteListFileSettings(path, s), ListTextError);
     EXPECT_EQ(ReadBytes(path), kList);
@@ -165,7 +178,7 @@ TEST_F(ListEdit, ColumnWidthsGoIntoSpalten)
     WriteColumnWidths(path, {1, 150, 90});
     const ListSettings read = ReadListSettings(path);
     EXPECT_EQ(read.ColumnWidths, (std::vector<int32_t>{1, 150, 90}));
-    EXPECT_EQ(read.KeyColumn, 3);
+    EXPECT_EQ(read.KeyColumn, RecordColumn::Key);
     EXPECT_NE(ReadBytes(path).find("[Eigenes]\r\nwas=auch immer\r\n"), std::string::npos);
 }
 
@@ -177,7 +190,7 @@ TEST_F(ListEdit, UnwritableListFileRaisesWriteErrorAndStays)
     const std::pair<const char*, std::function<void()>> writers[] = {
         {"column widths", [&] { WriteColumnWidths(path, {5}); }},
         {"list settings", [&] {
-             ListFileSettings s = ReadListFileSettings(path);
+             ListSettings s = ReadListSettings(path);
              s.Title = "Neu";
              WriteListFileSettings(path, s);
          }},

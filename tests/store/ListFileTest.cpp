@@ -23,9 +23,9 @@ TEST_F(ListFile, ReadsEveryEntry)
     const ListSettings s = ReadListSettings(ini);
     EXPECT_EQ(s.Title, "Lizenzen");
     EXPECT_EQ(s.GroupNames, (std::vector<std::string>{"B\xFCro", "Spiele"}));
-    EXPECT_EQ(s.KeyColumn, 3);
+    EXPECT_EQ(s.KeyColumn, RecordColumn::Key);
     EXPECT_EQ(s.ColumnWidths, (std::vector<int32_t>{1, 150, -20}));
-    EXPECT_EQ(s.DoubleClickAction, 2);
+    EXPECT_EQ(s.DoubleClick, DoubleClickAction::Edit);
     EXPECT_EQ(s.KeyFileName, "/abs/keys.txt");
 }
 
@@ -34,9 +34,9 @@ TEST_F(ListFile, MissingFileGivesDefaults)
     const ListSettings s = ReadListSettings(ini);
     EXPECT_EQ(s.Title, "liste.ini");
     EXPECT_TRUE(s.GroupNames.empty());
-    EXPECT_EQ(s.KeyColumn, 0);
+    EXPECT_EQ(s.KeyColumn, RecordColumn::Id);
     EXPECT_TRUE(s.ColumnWidths.empty());
-    EXPECT_EQ(s.DoubleClickAction, 1);
+    EXPECT_EQ(s.DoubleClick, DoubleClickAction::OutputWindow);
     EXPECT_EQ(s.KeyFileName, dir.File("keylist.txt"));
 }
 
@@ -66,7 +66,7 @@ TEST_F(ListFile, WidthListEndsAtFirstZeroOrBadEntry)
     WriteBytes(ini, "[SPALTEN]\nkey=abc\n1=1\n2=150\n3=x\n4=100\n");
     const ListSettings s = ReadListSettings(ini);
     EXPECT_EQ(s.ColumnWidths, (std::vector<int32_t>{1, 150}));
-    EXPECT_EQ(s.KeyColumn, 0);
+    EXPECT_EQ(s.KeyColumn, RecordColumn::Id);
     WriteBytes(ini, "[Spalten]\n1=1\n2=0\n3=100\n");
     EXPECT_EQ(ReadListSettings(ini).ColumnWidths, (std::vector<int32_t>{1}));
 }
@@ -75,10 +75,10 @@ TEST_F(ListFile, TitleEmptyVersusMissing)
 {
     WriteBytes(ini, "[Optionen]\r\nTitel=\r\nDoppelklick=3\r\n");
     EXPECT_EQ(ReadListSettings(ini).Title, "");
-    EXPECT_EQ(ReadListSettings(ini).DoubleClickAction, 3);
+    EXPECT_EQ(ReadListSettings(ini).DoubleClick, DoubleClickOfNumber(3));
     WriteBytes(ini, "[Optionen]\r\nDoppelklick=x\r\n");
     EXPECT_EQ(ReadListSettings(ini).Title, "liste.ini");
-    EXPECT_EQ(ReadListSettings(ini).DoubleClickAction, 1);
+    EXPECT_EQ(ReadListSettings(ini).DoubleClick, DoubleClickAction::OutputWindow);
 }
 
 TEST_F(ListFile, KeyFilePathRules)
@@ -127,10 +127,10 @@ TEST_F(ListFile, StartCommands)
 NewListSettings Example()
 {
     NewListSettings n;
-    n.GroupNames = {"B\xFCro", "Spiele"};
+    n.Settings.GroupNames = {"B\xFCro", "Spiele"};
     n.WidthTexts = {"150", "150", "200"};
-    n.DoubleClickAction = 1;
-    n.Title = "Lizenzen";
+    n.Settings.DoubleClick = DoubleClickAction::OutputWindow;
+    n.Settings.Title = "Lizenzen";
     return n;
 }
 
@@ -145,7 +145,7 @@ TEST_F(ListFile, WritesTheExampleExactlyAndReplacesOldContent)
     EXPECT_EQ(ReadStartCommand(ini, 1).Program, "");
     const ListSettings s = ReadListSettings(ini);
     EXPECT_EQ(s.ColumnWidths, (std::vector<int32_t>{1, 150, 150, 200}));
-    EXPECT_EQ(s.KeyColumn, 3);
+    EXPECT_EQ(s.KeyColumn, RecordColumn::Key);
     EXPECT_EQ(s.KeyFileName, dir.File("keylist.txt"));
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"liste.ini"});
 }
@@ -153,15 +153,15 @@ TEST_F(ListFile, WritesTheExampleExactlyAndReplacesOldContent)
 TEST_F(ListFile, NoGroupsNoGroupSection)
 {
     NewListSettings n = Example();
-    n.GroupNames.clear();
+    n.Settings.GroupNames.clear();
     n.WidthTexts = {" 80", "$10"};
-    n.DoubleClickAction = 2;
-    n.Title = "  T  ";
+    n.Settings.DoubleClick = DoubleClickAction::Edit;
+    n.Settings.Title = "  T  ";
     WriteListSettings(ini, n);
     EXPECT_EQ(ReadBytes(ini), "[Spalten]\r\nKey=4\r\n1=1\r\n2=80\r\n3=16\r\n[Optionen]\r\nDoppelklick=2\r\n"
                               "Titel=  T  \r\n[Datei]\r\n1=\r\n");
     EXPECT_TRUE(ReadGroupNames(ini).empty());
-    EXPECT_EQ(ReadListSettings(ini).DoubleClickAction, 2);
+    EXPECT_EQ(ReadListSettings(ini).DoubleClick, DoubleClickAction::Edit);
 }
 
 TEST_F(ListFile, BadWidthWritesNothing)
@@ -196,11 +196,11 @@ TEST_F(ListFile, LineBreakInATextWritesNothing)
     };
     const Case cases[] = {
         {"title adding a start command",
-         [](NewListSettings& n) { n.Title = "x\r\n[Start1]\r\nProgramm=/bin/false"; },
+         [](NewListSettings& n) { n.Settings.Title = "x\r\n[Start1]\r\nProgramm=/bin/false"; },
          "Der Wert f\xFCr Titel in [Optionen] darf keinen Zeilenumbruch enthalten"},
-        {"title with LF", [](NewListSettings& n) { n.Title = "Lizenzen\n"; },
+        {"title with LF", [](NewListSettings& n) { n.Settings.Title = "Lizenzen\n"; },
          "Der Wert f\xFCr Titel in [Optionen] darf keinen Zeilenumbruch enthalten"},
-        {"last group name with CR", [](NewListSettings& n) { n.GroupNames.back() = "Spiele\r[Start2]"; },
+        {"last group name with CR", [](NewListSettings& n) { n.Settings.GroupNames.back() = "Spiele\r[Start2]"; },
          "Der Wert f\xFCr 2 in [Gruppen] darf keinen Zeilenumbruch enthalten"},
     };
     for (const Case& c : cases) {

@@ -308,7 +308,7 @@ TEST(FileIdentity, ListFileKeepsItsAclAttributesAndLink)
         GTEST_SKIP() << "this file system keeps no user attributes";
     ASSERT_EQ(::symlink("sync/keyhoard.ini", dir.File("keyhoard.ini").c_str()), 0);
     NewListSettings settings;
-    settings.GroupNames = {"B\xFCro"};
+    settings.Settings.GroupNames = {"B\xFCro"};
     WriteListSettings(dir.File("keyhoard.ini"), settings);
     EXPECT_TRUE(S_ISLNK(StatOf(dir.File("keyhoard.ini")).st_mode));
     EXPECT_NE(ReadBytes(real).find("B\xFCro"), std::string::npos);

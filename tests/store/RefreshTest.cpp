@@ -67,7 +67,7 @@ protected:
         for (int row = 0; row < l.Table().RowCount(); ++row) {
             std::string cells;
             for (int col = 0; col < 6; ++col)
-                cells += std::string(l.Table().Cell(col, row)) + "|";
+                cells += std::string(l.Table().Cell(row, ColumnAt(col))) + "|";
             rows.push_back(cells + std::to_string(l.Table().RowGroup(row)));
         }
         return rows;
@@ -121,8 +121,8 @@ TEST_F(Refresh, RecordsAppendedElsewhereJoinAsNewRowsOnly)
         EXPECT_EQ(r.FirstNewRow, shown);
         std::vector<std::string> ids;
         for (int row = static_cast<int>(r.FirstNewRow); row < list.Table().RowCount(); ++row)
-            if (!list.Table().Cell(0, row).empty())
-                ids.emplace_back(list.Table().Cell(0, row));
+            if (!list.Table().Cell(row, RecordColumn::Id).empty())
+                ids.emplace_back(list.Table().Cell(row, RecordColumn::Id));
         EXPECT_EQ(ids, c.newIds);
         const std::vector<std::string> after = Rows(list);
         EXPECT_EQ(after, Fresh(c.filter));
@@ -271,7 +271,7 @@ TEST_F(Refresh, AChangedListFileIsReadAgainButNotTheWindowsOwnWrites)
     EXPECT_EQ(list.Settings().GroupNames.size(), 4u);
     EXPECT_FALSE(list.Refresh().ListFileChanged);
 
-    ListFileSettings settings = list.EditableSettings();
+    ListSettings settings = list.EditableSettings();
     settings.Title = "Eigener Titel";
     list.SaveSettings(settings);
     list.SaveColumnWidths({30, 40, 50});
@@ -289,7 +289,7 @@ TEST_F(Refresh, AnotherKeyFileNamedInTheListFileIsLoaded)
     const KeyList::RefreshResult r = list.Refresh();
     EXPECT_TRUE(r.ListFileChanged);
     EXPECT_EQ(r.KeyFile, Kind::Reloaded);
-    EXPECT_EQ(list.Table().Cell(3, 1), "ANDERS");
+    EXPECT_EQ(list.Table().Cell(1, RecordColumn::Key), "ANDERS");
 }
 
 } // namespace

@@ -187,8 +187,8 @@ TEST(Refused, SeparatorsAndLineBreaksInEveryFieldAndListValue)
             continue; // a list file value may hold ";": only a line's start makes it a comment
         // Every value a new list writes into its list file.
         const std::vector<std::function<void(NewListSettings&)>> values = {
-            [&](NewListSettings& n) { n.GroupNames = {text}; },
-            [&](NewListSettings& n) { n.Title = text; },
+            [&](NewListSettings& n) { n.Settings.GroupNames = {text}; },
+            [&](NewListSettings& n) { n.Settings.Title = text; },
             [&](NewListSettings& n) { n.WidthTexts = {"10", "2" + text}; },
         };
         for (size_t v = 0; v < values.size(); ++v) {
