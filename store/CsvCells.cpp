@@ -79,6 +79,29 @@ char32_t NextUtf8(std::string_view text, size_t& i)
     return cp;
 }
 
+// For each byte, whether a cell needs more than a copy from there on.
+struct StopTables {
+    bool Utf8[256] = {};
+    bool Utf8Keep[256] = {};
+    bool Cp1252[256] = {};
+    bool Cp1252Keep[256] = {};
+};
+
+constexpr StopTables MakeStops()
+{
+    StopTables t;
+    for (int c = 0; c < 256; ++c) {
+        const bool lineEnd = c == '\r' || c == '\n';
+        t.Utf8Keep[c] = lineEnd || c >= 0x80;
+        t.Utf8[c] = t.Utf8Keep[c] || c == ';';
+        t.Cp1252Keep[c] = lineEnd;
+        t.Cp1252[c] = lineEnd || c == ';';
+    }
+    return t;
+}
+
+constexpr StopTables kStops = MakeStops();
+
 } // namespace
 
 void AppendUtf8Char(std::string& out, char32_t cp)
@@ -102,17 +125,25 @@ void AppendUtf8Char(std::string& out, char32_t cp)
 
 bool ToKeyFileText(std::string_view cell, bool utf8, std::string& out, bool keepSemicolon)
 {
-    // Most cells are plain ASCII the key file holds as it is.
+    const KeyFileCell taken = KeyFileText(cell, utf8, out, keepSemicolon);
+    if (taken.Text.data() != out.data())
+        out.assign(taken.Text);
+    return taken.Replaced;
+}
+
+KeyFileCell KeyFileText(std::string_view cell, bool utf8, std::string& buffer, bool keepSemicolon)
+{
+    // Most cells hold nothing to replace and are taken as they are. A
+    // Windows-1252 byte stands for itself, so there only line ends and ";"
+    // mean work; in UTF-8 every byte from 0x80 on does as well.
+    const auto& stops = utf8 ? (keepSemicolon ? kStops.Utf8Keep : kStops.Utf8)
+                             : (keepSemicolon ? kStops.Cp1252Keep : kStops.Cp1252);
     size_t plain = 0;
-    while (plain < cell.size()) {
-        const auto c = static_cast<unsigned char>(cell[plain]);
-        if (c >= 0x80 || c == '\r' || c == '\n' || (c == ';' && !keepSemicolon))
-            break;
+    while (plain < cell.size() && !stops[static_cast<unsigned char>(cell[plain])])
         ++plain;
-    }
-    out.assign(cell.substr(0, plain));
     if (plain == cell.size())
-        return false;
+        return {cell, false};
+    buffer.assign(cell.substr(0, plain));
     cell.remove_prefix(plain);
     bool replaced = false;
     for (size_t i = 0; i < cell.size();) {
@@ -127,19 +158,19 @@ bool ToKeyFileText(std::string_view cell, bool utf8, std::string& out, bool keep
         if (cp == '\r' || cp == '\n' || cp == 0x2028 || cp == 0x2029) {
             if (cp == '\r' && i < cell.size() && cell[i] == '\n')
                 ++i;
-            out += ' ';
+            buffer += ' ';
             replaced = true;
         } else if (cp == ';' && !keepSemicolon) {
-            out += ',';
+            buffer += ',';
             replaced = true;
         } else if (const int byte = Cp1252Byte(cp); byte >= 0) {
-            out += static_cast<char>(byte);
+            buffer += static_cast<char>(byte);
         } else {
-            out += Closest(cp);
+            buffer += Closest(cp);
             replaced = true;
         }
     }
-    return replaced;
+    return {buffer, replaced};
 }
 
 std::string CellForDisplay(std::string_view cell, bool utf8)
