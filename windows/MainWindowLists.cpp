@@ -93,11 +93,17 @@ void MainWindow::moveToGroup(int group)
 void MainWindow::undoChange()
 {
     RunCommand(this, [this] {
+        const std::vector<std::string> groups = list_.Settings().GroupNames;
         try {
             list_.Undo();
         } catch (const AppError&) {
             updateUndo();
             throw;
+        }
+        // Taking back an import that added groups takes their tabs away too.
+        if (list_.Settings().GroupNames != groups) {
+            view_->showGroupTabs();
+            fillMoveMenus();
         }
         afterChange();
     });
