@@ -1,6 +1,9 @@
 #include "store/CsvCells.h"
 
 #include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -139,6 +142,20 @@ KeyFileCell KeyFileText(std::string_view cell, bool utf8, std::string& buffer, b
     const auto& stops = utf8 ? (keepSemicolon ? kStops.Utf8Keep : kStops.Utf8)
                              : (keepSemicolon ? kStops.Cp1252Keep : kStops.Cp1252);
     size_t plain = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time up to the block holding the first stop.
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i semicolon = _mm_set1_epi8(keepSemicolon ? '\n' : ';');
+    while (plain + 16 <= cell.size()) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cell.data() + plain));
+        const __m128i hit =
+            _mm_or_si128(_mm_cmpeq_epi8(v, semicolon), _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
+        if (_mm_movemask_epi8(hit) != 0 || (utf8 && _mm_movemask_epi8(v) != 0))
+            break;
+        plain += 16;
+    }
+#endif
     while (plain < cell.size() && !stops[static_cast<unsigned char>(cell[plain])])
         ++plain;
     if (plain == cell.size())

@@ -3,6 +3,9 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "store/CsvCells.h"
 #include "store/Errors.h"
@@ -69,6 +72,28 @@ std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian)
         AppendUtf8Char(out, cp);
     }
     return out;
+}
+
+// Where the plain run from pos ends: at the separator, a line end or the end
+// of the text. Sixteen bytes at a time where it can, as most of a large file
+// is plain runs.
+size_t PlainRunEnd(std::string_view text, size_t pos, char sep)
+{
+#if defined(__SSE2__)
+    const __m128i s = _mm_set1_epi8(sep);
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    while (pos + 16 <= text.size()) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + pos));
+        const __m128i hit = _mm_or_si128(_mm_cmpeq_epi8(v, s), _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
+        if (const int mask = _mm_movemask_epi8(hit))
+            return pos + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+        pos += 16;
+    }
+#endif
+    while (pos < text.size() && text[pos] != sep && text[pos] != '\r' && text[pos] != '\n')
+        ++pos;
+    return pos;
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -217,9 +242,7 @@ bool CsvCursor::Next(std::vector<std::string_view>& fields)
             field = QuotedField(pooled);
         // The plain run up to the next character that means something; after
         // a closing mark it is appended to the quoted text.
-        size_t end = pos_;
-        while (end < text_.size() && text_[end] != sep_ && text_[end] != '\r' && text_[end] != '\n')
-            ++end;
+        const size_t end = PlainRunEnd(text_, pos_, sep_);
         if (end > pos_) {
             const std::string_view run = text_.substr(pos_, end - pos_);
             if (!quoted) {

@@ -376,14 +376,18 @@ std::string_view KeySet::Identity(uint32_t entry) const
 
 void KeySet::Grow()
 {
-    slots_.assign(std::max<size_t>(64, slots_.size() * 2), 0);
+    // A slot keeps its hash's low half, which is all a place in the table
+    // takes, so growing needs no identity hashed again.
+    std::vector<uint64_t> old(std::max<size_t>(64, slots_.size() * 2), 0);
+    old.swap(slots_);
     const size_t mask = slots_.size() - 1;
-    for (uint32_t entry = 0; entry < ends_.size(); ++entry) {
-        const uint64_t hash = std::hash<std::string_view>{}(Identity(entry));
-        size_t i = hash & mask;
+    for (const uint64_t slot : old) {
+        if (slot == 0)
+            continue;
+        size_t i = (slot >> 32) & mask;
         while (slots_[i] != 0)
             i = (i + 1) & mask;
-        slots_[i] = (hash >> 32) << 32 | (entry + 1);
+        slots_[i] = slot;
     }
 }
 
@@ -398,7 +402,7 @@ bool KeySet::Insert(std::string_view key)
     if ((ends_.size() + 1) * 2 > slots_.size())
         Grow();
     const uint64_t hash = std::hash<std::string_view>{}(scratch_);
-    const uint64_t tag = (hash >> 32) << 32;
+    const uint64_t tag = hash << 32;
     const size_t mask = slots_.size() - 1;
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
         const uint64_t slot = slots_[i];

@@ -65,6 +65,6 @@ private:
     // large import.
     std::string identities_;
     std::vector<size_t> ends_;        // where identity i ends in identities_
-    std::vector<uint64_t> slots_;     // hash's high half << 32 | entry + 1; 0 is free
+    std::vector<uint64_t> slots_;     // hash's low half << 32 | entry + 1; 0 is free
     std::string scratch_;
 };

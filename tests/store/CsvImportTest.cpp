@@ -376,11 +376,22 @@ TEST(CsvReader, RowsAsStringsAndAsViews)
         manyQuoted += (i ? ",\"" : "\"") + std::to_string(i) + "\"\"q\"\"\"";
         manyQuotedRows[0].push_back(std::to_string(i) + "\"q\"");
     }
+    // Plain fields of every length up to past two blocks of sixteen bytes.
+    std::string longPlain;
+    Rows longPlainRows(1);
+    for (size_t n = 0; n <= 40; ++n) {
+        longPlain += (n ? "," : "") + std::string(n, 'x');
+        longPlainRows[0].push_back(std::string(n, 'x'));
+    }
+    longPlain += "\r\n" + std::string(33, 'y') + "\r" + std::string(17, 'z');
+    longPlainRows.push_back({std::string(33, 'y')});
+    longPlainRows.push_back({std::string(17, 'z')});
     const struct {
         const char* name;
         std::string text;
         Rows rows;
     } cases[] = {
+        {"long plain fields", longPlain, longPlainRows},
         {"plain, every line end, no end at the last", "a,b\r\nc\rd\ne,f", {{"a", "b"}, {"c"}, {"d"}, {"e", "f"}}},
         {"empty line and separator at the end", "a,\n\n,\n", {{"a", ""}, {""}, {"", ""}}},
         {"quoted: separator, line break, doubled marks", "\"x,y\",\"1\r\n2\",\"say \"\"hi\"\"\"\n",
@@ -429,6 +440,15 @@ TEST(CsvCells, KeyFileTextTakesPlainCellsAsTheyAre)
         {"CR LF is one blank", "a\r\nb\rc", false, false, "a b c", true},
         {"outside Windows-1252", "\xC5\x81\xE2\x84\xA6", true, false, "L?", true},
         {"not UTF-8", "a\xFC", true, false, "a?", true},
+        {"long plain cell", std::string(40, 'k'), true, false, std::string(40, 'k'), false},
+        {"long cell, ';' in its second block", std::string(20, 'k') + ";" + std::string(15, 'k'), false, false,
+         std::string(20, 'k') + "," + std::string(15, 'k'), true},
+        {"long cell, line end in its second block", std::string(20, 'k') + "\r" + std::string(15, 'k'), true, false,
+         std::string(20, 'k') + " " + std::string(15, 'k'), true},
+        {"long cell, a letter beyond ASCII in its second block", std::string(18, 'k') + "\xC3\xBC" + std::string(14, 'k'),
+         true, false, std::string(18, 'k') + "\xFC" + std::string(14, 'k'), false},
+        {"long Windows-1252 cell with letters beyond ASCII", std::string(20, '\xE4'), false, false,
+         std::string(20, '\xE4'), false},
     };
     std::string buffer;
     for (const auto& c : cases) {
