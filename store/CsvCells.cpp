@@ -1,6 +1,10 @@
 #include "store/CsvCells.h"
+#include "store/KeyRecord.h"
 
 #include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -79,6 +83,29 @@ char32_t NextUtf8(std::string_view text, size_t& i)
     return cp;
 }
 
+// For each byte, whether a cell needs more than a copy from there on.
+struct StopTables {
+    bool Utf8[256] = {};
+    bool Utf8Keep[256] = {};
+    bool Cp1252[256] = {};
+    bool Cp1252Keep[256] = {};
+};
+
+constexpr StopTables MakeStops()
+{
+    StopTables t;
+    for (int c = 0; c < 256; ++c) {
+        const bool lineEnd = c == '\r' || c == '\n';
+        t.Utf8Keep[c] = lineEnd || c >= 0x80;
+        t.Utf8[c] = t.Utf8Keep[c] || c == kKeyFileSeparator;
+        t.Cp1252Keep[c] = lineEnd;
+        t.Cp1252[c] = lineEnd || c == kKeyFileSeparator;
+    }
+    return t;
+}
+
+constexpr StopTables kStops = MakeStops();
+
 } // namespace
 
 void AppendUtf8Char(std::string& out, char32_t cp)
@@ -102,17 +129,39 @@ void AppendUtf8Char(std::string& out, char32_t cp)
 
 bool ToKeyFileText(std::string_view cell, bool utf8, std::string& out, bool keepSemicolon)
 {
-    // Most cells are plain ASCII the key file holds as it is.
+    const KeyFileCell taken = KeyFileText(cell, utf8, out, keepSemicolon);
+    if (taken.Text.data() != out.data())
+        out.assign(taken.Text);
+    return taken.Replaced;
+}
+
+KeyFileCell KeyFileText(std::string_view cell, bool utf8, std::string& buffer, bool keepSemicolon)
+{
+    // Most cells hold nothing to replace and are taken as they are. A
+    // Windows-1252 byte stands for itself, so there only line ends and ";"
+    // mean work; in UTF-8 every byte from 0x80 on does as well.
+    const auto& stops = utf8 ? (keepSemicolon ? kStops.Utf8Keep : kStops.Utf8)
+                             : (keepSemicolon ? kStops.Cp1252Keep : kStops.Cp1252);
     size_t plain = 0;
-    while (plain < cell.size()) {
-        const auto c = static_cast<unsigned char>(cell[plain]);
-        if (c >= 0x80 || c == '\r' || c == '\n' || (c == ';' && !keepSemicolon))
+#if defined(__SSE2__)
+    // Sixteen bytes at a time up to the block holding the first stop.
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i semicolon = _mm_set1_epi8(keepSemicolon ? '\n' : kKeyFileSeparator);
+    while (plain + 16 <= cell.size()) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cell.data() + plain));
+        const __m128i hit =
+            _mm_or_si128(_mm_cmpeq_epi8(v, semicolon), _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
+        if (_mm_movemask_epi8(hit) != 0 || (utf8 && _mm_movemask_epi8(v) != 0))
             break;
-        ++plain;
+        plain += 16;
     }
-    out.assign(cell.substr(0, plain));
+#endif
+    while (plain < cell.size() && !stops[static_cast<unsigned char>(cell[plain])])
+        ++plain;
     if (plain == cell.size())
-        return false;
+        return {cell, false};
+    buffer.assign(cell.substr(0, plain));
     cell.remove_prefix(plain);
     bool replaced = false;
     for (size_t i = 0; i < cell.size();) {
@@ -127,19 +176,19 @@ bool ToKeyFileText(std::string_view cell, bool utf8, std::string& out, bool keep
         if (cp == '\r' || cp == '\n' || cp == 0x2028 || cp == 0x2029) {
             if (cp == '\r' && i < cell.size() && cell[i] == '\n')
                 ++i;
-            out += ' ';
+            buffer += ' ';
             replaced = true;
-        } else if (cp == ';' && !keepSemicolon) {
-            out += ',';
+        } else if (cp == static_cast<char32_t>(kKeyFileSeparator) && !keepSemicolon) {
+            buffer += ',';
             replaced = true;
         } else if (const int byte = Cp1252Byte(cp); byte >= 0) {
-            out += static_cast<char>(byte);
+            buffer += static_cast<char>(byte);
         } else {
-            out += Closest(cp);
+            buffer += Closest(cp);
             replaced = true;
         }
     }
-    return replaced;
+    return {buffer, replaced};
 }
 
 std::string CellForDisplay(std::string_view cell, bool utf8)

@@ -17,6 +17,16 @@ void AppendUtf8Char(std::string& out, char32_t cp);
 // list file, which holds it).
 bool ToKeyFileText(std::string_view cell, bool utf8, std::string& out, bool keepSemicolon = false);
 
+// What KeyFileText gives.
+struct KeyFileCell {
+    std::string_view Text;   // the cell itself, or the buffer holding it changed
+    bool Replaced = false;   // whether anything had to be replaced
+};
+
+// The cell as ToKeyFileText makes it, without a copy where it holds nothing to
+// replace: then the text is the cell itself, else `buffer`, which holds it.
+KeyFileCell KeyFileText(std::string_view cell, bool utf8, std::string& buffer, bool keepSemicolon = false);
+
 // The cell as UTF-8 for showing, every character as the file has it (a byte
 // that is not UTF-8 shows as U+FFFD).
 std::string CellForDisplay(std::string_view cell, bool utf8);

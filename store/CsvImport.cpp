@@ -1,6 +1,7 @@
 #include "store/CsvImport.h"
 
 #include <optional>
+#include <unordered_map>
 #include <utility>
 
 #include "store/CsvCells.h"
@@ -23,18 +24,32 @@ namespace {
     throw AppError(std::string(why) + " (" + path + ")");
 }
 
-// The file's text as the reader parses it, refused when it holds no rows,
-// is not text, or no column is to give the keys.
-std::string LoadCsvText(const CsvImportOptions& options)
+// The file's bytes, or their decoding, and where the text the reader parses
+// starts in them (after a UTF-8 byte order mark).
+struct CsvText {
+    std::string Bytes;
+    size_t Start = 0;
+    std::string_view Text() const { return std::string_view(Bytes).substr(Start); }
+};
+
+// The file's text, refused when it holds no rows, is not text, or no column
+// is to give the keys. UTF-8 is read in place, without a copy of the file.
+CsvText LoadCsvText(const CsvImportOptions& options)
 {
-    std::string text = DecodeCsvBytes(khio::ReadFile(options.FileName), options.Format.Encoding);
+    CsvText loaded;
+    loaded.Bytes = khio::ReadFile(options.FileName);
+    if (options.Format.Encoding != CsvEncoding::Utf8)
+        loaded.Bytes = DecodeCsvBytes(std::move(loaded.Bytes), options.Format.Encoding);
+    else if (loaded.Bytes.starts_with("\xEF\xBB\xBF"))
+        loaded.Start = 3;
+    const std::string_view text = loaded.Text();
     if (IsBlankText(text))
         Refuse(kCsvEmpty, options.FileName);
-    if (!LooksLikeText(std::string_view(text).substr(0, size_t(64) << 10)))
+    if (!LooksLikeText(text.substr(0, size_t(64) << 10)))
         Refuse(kCsvNotText, options.FileName);
     if (options.Format.Columns.Key == kNoColumn)
         Refuse(kCsvNoKeys, options.FileName);
-    return text;
+    return loaded;
 }
 
 bool IsBlankCell(std::string_view cell)
@@ -42,30 +57,39 @@ bool IsBlankCell(std::string_view cell)
     return cell.find_first_not_of(" \t") == std::string_view::npos;
 }
 
-// Case-blind for a to z and the Latin-1 letters, as people retype group names.
-bool SameGroupName(std::string_view a, std::string_view b)
+// A group name as compared case-blind: a to z and the Latin-1 letters, as
+// people retype group names.
+void FoldGroupName(std::string_view name, std::string& out)
 {
-    if (a.size() != b.size())
-        return false;
-    auto lower = [](char ch) {
+    out.assign(name);
+    for (char& ch : out) {
         const auto c = static_cast<unsigned char>(ch);
-        return (c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7) ? c + 32 : c;
-    };
-    for (size_t i = 0; i < a.size(); ++i)
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    return true;
+        if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
+            ch = static_cast<char>(c + 32);
+    }
 }
 
-// Reads the rows into records, deciding for each whether it comes in.
+std::string_view TrimView(std::string_view text)
+{
+    while (!text.empty() && static_cast<unsigned char>(text.front()) <= 32)
+        text.remove_prefix(1);
+    while (!text.empty() && static_cast<unsigned char>(text.back()) <= 32)
+        text.remove_suffix(1);
+    return text;
+}
+
+// Reads the rows into records, deciding for each whether it comes in. The
+// cells are taken as views of the text where they need no change, and the
+// record's strings keep their storage from row to row.
 class RowReader {
 public:
-    RowReader(const CsvImportOptions& options, std::vector<std::string> groupNames, const ListState& state)
-        : o_(options), utf8_(ParsesAsUtf8(options.Format.Encoding)), groups_(std::move(groupNames)),
-          keyColumn_(state.KeyColumn)
+    RowReader(const CsvImportOptions& options, const std::vector<std::string>& groupNames, const ListState& state)
+        : o_(options), utf8_(ParsesAsUtf8(options.Format.Encoding)), keyColumn_(state.KeyColumn)
     {
         if (!o_.TakeSameKeys)
             keys_ = KeySet::OfKeyFile(state);
+        for (const std::string& name : groupNames)
+            AddGroup(name);
     }
 
     // Calls f(record) for each row that comes in, in the order of the file.
@@ -89,43 +113,46 @@ public:
 private:
     std::string_view Cell(int col) const
     {
-        return col >= 0 && static_cast<size_t>(col) < fields_.size() ? std::string_view(fields_[col]) : "";
+        return col >= 0 && static_cast<size_t>(col) < fields_.size() ? fields_[col] : std::string_view();
     }
 
-    // Converts the cell into `out`, counting it when it had to change.
-    void Take(int col, std::string& out, bool keepSemicolon = false)
+    // The cell as the key file can hold it (in `buffer` where it changed),
+    // counted when it had to change.
+    std::string_view Take(int col, std::string& buffer, bool keepSemicolon = false)
     {
-        if (ToKeyFileText(Cell(col), utf8_, out, keepSemicolon))
+        const KeyFileCell cell = KeyFileText(Cell(col), utf8_, buffer, keepSemicolon);
+        if (cell.Replaced)
             ++changed_;
+        return cell.Text;
     }
 
     bool ToRecord()
     {
         bool blank = true;
-        for (const std::string& f : fields_)
+        for (std::string_view f : fields_)
             blank = blank && IsBlankCell(f);
         if (blank)
             return false;   // a blank line or a row of empty cells is no record
         const CsvColumns& c = o_.Format.Columns;
         changed_ = 0;
-        Take(c.Key, scratch_);
-        if (IsBlankCell(scratch_)) {
+        const std::string_view key = Take(c.Key, scratch_);
+        if (IsBlankCell(key)) {
             ++outcome_.WithoutKey;
             return false;
         }
-        record_.Key = NormaliseKey(scratch_, o_.Rules);
-        Take(c.Manufacturer, record_.Manufacturer);
-        Take(c.Program, record_.Program);
+        NormaliseKeyInto(key, o_.Rules, record_.Key);
+        record_.Manufacturer.assign(Take(c.Manufacturer, scratch_));
+        record_.Program.assign(Take(c.Program, scratch_));
         record_.Remark.clear();
         for (int col : c.Remarks) {
-            Take(col, scratch_);
-            if (IsBlankCell(scratch_))
+            const std::string_view remark = Take(col, scratch_);
+            if (IsBlankCell(remark))
                 continue;
             if (!record_.Remark.empty())
                 record_.Remark += ", ";
-            record_.Remark += scratch_;
+            record_.Remark += remark;
         }
-        Take(c.Group, group_, true);
+        const std::string_view group = Take(c.Group, groupScratch_, true);
         if (changed_ > 0 && !o_.ReplaceCells) {
             ++outcome_.Unstorable;
             return false;
@@ -134,38 +161,52 @@ private:
             ++outcome_.SameKeys;
             return false;
         }
-        record_.Group = GroupOf(Trim(group_));
+        record_.Group = GroupOf(TrimView(group));
         outcome_.ChangedCells += changed_;
         ++outcome_.Records;
         return true;
     }
 
-    int32_t GroupOf(const std::string& name)
+    void AddGroup(const std::string& name)
+    {
+        const auto number = static_cast<int32_t>(++groupCount_);
+        exact_.try_emplace(name, number);
+        FoldGroupName(name, foldScratch_);
+        foldedGroups_.try_emplace(foldScratch_, number);
+    }
+
+    // The group of the name: the first of that exact name, else the first of
+    // that name case-blind, else a new one (or the chosen one).
+    int32_t GroupOf(std::string_view name)
     {
         if (name.empty())
             return o_.Group;
-        for (size_t i = 0; i < groups_.size(); ++i)
-            if (groups_[i] == name)
-                return static_cast<int32_t>(i + 1);
-        for (size_t i = 0; i < groups_.size(); ++i)
-            if (SameGroupName(groups_[i], name))
-                return static_cast<int32_t>(i + 1);
+        nameScratch_.assign(name);
+        if (const auto it = exact_.find(nameScratch_); it != exact_.end())
+            return it->second;
+        FoldGroupName(name, foldScratch_);
+        if (const auto it = foldedGroups_.find(foldScratch_); it != foldedGroups_.end())
+            return it->second;
         if (!o_.NewGroups)
             return o_.Group;
-        groups_.push_back(name);
-        outcome_.NewGroups.push_back(name);
-        return static_cast<int32_t>(groups_.size());
+        outcome_.NewGroups.push_back(nameScratch_);
+        AddGroup(nameScratch_);
+        return static_cast<int32_t>(groupCount_);
     }
 
     const CsvImportOptions& o_;
     bool utf8_;
-    std::vector<std::string> groups_;
+    size_t groupCount_ = 0;
+    std::unordered_map<std::string, int32_t> exact_;
+    std::unordered_map<std::string, int32_t> foldedGroups_;
     RecordColumn keyColumn_;
     std::optional<KeySet> keys_;
-    std::vector<std::string> fields_;
+    std::vector<std::string_view> fields_;
     KeyRecord record_;
-    std::string group_;
     std::string scratch_;
+    std::string groupScratch_;
+    std::string nameScratch_;
+    std::string foldScratch_;
     size_t changed_ = 0;
     CsvOutcome outcome_;
 };
@@ -183,16 +224,16 @@ std::string WithNewGroups(const std::string& listText, size_t known, const std::
 
 CsvOutcome PlanCsvImport(const ListState& state, const CsvImportOptions& options)
 {
-    const std::string text = LoadCsvText(options);
+    const CsvText text = LoadCsvText(options);
     RowReader reader(options, ReadGroupNames(state.ListFileName), state);
-    reader.Read(text, [](const KeyRecord&) {});
+    reader.Read(text.Text(), [](const KeyRecord&) {});
     return reader.Outcome();
 }
 
 CsvOutcome ImportCsv(ListState& state, const CsvImportOptions& options, KeyFileChange* change)
 {
     RequireKeyFile(state.KeyFileName);
-    const std::string text = LoadCsvText(options);
+    const CsvText text = LoadCsvText(options);
 
     FileLock lock(state.KeyFileName);
     RequireKeyFile(state.KeyFileName);
@@ -209,9 +250,9 @@ CsvOutcome ImportCsv(ListState& state, const CsvImportOptions& options, KeyFileC
     const auto before = StampOf(lock.path());
     khio::CopyAppender out(lock.path());
     int32_t id = state.HighestId;
-    reader.Read(text, [&](const KeyRecord& record) {
+    reader.Read(text.Text(), [&](const KeyRecord& record) {
         id = NextId(id);
-        chunk += RecordLine(id, record, state.Separator);
+        AppendRecordLine(chunk, id, record, state.Separator);
         if (chunk.size() >= kChunk) {
             out.Write(chunk);
             chunk.clear();

@@ -3,6 +3,9 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "store/CsvCells.h"
 #include "store/Errors.h"
@@ -69,6 +72,28 @@ std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian)
         AppendUtf8Char(out, cp);
     }
     return out;
+}
+
+// Where the plain run from pos ends: at the separator, a line end or the end
+// of the text. Sixteen bytes at a time where it can, as most of a large file
+// is plain runs.
+size_t PlainRunEnd(std::string_view text, size_t pos, char sep)
+{
+#if defined(__SSE2__)
+    const __m128i s = _mm_set1_epi8(sep);
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    while (pos + 16 <= text.size()) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + pos));
+        const __m128i hit = _mm_or_si128(_mm_cmpeq_epi8(v, s), _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
+        if (const int mask = _mm_movemask_epi8(hit))
+            return pos + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+        pos += 16;
+    }
+#endif
+    while (pos < text.size() && text[pos] != sep && text[pos] != '\r' && text[pos] != '\n')
+        ++pos;
+    return pos;
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -152,62 +177,97 @@ char DetectSeparator(std::string_view text)
 
 bool CsvCursor::Next(std::vector<std::string>& fields)
 {
+    if (!Next(views_))
+        return false;
+    fields.resize(views_.size());
+    for (size_t i = 0; i < views_.size(); ++i)
+        fields[i].assign(views_[i]);
+    return true;
+}
+
+std::string& CsvCursor::Pooled(size_t& pooled)
+{
+    if (pool_.size() <= pooled)
+        pool_.emplace_back();
+    std::string& s = pool_[pooled++];
+    s.clear();
+    return s;
+}
+
+// A field that starts with a quotation mark, pos_ on it; the text between the
+// marks when nothing had to be undone, else the field built in the pool.
+std::string_view CsvCursor::QuotedField(size_t& pooled)
+{
+    ++pos_;
+    size_t close = text_.find('"', pos_);
+    if (close == std::string_view::npos) {
+        const std::string_view rest = text_.substr(pos_);
+        pos_ = text_.size();
+        return rest;
+    }
+    if (close + 1 >= text_.size() || text_[close + 1] != '"') {
+        const std::string_view inner = text_.substr(pos_, close - pos_);
+        pos_ = close + 1;
+        return inner;
+    }
+    std::string& built = Pooled(pooled);
+    for (;;) {
+        if (close == std::string_view::npos) {
+            built.append(text_.substr(pos_));
+            pos_ = text_.size();
+            break;
+        }
+        built.append(text_.substr(pos_, close - pos_));
+        pos_ = close + 1;
+        if (pos_ >= text_.size() || text_[pos_] != '"')
+            break;
+        built += '"';
+        ++pos_;
+        close = text_.find('"', pos_);
+    }
+    return built;
+}
+
+bool CsvCursor::Next(std::vector<std::string_view>& fields)
+{
     if (pos_ >= text_.size())
         return false;
-    size_t n = 0;
-    auto field = [&]() -> std::string& {
-        if (fields.size() <= n)
-            fields.emplace_back();
-        std::string& f = fields[n++];
-        f.clear();
-        return f;
-    };
-    std::string* cur = &field();
-    bool quoted = false;
-    bool fieldStart = true;
+    fields.clear();
+    size_t pooled = 0;
     unended_ = true;
-    while (pos_ < text_.size()) {
-        const char c = text_[pos_];
-        if (quoted) {
-            const size_t close = text_.find('"', pos_);
-            if (close == std::string_view::npos) {
-                cur->append(text_.substr(pos_));
-                pos_ = text_.size();
-                break;
-            }
-            cur->append(text_.substr(pos_, close - pos_));
-            pos_ = close + 1;
-            if (pos_ < text_.size() && text_[pos_] == '"') {
-                *cur += '"';
-                ++pos_;
+    for (;;) {
+        std::string_view field;
+        const bool quoted = pos_ < text_.size() && text_[pos_] == '"';
+        if (quoted)
+            field = QuotedField(pooled);
+        // The plain run up to the next character that means something; after
+        // a closing mark it is appended to the quoted text.
+        const size_t end = PlainRunEnd(text_, pos_, sep_);
+        if (end > pos_) {
+            const std::string_view run = text_.substr(pos_, end - pos_);
+            if (!quoted) {
+                field = run;
+            } else if (pooled > 0 && field.data() == pool_[pooled - 1].data()) {
+                field = pool_[pooled - 1].append(run);
             } else {
-                quoted = false;
+                std::string& built = Pooled(pooled);
+                built.append(field).append(run);
+                field = built;
             }
-            continue;
-        }
-        if (c == '"' && fieldStart) {
-            quoted = true;
-            fieldStart = false;
-            ++pos_;
-        } else if (c == sep_) {
-            cur = &field();
-            fieldStart = true;
-            ++pos_;
-        } else if (c == '\r' || c == '\n') {
-            pos_ += c == '\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n' ? 2 : 1;
-            unended_ = false;
-            break;
-        } else {
-            // The plain run up to the next character that means something.
-            size_t end = pos_ + 1;
-            while (end < text_.size() && text_[end] != sep_ && text_[end] != '\r' && text_[end] != '\n')
-                ++end;
-            cur->append(text_.substr(pos_, end - pos_));
-            fieldStart = false;
             pos_ = end;
         }
+        fields.push_back(field);
+        if (pos_ >= text_.size())
+            break;
+        const char c = text_[pos_];
+        if (c == sep_) {
+            ++pos_;
+            continue;
+        }
+        pos_ += c == '\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n' ? 2 : 1;
+        unended_ = false;
+        break;
     }
-    fields.resize(n);
     return true;
 }
 

@@ -3,6 +3,7 @@
 // quoting, any line end, and the separator and encoding found from the bytes.
 
 #include <cstddef>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,14 +52,25 @@ public:
     // Reads the next row into `fields` (their storage is reused); false when
     // the text has no more rows. An empty line is a row with one empty field.
     bool Next(std::vector<std::string>& fields);
+    // The same row as views, valid until the next call: into the text itself
+    // where a field reads as written, so a large file is walked without a
+    // copy of every cell.
+    bool Next(std::vector<std::string_view>& fields);
     // Whether the last row read ran to the end of the text without a line end.
     bool LastRowUnended() const { return unended_; }
 
 private:
+    std::string_view QuotedField(size_t& pooled);
+    std::string& Pooled(size_t& pooled);
+
     std::string_view text_;
     size_t pos_ = 0;
     char sep_;
     bool unended_ = false;
+    // Fields whose quoting had to be undone; a deque, so views into earlier
+    // ones stay valid while the row grows.
+    std::deque<std::string> pool_;
+    std::vector<std::string_view> views_;
 };
 
 // At most the first `maxBytes` bytes of the file at path (FileError when it

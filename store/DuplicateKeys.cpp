@@ -368,8 +368,51 @@ KeySet KeySet::OfKeyFile(const ListState& state)
     return set;
 }
 
+std::string_view KeySet::Identity(uint32_t entry) const
+{
+    const size_t begin = entry == 0 ? 0 : ends_[entry - 1];
+    return std::string_view(identities_).substr(begin, ends_[entry] - begin);
+}
+
+void KeySet::Grow()
+{
+    // A slot keeps its hash's low half, which is all a place in the table
+    // takes, so growing needs no identity hashed again.
+    std::vector<uint64_t> old(std::max<size_t>(64, slots_.size() * 2), 0);
+    old.swap(slots_);
+    const size_t mask = slots_.size() - 1;
+    for (const uint64_t slot : old) {
+        if (slot == 0)
+            continue;
+        size_t i = (slot >> 32) & mask;
+        while (slots_[i] != 0)
+            i = (i + 1) & mask;
+        slots_[i] = slot;
+    }
+}
+
 bool KeySet::Insert(std::string_view key)
 {
-    std::string identity = KeyIdentity(key);
-    return identity.empty() || keys_.insert(std::move(identity)).second;
+    scratch_.clear();
+    for (char c : key)
+        if (const unsigned char f = Folded(c))
+            scratch_ += static_cast<char>(f);
+    if (scratch_.empty())
+        return true;
+    if ((ends_.size() + 1) * 2 > slots_.size())
+        Grow();
+    const uint64_t hash = std::hash<std::string_view>{}(scratch_);
+    const uint64_t tag = hash << 32;
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        const uint64_t slot = slots_[i];
+        if (slot == 0) {
+            identities_ += scratch_;
+            ends_.push_back(identities_.size());
+            slots_[i] = tag | ends_.size();
+            return true;
+        }
+        if ((slot & ~uint64_t{0xFFFFFFFF}) == tag && Identity(static_cast<uint32_t>(slot) - 1) == scratch_)
+            return false;
+    }
 }

@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "store/KeyRecord.h"
@@ -58,5 +57,14 @@ public:
     bool Insert(std::string_view key);
 
 private:
-    std::unordered_set<std::string> keys_;
+    std::string_view Identity(uint32_t entry) const;
+    void Grow();
+
+    // Open addressing over identities kept back to back in one string: no
+    // allocation per key, as a set of strings would make for every row of a
+    // large import.
+    std::string identities_;
+    std::vector<size_t> ends_;        // where identity i ends in identities_
+    std::vector<uint64_t> slots_;     // hash's low half << 32 | entry + 1; 0 is free
+    std::string scratch_;
 };

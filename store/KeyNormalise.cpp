@@ -1,7 +1,5 @@
 #include "store/KeyNormalise.h"
 
-#include "store/Text.h"
-
 namespace {
 
 constexpr size_t BlockCount = 5;
@@ -26,8 +24,18 @@ std::string CutIntoBlocks(std::string_view key)
 
 std::string NormaliseKey(std::string_view key, KeyRules rules)
 {
-    std::string kept = rules.UpperCase ? UpperAZ(key) : std::string(key);
-    if (rules.MsLicenceBlocks && kept.find('-') == std::string::npos)
-        kept = CutIntoBlocks(kept);
+    std::string kept;
+    NormaliseKeyInto(key, rules, kept);
     return kept;
+}
+
+void NormaliseKeyInto(std::string_view key, KeyRules rules, std::string& out)
+{
+    out.assign(key);
+    if (rules.UpperCase)
+        for (char& c : out)
+            if (c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - 'a' + 'A');
+    if (rules.MsLicenceBlocks && out.find('-') == std::string::npos)
+        out = CutIntoBlocks(out);
 }

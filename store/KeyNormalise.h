@@ -11,3 +11,6 @@ struct KeyRules { bool UpperCase = true; bool MsLicenceBlocks = false; };
 // The key as the list keeps it: a-z upper-cased (UpperCase), and a key without dashes cut
 // into five blocks of five (MsLicenceBlocks), as the entry dialog does it.
 std::string NormaliseKey(std::string_view key, KeyRules rules);
+
+// NormaliseKey into `out` (its storage reused), for many keys in turn.
+void NormaliseKeyInto(std::string_view key, KeyRules rules, std::string& out);

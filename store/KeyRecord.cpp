@@ -1,25 +1,35 @@
 #include "store/KeyRecord.h"
 
+#include <charconv>
+
 #include "store/Text.h"
 
 std::string RecordLine(int32_t id, const KeyRecord& record, char separator)
 {
     std::string line;
     line.reserve(24 + record.Manufacturer.size() + record.Program.size() + record.Key.size() + record.Remark.size());
-    line += IntToStr(id);
-    line += separator;
-    line += IntToStr(record.Group);
-    line += separator;
-    line += record.Manufacturer;
-    line += separator;
-    line += record.Program;
-    line += separator;
-    line += record.Key;
-    line += separator;
-    line += record.Remark;
-    line += separator;
-    line += "\r\n";
+    AppendRecordLine(line, id, record, separator);
     return line;
+}
+
+void AppendRecordLine(std::string& out, int32_t id, const KeyRecord& record, char separator)
+{
+    // Numbers written in place: a string for each would cost more than the line.
+    char digits[24];
+    for (const int32_t number : {id, record.Group}) {
+        const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, number);
+        out.append(digits, end);
+        out += separator;
+    }
+    out += record.Manufacturer;
+    out += separator;
+    out += record.Program;
+    out += separator;
+    out += record.Key;
+    out += separator;
+    out += record.Remark;
+    out += separator;
+    out += "\r\n";
 }
 
 KeyRecord RecordAfterId(std::string_view rest, char separator)

@@ -19,6 +19,9 @@ struct KeyRecord {
 // The written form of a record: "id;group;manufacturer;program;key;remark;" CR LF.
 std::string RecordLine(int32_t id, const KeyRecord& record, char separator = kKeyFileSeparator);
 
+// Appends RecordLine's text to `out`, for writers of many records at once.
+void AppendRecordLine(std::string& out, int32_t id, const KeyRecord& record, char separator = kKeyFileSeparator);
+
 // The record a line holds after its id and separator: group number and the
 // four fields, each read whole up to the next separator (missing ones empty).
 KeyRecord RecordAfterId(std::string_view rest, char separator);

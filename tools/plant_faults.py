@@ -87,7 +87,16 @@ FAULTS = [
      "ListFileOnly && ListFileAsLeft(change.listFile))", "ListFileOnly && !change.listFile.path.empty())",
      "test_csv_import", "test_csv_import"),
     ("the CSV reader drops one of two doubled quotation marks", "store/CsvReader.cpp",
-     "                *cur += '\"';", "", "test_csv_import", "test_csv_import"),
+     "        built += '\"';", "", "test_csv_import", "test_csv_import"),
+    ("a line break in the second block of a long CSV cell is kept", "store/CsvCells.cpp",
+     "_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf))", "_mm_cmpeq_epi8(v, lf)",
+     "test_csv_import", "test_csv_import"),
+    ("the same-key set puts keys in the wrong place when it grows", "store/DuplicateKeys.cpp",
+     "size_t i = (slot >> 32) & mask;", "size_t i = (slot >> 33) & mask;", "test_duplicate_keys", "test_duplicate_keys"),
+    ("Tab walks the cells of the CSV preview instead of leaving it", "windows/CsvImportDialog.cpp",
+     "    previewTable->setTabKeyNavigation(false);\n", "", "gui_accessibility", "gui_accessibility"),
+    ("undo of a CSV import leaves the tabs of the groups it took back", "windows/MainWindowLists.cpp",
+     "if (list_.Settings().GroupNames != groups) {", "if (false) {", "gui_csvimport_dialog", "gui_csvimport_dialog"),
 ]
 
 

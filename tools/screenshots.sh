@@ -4,10 +4,12 @@
 set -eu
 cd "$(dirname "$0")/.."
 build="${1:-build}"
-cmake --build "$build" --target keyhoards_screenshots rowstamp_screenshot
+cmake --build "$build" --target keyhoards_screenshots rowstamp_screenshot gui_csvimport_dialog
 # A copy of the sample list, so the windows cannot change the one in the source tree.
 sample="$(mktemp -d)"
 trap 'rm -rf "$sample"' EXIT
 cp sample/* "$sample/"
 QT_QPA_PLATFORM=offscreen "$build/tests/gui_main/keyhoards_screenshots" "$sample" docs
 QT_QPA_PLATFORM=offscreen "$build/tests/rowstamp/rowstamp_screenshot" docs
+# The CSV import dialog on the German Excel file its window test writes.
+KEYHOARDS_SHOTS="$PWD/docs" QT_QPA_PLATFORM=offscreen "$build/tests/gui_newimport/gui_csvimport_dialog" largerFontCutsNoText >/dev/null

@@ -2,25 +2,24 @@
 
 #include <algorithm>
 
-#include <QBrush>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStringList>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "CsvOutcomeText.h"
+#include "CsvPreviewTable.h"
 #include "windowkit/Controls.h"
 #include "windowkit/Cp1252.h"
 #include "windowkit/FileChooser.h"
@@ -37,11 +36,6 @@ constexpr size_t kPreviewRows = 20;
 // The separators and encodings in the order of their boxes' items.
 constexpr char kSeparators[] = {',', ';', '\t'};
 constexpr CsvEncoding kEncodings[] = {CsvEncoding::Utf8, CsvEncoding::Utf16, CsvEncoding::Cp1252};
-
-const QString kUnstorableHint =
-    QStringLiteral("Die Liste kann dieses Feld so nicht speichern (Semikolon, Zeilenumbruch oder ein Zeichen "
-                   "außerhalb von Windows-1252).");
-const QColor kMarked(255, 205, 205);
 
 template <class T, size_t N>
 int IndexOf(const T (&items)[N], T item)
@@ -60,53 +54,7 @@ QComboBox* ColumnBox(QWidget* parent, const char* name)
     return box;
 }
 
-// Selects the item whose data is `column` ("(keine)" when no item has it).
-void ChooseColumn(QComboBox* box, int column)
-{
-    const int index = box->findData(column);
-    box->setCurrentIndex(index >= 0 ? index : 0);
-}
-
-int ChosenColumn(const QComboBox* box)
-{
-    return box->currentIndex() >= 0 ? box->currentData().toInt() : kNoColumn;
-}
-
-QString Count(size_t n, const char* one, const char* many)
-{
-    return n == 1 ? QStringLiteral("1 %1").arg(QString::fromUtf8(one))
-                  : QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(many));
-}
-
 } // namespace
-
-QString CsvOutcomeText(const CsvOutcome& o, bool done)
-{
-    QString text = Count(o.Records, "Eintrag", "Einträge")
-                   + (done ? (o.Records == 1 ? QStringLiteral(" wurde importiert.") : QStringLiteral(" wurden importiert."))
-                           : (o.Records == 1 ? QStringLiteral(" wird importiert.") : QStringLiteral(" werden importiert.")));
-    QStringList left;
-    if (o.WithoutKey > 0)
-        left << Count(o.WithoutKey, "Zeile ohne Schlüssel", "Zeilen ohne Schlüssel");
-    if (o.SameKeys > 0)
-        left << Count(o.SameKeys, "Schlüssel steht schon in der Liste", "Schlüssel stehen schon in der Liste");
-    if (o.Unstorable > 0)
-        left << Count(o.Unstorable, "Zeile mit einem Feld, das die Liste nicht speichern kann",
-                      "Zeilen mit einem Feld, das die Liste nicht speichern kann");
-    if (!left.isEmpty())
-        text += QStringLiteral(" Ausgelassen: ") + left.join(QStringLiteral(", ")) + QLatin1Char('.');
-    if (o.ChangedCells > 0)
-        text += QLatin1Char(' ') + Count(o.ChangedCells, "Feld", "Felder")
-                + (done ? QStringLiteral(" ersetzt.")
-                        : o.ChangedCells == 1 ? QStringLiteral(" wird ersetzt.") : QStringLiteral(" werden ersetzt."));
-    if (!o.NewGroups.empty()) {
-        QStringList names;
-        for (const std::string& name : o.NewGroups)
-            names << FromCp1252(name);
-        text += QStringLiteral(" Neue Gruppen: ") + names.join(QStringLiteral(", ")) + QLatin1Char('.');
-    }
-    return text;
-}
 
 CsvImportDialog::CsvImportDialog(QWidget* owner, const KeyList& list) : QDialog(owner), list_(list)
 {
@@ -118,6 +66,8 @@ CsvImportDialog::CsvImportDialog(QWidget* owner, const KeyList& list) : QDialog(
     previewTable->setObjectName(QStringLiteral("previewTable"));
     previewTable->setAccessibleName(QStringLiteral("Vorschau der ersten Zeilen"));
     previewTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the table for the next control rather than walking its cells.
+    previewTable->setTabKeyNavigation(false);
     previewTable->setMinimumHeight(160);
     layout->addWidget(previewTable, 1);
     layout->addWidget(buildColumns());
@@ -333,57 +283,23 @@ void CsvImportDialog::showPreview()
     CsvPreview preview;
     if (!RunCommand(this, [&] { preview = ReadCsvPreview(path_, format_, kPreviewRows); }))
         return;
-    previewTable->clear();
-    previewTable->setColumnCount(static_cast<int>(preview.Columns));
-    previewTable->setRowCount(static_cast<int>(preview.Rows.size()));
-    QStringList headers;
-    for (size_t c = 0; c < preview.Columns; ++c)
-        headers << (c < preview.Captions.size() ? QString::fromStdString(preview.Captions[c])
-                                                : QStringLiteral("Spalte %1").arg(c + 1));
-    previewTable->setHorizontalHeaderLabels(headers);
-    for (size_t r = 0; r < preview.Rows.size(); ++r)
-        for (size_t c = 0; c < preview.Rows[r].size(); ++c) {
-            const CsvPreviewCell& cell = preview.Rows[r][c];
-            auto* item = new QTableWidgetItem(QString::fromStdString(cell.Text));
-            if (cell.Unstorable) {
-                item->setBackground(QBrush(kMarked));
-                item->setToolTip(kUnstorableHint);
-            }
-            previewTable->setItem(static_cast<int>(r), static_cast<int>(c), item);
-        }
-    previewTable->resizeColumnsToContents();
-    fillColumnChoices(preview);
+    ShowCsvPreview(previewTable, preview);
+    fillColumnChoices();
     // The whole file is read for the counts after the preview has shown.
     countsLabel->setText(QStringLiteral("Die Datei wird geprüft …"));
     QTimer::singleShot(0, this, &CsvImportDialog::updateCounts);
 }
 
-void CsvImportDialog::fillColumnChoices(const CsvPreview& preview)
+CsvColumnChoices CsvImportDialog::columnChoices() const
+{
+    return {groupColumnBox, manufacturerColumnBox, programColumnBox, keyColumnBox, remarkColumnList};
+}
+
+void CsvImportDialog::fillColumnChoices()
 {
     filling_ = true;
-    QStringList names;
-    for (int c = 0; c < previewTable->columnCount(); ++c)
-        names << QStringLiteral("%1: %2").arg(c + 1).arg(previewTable->horizontalHeaderItem(c)->text());
-    for (QComboBox* box : {groupColumnBox, manufacturerColumnBox, programColumnBox, keyColumnBox}) {
-        box->clear();
-        box->addItem(QStringLiteral("(keine)"), kNoColumn);
-        for (int c = 0; c < names.size(); ++c)
-            box->addItem(names[c], c);
-    }
-    const CsvColumns& columns = format_.Columns;
-    ChooseColumn(groupColumnBox, columns.Group);
-    ChooseColumn(manufacturerColumnBox, columns.Manufacturer);
-    ChooseColumn(programColumnBox, columns.Program);
-    ChooseColumn(keyColumnBox, columns.Key);
-    remarkColumnList->clear();
-    for (int c = 0; c < names.size(); ++c) {
-        auto* item = new QListWidgetItem(names[c], remarkColumnList);
-        item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        const bool chosen = std::find(columns.Remarks.begin(), columns.Remarks.end(), c) != columns.Remarks.end();
-        item->setCheckState(chosen ? Qt::Checked : Qt::Unchecked);
-    }
+    columnChoices().fill(ColumnChoiceNames(previewTable), format_.Columns);
     filling_ = false;
-    (void)preview;
 }
 
 CsvImportOptions CsvImportDialog::options() const
@@ -391,14 +307,7 @@ CsvImportOptions CsvImportDialog::options() const
     CsvImportOptions o;
     o.FileName = path_;
     o.Format = chosenFormat();
-    o.Format.Columns.Group = ChosenColumn(groupColumnBox);
-    o.Format.Columns.Manufacturer = ChosenColumn(manufacturerColumnBox);
-    o.Format.Columns.Program = ChosenColumn(programColumnBox);
-    o.Format.Columns.Key = ChosenColumn(keyColumnBox);
-    o.Format.Columns.Remarks.clear();
-    for (int c = 0; c < remarkColumnList->count(); ++c)
-        if (remarkColumnList->item(c)->checkState() == Qt::Checked)
-            o.Format.Columns.Remarks.push_back(c);
+    o.Format.Columns = columnChoices().chosen();
     o.Group = std::max(groupBox->currentIndex(), 0);   // item 0 is "(keine)"
     o.NewGroups = newGroupsCheck->isChecked();
     o.ReplaceCells = replaceRadio->isChecked();

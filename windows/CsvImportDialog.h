@@ -8,6 +8,7 @@
 
 #include "store/CsvImport.h"
 
+struct CsvColumnChoices;
 class KeyList;
 class QCheckBox;
 class QComboBox;
@@ -71,7 +72,8 @@ private:
     QWidget* buildChoices();
     void formatChanged();
     void showFormat(const CsvFormat& format);
-    void fillColumnChoices(const CsvPreview& preview);
+    CsvColumnChoices columnChoices() const;
+    void fillColumnChoices();
     void showPreview();
     void updateCounts();
     CsvFormat chosenFormat() const;
@@ -82,7 +84,3 @@ private:
     CsvOutcome planned_;
     bool filling_ = false;   // the controls are being set from the file, not by the user
 };
-
-// What an import gives, in words: how many records come in (`done`: came
-// in), how many rows are left out and why, the cells replaced, the new groups.
-QString CsvOutcomeText(const CsvOutcome& outcome, bool done);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "CsvImportDialog.h"
+#include "CsvOutcomeText.h"
 #include "ListView.h"
 #include "MainWindow.h"
 #include "windowkit/Cp1252.h"

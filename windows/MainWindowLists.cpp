@@ -101,7 +101,8 @@ void MainWindow::undoChange()
             throw;
         }
         if (listFileBack) {
-            // Groups, title and move menus as the list file says them again.
+            // Groups, title and move menus as the list file says them again:
+            // taking back an import that added groups takes their tabs away too.
             fillMoveMenus();
             updateTitle();
             view_->showGroupTabs();

@@ -1,6 +1,7 @@
 // A screen reader names every control the keyboard reaches in every window of
 // keyhoards; captions name the fields beside them; every command has a key.
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
@@ -23,6 +24,7 @@
 #include "tests/support/AccessibleNames.h"
 #include "tests/support/GuiTestSupport.h"
 #include "windowkit/Messages.h"
+#include "windows/CsvImportDialog.h"
 #include "windows/EntryDialog.h"
 #include "windows/ExportDialog.h"
 #include "windows/ImportDialog.h"
@@ -42,6 +44,9 @@ const QByteArray kKeyFile = "id;Gruppe;Firma;Software;R&D-Code;Notiz\r\n"
 const QByteArray kListFile = "[Gruppen]\r\n1=B\xFCro\r\n2=Spiele\r\n"
                              "[Spalten]\r\nKey=4\r\n1=1\r\n2=100\r\n3=100\r\n4=100\r\n5=100\r\n"
                              "[Optionen]\r\nDoppelklick=1\r\nTitel=Lizenzen im B\xFCro\r\n";
+// Opened in the CSV import dialog, so its table and column choices are filled.
+const QByteArray kCsvFile = "Hersteller;Programm;Schl\xFCssel;Bemerkung\r\n"
+                            "Alpha;Editor;CCCCC-12345;neu\r\n";
 
 } // namespace
 
@@ -56,6 +61,7 @@ private slots:
     void captionsAndTitlesNameTheirFields_data();
     void captionsAndTitlesNameTheirFields();
     void captionMnemonicFocusesItsField();
+    void csvDialogTabWalksItsControlsInOrder();
     void everyToolbarCommandHasAKey();
     void editAndOutputKeysRunTheirCommands();
     void menuKeyOpensTheTablePopup();
@@ -77,6 +83,7 @@ void AccessibilityTest::initTestCase()
     QVERIFY(dir_.isValid());
     WriteBytes(dir_.filePath(QStringLiteral("keyhoard.ini")), kListFile);
     WriteBytes(dir_.filePath(QStringLiteral("keylist.txt")), kKeyFile);
+    WriteBytes(dir_.filePath(QStringLiteral("liste.csv")), kCsvFile);
     SetProgramFolder(dir_.path());
 }
 
@@ -120,6 +127,11 @@ QWidget* AccessibilityTest::build(const QString& window)
         window_ = std::make_unique<ListSettingsDialog>(main_.get(), list);
     else if (window == QLatin1String("export dialog"))
         window_ = std::make_unique<ExportDialog>(main_.get(), list, std::vector<int32_t>{1, 2}, std::vector<int32_t>{1, 2});
+    else if (window == QLatin1String("CSV import dialog")) {
+        auto csv = std::make_unique<CsvImportDialog>(main_.get(), list);
+        csv->openFile(dir_.filePath(QStringLiteral("liste.csv")));
+        window_ = std::move(csv);
+    }
     if (!window_)
         return nullptr;
     // Closing must not free what the test still holds.
@@ -145,7 +157,8 @@ void AccessibilityTest::everyFocusableControlHasAName_data()
 {
     QTest::addColumn<QString>("window");
     for (const char* window : {"main window", "entry dialog", "output window", "start dialog", "new-list dialog",
-                               "import dialog", "list settings dialog", "export dialog", "About box"})
+                               "import dialog", "list settings dialog", "export dialog", "CSV import dialog",
+                               "About box"})
         QTest::newRow(window) << QString::fromLatin1(window);
 }
 
@@ -196,6 +209,18 @@ void AccessibilityTest::captionsAndTitlesNameTheirFields_data()
     QTest::newRow("new list: widths") << "new-list dialog" << "widthsEdit" << "Spalten-Breiten";
     QTest::newRow("output: block 1") << "output window" << "blockEdit1" << "Block 1";
     QTest::newRow("output: block 5") << "output window" << "blockEdit5" << "Block 5";
+    QTest::newRow("csv: file") << "CSV import dialog" << "fileNameEdit" << "Datei:";
+    QTest::newRow("csv: separator") << "CSV import dialog" << "separatorBox" << "Trennzeichen:";
+    QTest::newRow("csv: encoding") << "CSV import dialog" << "encodingBox" << "Zeichensatz:";
+    QTest::newRow("csv: group column") << "CSV import dialog" << "groupColumnBox" << "Gruppe:";
+    QTest::newRow("csv: manufacturer column") << "CSV import dialog" << "manufacturerColumnBox" << "Hersteller:";
+    QTest::newRow("csv: program column") << "CSV import dialog" << "programColumnBox" << "Programm:";
+    QTest::newRow("csv: key column") << "CSV import dialog" << "keyColumnBox" << "Schlüssel:";
+    QTest::newRow("csv: remark columns") << "CSV import dialog" << "remarkColumnList"
+                                         << "Bemerkung (mehrere werden mit \", \" verbunden):";
+    QTest::newRow("csv: group for rows without") << "CSV import dialog" << "groupBox"
+                                                 << "Gruppe für Zeilen ohne Gruppe:";
+    QTest::newRow("csv: preview") << "CSV import dialog" << "previewTable" << "Vorschau der ersten Zeilen";
     QTest::newRow("main: table, the list's title") << "main window" << "grid" << "Lizenzen im Büro";
     QTest::newRow("main: quick filter") << "main window" << "quickFilter" << "Filter";
 }
@@ -264,6 +289,30 @@ void AccessibilityTest::captionMnemonicFocusesItsField()
     entry->manufacturerBox->setFocus();
     QTest::keyClick(entry, Qt::Key_N, Qt::AltModifier);
     QTRY_VERIFY(entry->remarkEdit->hasFocus());
+}
+
+// Tab goes through the CSV import dialog's controls as they stand, top to
+// bottom, and leaves the preview table instead of walking its cells.
+void AccessibilityTest::csvDialogTabWalksItsControlsInOrder()
+{
+    auto* dialog = static_cast<CsvImportDialog*>(build(QStringLiteral("CSV import dialog")));
+    QVERIFY(dialog);
+    dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    dialog->fileNameEdit->setFocus();
+    const QStringList expected = {"fileNameEdit", "separatorBox", "encodingBox", "captionsCheck", "previewTable",
+                                  "groupColumnBox", "manufacturerColumnBox", "programColumnBox", "keyColumnBox",
+                                  "remarkColumnList", "groupBox", "newGroupsCheck", "replaceRadio", "sameKeysCheck",
+                                  "upperCaseCheck", "OK", "Abbruch", "fileNameEdit"};
+    QStringList walked;
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        auto* button = qobject_cast<QAbstractButton*>(focus);
+        walked << (focus->objectName().isEmpty() && button ? button->text() : focus->objectName());
+        QTest::keyClick(focus, Qt::Key_Tab);
+    }
+    QCOMPARE(walked, expected);
 }
 
 void AccessibilityTest::everyToolbarCommandHasAKey()

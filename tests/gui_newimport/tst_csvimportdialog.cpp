@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -112,6 +113,11 @@ void TestCsvImport::wholeRoadFromFileToUndo()
         selected.push_back(main->view()->cellText(row, RecordColumn::Id));
     QCOMPARE(selected, (std::vector<QString>{"11", "12"}));
 
+    QCOMPARE(main->findChild<QMenu*>(QStringLiteral("moveMenu"))->actions().size(), 3);
+
+    // Undo while the new group's tab is shown: its tab and menu item go with it.
+    main->view()->setCurrentTab(3);
+    QCOMPARE(main->view()->shownIds(), (std::vector<int32_t>{12}));
     QAction* undo = main->findChild<QAction*>(QStringLiteral("undoItem"));
     QVERIFY(undo->isEnabled());
     undo->trigger();
@@ -119,6 +125,9 @@ void TestCsvImport::wholeRoadFromFileToUndo()
     QCOMPARE(ReadBytes(list_->listPath()), kListAB);
     // The group the import added goes from the tabs at once, not at the next look at the files.
     QCOMPARE(main->view()->groupTabCaptions(), (QStringList{"A", "B"}));
+    QCOMPARE(main->findChild<QMenu*>(QStringLiteral("moveMenu"))->actions().size(), 2);
+    QCOMPARE(main->view()->currentTab(), 2);
+    QCOMPARE(main->view()->shownIds(), (std::vector<int32_t>{1, 3, 5, 7, 9}));
 }
 
 void TestCsvImport::emptyFileKeepsTheDialogOpen()

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include "TestFiles.h"
+#include "store/CsvCells.h"
 #include "store/CsvImport.h"
 #include "store/Errors.h"
 #include "store/Export.h"
@@ -362,6 +363,117 @@ TEST(CsvReader, SeparatorEncodingAndQuoting)
     EXPECT_EQ(f, std::vector<std::string>{"open"});
     EXPECT_TRUE(rows.LastRowUnended());
     EXPECT_FALSE(rows.Next(f));
+}
+
+// The rows as the reader gives them, both as strings and as views into the
+// text (quoting undone only where it has to be), for the shapes files take.
+TEST(CsvReader, RowsAsStringsAndAsViews)
+{
+    using Rows = std::vector<std::vector<std::string>>;
+    std::string manyQuoted;
+    Rows manyQuotedRows(1);
+    for (int i = 0; i < 40; ++i) {
+        manyQuoted += (i ? ",\"" : "\"") + std::to_string(i) + "\"\"q\"\"\"";
+        manyQuotedRows[0].push_back(std::to_string(i) + "\"q\"");
+    }
+    // Plain fields of every length up to past two blocks of sixteen bytes.
+    std::string longPlain;
+    Rows longPlainRows(1);
+    for (size_t n = 0; n <= 40; ++n) {
+        longPlain += (n ? "," : "") + std::string(n, 'x');
+        longPlainRows[0].push_back(std::string(n, 'x'));
+    }
+    longPlain += "\r\n" + std::string(33, 'y') + "\r" + std::string(17, 'z');
+    longPlainRows.push_back({std::string(33, 'y')});
+    longPlainRows.push_back({std::string(17, 'z')});
+    const struct {
+        const char* name;
+        std::string text;
+        Rows rows;
+    } cases[] = {
+        {"long plain fields", longPlain, longPlainRows},
+        {"plain, every line end, no end at the last", "a,b\r\nc\rd\ne,f", {{"a", "b"}, {"c"}, {"d"}, {"e", "f"}}},
+        {"empty line and separator at the end", "a,\n\n,\n", {{"a", ""}, {""}, {"", ""}}},
+        {"quoted: separator, line break, doubled marks", "\"x,y\",\"1\r\n2\",\"say \"\"hi\"\"\"\n",
+         {{"x,y", "1\r\n2", "say \"hi\""}}},
+        {"text after a closing mark is appended", "\"ab\"cd,\"e\"\"f\"g\"h,i\n", {{"abcd", "e\"fg\"h", "i"}}},
+        {"a mark inside an unquoted field is kept", "ab\"c,d\"\n", {{"ab\"c", "d\""}}},
+        {"empty quoted fields", "\"\",\"\"\n", {{"", ""}}},
+        {"an unclosed mark runs to the end", "a,\"b\"\"c\nd,e", {{"a", "b\"c\nd,e"}}},
+        {"many fields in one row with their quoting undone", manyQuoted, manyQuotedRows},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rows asStrings;
+        std::vector<std::string> fields;
+        CsvCursor strings(c.text, ',');
+        while (strings.Next(fields))
+            asStrings.push_back(fields);
+        EXPECT_EQ(asStrings, c.rows);
+
+        Rows asViews;
+        std::vector<std::string_view> views;
+        CsvCursor viewing(c.text, ',');
+        while (viewing.Next(views))
+            asViews.emplace_back(views.begin(), views.end());
+        EXPECT_EQ(asViews, c.rows);
+    }
+}
+
+// A cell the key file holds as it is comes back as itself, not a copy.
+TEST(CsvCells, KeyFileTextTakesPlainCellsAsTheyAre)
+{
+    const struct {
+        const char* name;
+        std::string cell;
+        bool utf8;
+        bool keepSemicolon;
+        std::string text;
+        bool replaced;
+    } cases[] = {
+        {"ASCII", "Office 2019", true, false, "Office 2019", false},
+        {"Windows-1252 letters and the bytes 0x80 to 0x9F", "M\xFCller \x80\x81\x9F", false, false,
+         "M\xFCller \x80\x81\x9F", false},
+        {"UTF-8 letter", "M\xC3\xBCller", true, false, "M\xFCller", false},
+        {"';' replaced", "a;b", false, false, "a,b", true},
+        {"';' kept in a group name", "a;b", true, true, "a;b", false},
+        {"CR LF is one blank", "a\r\nb\rc", false, false, "a b c", true},
+        {"outside Windows-1252", "\xC5\x81\xE2\x84\xA6", true, false, "L?", true},
+        {"not UTF-8", "a\xFC", true, false, "a?", true},
+        {"long plain cell", std::string(40, 'k'), true, false, std::string(40, 'k'), false},
+        {"long cell, ';' in its second block", std::string(20, 'k') + ";" + std::string(15, 'k'), false, false,
+         std::string(20, 'k') + "," + std::string(15, 'k'), true},
+        {"long cell, line end in its second block", std::string(20, 'k') + "\r" + std::string(15, 'k'), true, false,
+         std::string(20, 'k') + " " + std::string(15, 'k'), true},
+        {"long cell, a letter beyond ASCII in its second block", std::string(18, 'k') + "\xC3\xBC" + std::string(14, 'k'),
+         true, false, std::string(18, 'k') + "\xFC" + std::string(14, 'k'), false},
+        {"long Windows-1252 cell with letters beyond ASCII", std::string(20, '\xE4'), false, false,
+         std::string(20, '\xE4'), false},
+    };
+    std::string buffer;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const KeyFileCell taken = KeyFileText(c.cell, c.utf8, buffer, c.keepSemicolon);
+        EXPECT_EQ(taken.Text, c.text);
+        EXPECT_EQ(taken.Replaced, c.replaced);
+        EXPECT_EQ(taken.Text.data() == c.cell.data(), c.cell == c.text);
+        std::string out = "old";
+        EXPECT_EQ(ToKeyFileText(c.cell, c.utf8, out, c.keepSemicolon), c.replaced);
+        EXPECT_EQ(out, c.text);
+    }
+}
+
+// A group name the list holds twice, once in other capitals: the exact name
+// wins, otherwise the first one case-blind; a new name is added once.
+TEST_F(CsvImportTest, GroupNamesExactFirstThenCaseBlind)
+{
+    WriteBytes(dir.File("list.ini"), "[Gruppen]\r\n1=spiele\r\n2=Spiele\r\n[Spalten]\r\nKey=4\r\n1=1\r\n");
+    list.Open(dir.File("list.ini"));
+    list.ImportCsv(OptionsFor("Gruppe;Schl\xFCssel\nSpiele;K-00001\nSPIELE;K-00002\nspiele;K-00003\n"
+                              "Neu;K-00004\nNEU ;K-00005\n"));
+    EXPECT_EQ(NewLines(), "2;2;;;K-00001;;\r\n3;1;;;K-00002;;\r\n4;1;;;K-00003;;\r\n5;3;;;K-00004;;\r\n"
+                          "6;3;;;K-00005;;\r\n");
+    EXPECT_EQ(list.GroupNames(), (std::vector<std::string>{"spiele", "Spiele", "Neu"}));
 }
 
 TEST(CsvColumns, CaptionsOfOtherProgramsMatchLoosely)

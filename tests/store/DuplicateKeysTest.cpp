@@ -121,6 +121,23 @@ TEST_F(Keys, MissingKeyFileOrADeviceHoldsNoKey)
     EXPECT_TRUE(KeySet::OfKeyFile(state).Insert("ABCDE-12345"));
 }
 
+// Many keys in turn, past every growth of the set: each is new once, and
+// the same key written otherwise is there already.
+TEST(KeySetInsert, ManyKeysEachNewOnceInAnySpelling)
+{
+    KeySet keys;
+    constexpr int kKeys = 20000;
+    for (int i = 0; i < kKeys; ++i)
+        ASSERT_TRUE(keys.Insert("abcde-" + std::to_string(i))) << i;
+    for (int i = kKeys - 1; i >= 0; --i)
+        ASSERT_FALSE(keys.Insert("ABCDE " + std::to_string(i))) << i;
+    EXPECT_TRUE(keys.Insert("ABCDE-" + std::to_string(kKeys)));
+    EXPECT_TRUE(keys.Insert(" - "));   // no key: never there
+    EXPECT_TRUE(keys.Insert(" - "));
+    EXPECT_TRUE(keys.Insert("ABCD"));  // a prefix of the others is a key of its own
+    EXPECT_FALSE(keys.Insert("abcd"));
+}
+
 TEST(SameKeyNotice, NamesManufacturerProgramAndGroup)
 {
     const std::vector<std::string> groups = {"B\xFCro", "Spiele"};

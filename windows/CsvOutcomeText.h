@@ -1,0 +1,10 @@
+#pragma once
+// What a CSV import gives, in the words the dialog and the main window show.
+
+#include <QString>
+
+#include "store/CsvImport.h"
+
+// How many records come in (`done`: came in), how many rows are left out and
+// why, the cells replaced, the new groups.
+QString CsvOutcomeText(const CsvOutcome& outcome, bool done);
