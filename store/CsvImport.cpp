@@ -99,8 +99,12 @@ public:
         CsvCursor cursor(text, o_.Format.Separator);
         bool captions = o_.Format.Captions;
         while (cursor.Next(fields_)) {
+            // Blank lines are no rows, not even before the captions, as the preview shows it.
+            if (fields_.size() == 1 && fields_[0].empty())
+                continue;
             if (std::exchange(captions, false))
                 continue;
+            ++row_;
             if (ToRecord())
                 f(record_);
         }
@@ -138,7 +142,7 @@ private:
         const std::string_view key = Take(c.Key, scratch_);
         if (IsBlankCell(key)) {
             ++outcome_.WithoutKey;
-            return false;
+            return LeaveOut(LeftOut::WithoutKey);
         }
         NormaliseKeyInto(key, o_.Rules, record_.Key);
         record_.Manufacturer.assign(Take(c.Manufacturer, scratch_));
@@ -155,16 +159,23 @@ private:
         const std::string_view group = Take(c.Group, groupScratch_, true);
         if (changed_ > 0 && !o_.ReplaceCells) {
             ++outcome_.Unstorable;
-            return false;
+            return LeaveOut(LeftOut::Unstorable);
         }
         if (keys_ && !keys_->Insert(FieldInColumn(record_, keyColumn_))) {
             ++outcome_.SameKeys;
-            return false;
+            return LeaveOut(LeftOut::SameKey);
         }
         record_.Group = GroupOf(TrimView(group));
         outcome_.ChangedCells += changed_;
         ++outcome_.Records;
         return true;
+    }
+
+    bool LeaveOut(LeftOut why)
+    {
+        if (outcome_.LeftOutRows.size() < kLeftOutRowsNamed)
+            outcome_.LeftOutRows.push_back({row_, why});
+        return false;
     }
 
     void AddGroup(const std::string& name)
@@ -208,6 +219,7 @@ private:
     std::string nameScratch_;
     std::string foldScratch_;
     size_t changed_ = 0;
+    size_t row_ = 0;   // the row being read, counted as the preview counts
     CsvOutcome outcome_;
 };
 

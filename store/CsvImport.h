@@ -25,6 +25,20 @@ struct CsvImportOptions {
     KeyRules Rules;              // applied to every key
 };
 
+// Why a row is left out.
+enum class LeftOut { WithoutKey, SameKey, Unstorable };
+
+// A row left out: its number as the preview counts rows (the first row after
+// the captions is 1; blank lines are not counted) and why.
+struct LeftOutRow {
+    size_t Row = 0;
+    LeftOut Why = LeftOut::WithoutKey;
+    bool operator==(const LeftOutRow&) const = default;
+};
+
+// How many left-out rows an outcome names by number; the counts hold them all.
+inline constexpr size_t kLeftOutRowsNamed = 200;
+
 // What the rows give: shown before OK, and said after the import.
 struct CsvOutcome {
     size_t Records = 0;        // rows that come in
@@ -33,6 +47,7 @@ struct CsvOutcome {
     size_t Unstorable = 0;     // rows left out: a cell the key file cannot hold (ReplaceCells false)
     size_t ChangedCells = 0;   // cells replaced in the rows that come in
     std::vector<std::string> NewGroups;   // names of the groups the import adds, in order
+    std::vector<LeftOutRow> LeftOutRows;  // the first kLeftOutRowsNamed rows left out, in file order
     int32_t FirstId = 0;       // after the import: the ids the records took (0 when none)
     int32_t LastId = 0;
 };

@@ -1,6 +1,8 @@
 #include "store/KeyList.h"
 
 #include "store/BulkChange.h"
+#include "store/Export.h"
+#include "store/FileIO.h"
 #include "store/KeyFile.h"
 #include "store/Text.h"
 
@@ -32,6 +34,29 @@ const ListSettings& KeyList::Open(const std::string& path)
 std::string KeyList::KeyFileNotice() const
 {
     return MissingKeyFileNotice(state_.KeyFileName);
+}
+
+bool KeyList::KeyFileMissing() const
+{
+    const std::string& keyFile = state_.KeyFileName;
+    return !keyFile.empty() && !khio::FileExists(keyFile) && !khio::FolderExists(keyFile);
+}
+
+bool KeyList::KeyFileReadOnly() const
+{
+    if (!khio::FileExists(state_.KeyFileName))
+        return false;
+    try {
+        khio::RequireWritable(state_.KeyFileName);
+        return false;
+    } catch (const AppError&) {
+        return true;
+    }
+}
+
+void KeyList::CreateMissingKeyFile()
+{
+    CreateKeyFile(state_.KeyFileName, {"Hersteller", "Programm", "Schl\xFCssel", "Bemerkung"});
 }
 
 void KeyList::Load(int filter)
@@ -73,6 +98,11 @@ CsvOutcome KeyList::ImportCsv(const CsvImportOptions& options)
 std::optional<KeyRecord> KeyList::Record(int32_t id) const
 {
     return ReadRecord(state_, id);
+}
+
+std::vector<KeyHolder> KeyList::Records(const std::vector<int32_t>& ids) const
+{
+    return ReadRecords(state_, ids);
 }
 
 std::vector<std::string> KeyList::GroupNames() const

@@ -40,6 +40,14 @@ public:
     // What the user must be told about the key file before anything else (its
     // ".tmp" backup survives where the key file is missing); empty when all is well.
     std::string KeyFileNotice() const;
+    // Whether the list names a key file and nothing, not even a folder, is there.
+    bool KeyFileMissing() const;
+    // Whether the key file is there but cannot be written (write-protected, or
+    // its folder or file system refuses), so that the window can say so first.
+    bool KeyFileReadOnly() const;
+    // Creates the missing key file with the header of a new list; FileError
+    // when its folder is missing or refuses.
+    void CreateMissingKeyFile();
 
     // The group a freshly opened list shows first: 1, or 0 ("Alle") when the
     // list has no groups.
@@ -135,6 +143,9 @@ public:
     // nullopt when no line carries the id. Raises FileError when the key file
     // cannot be read.
     std::optional<KeyRecord> Record(int32_t id) const;
+    // The records whose id is among `ids` as the key file holds them now, every
+    // field whole, in the order of the file. FileError when it cannot be read.
+    std::vector<KeyHolder> Records(const std::vector<int32_t>& ids) const;
 
     // The group names as the list file says them now (an edit made since the
     // list was opened counts); none when it cannot be read.

@@ -96,7 +96,12 @@ FAULTS = [
     ("Tab walks the cells of the CSV preview instead of leaving it", "windows/CsvImportDialog.cpp",
      "    previewTable->setTabKeyNavigation(false);\n", "", "gui_accessibility", "gui_accessibility"),
     ("undo of a CSV import leaves the tabs of the groups it took back", "windows/MainWindowLists.cpp",
-     "if (list_.Settings().GroupNames != groups) {", "if (false) {", "gui_csvimport_dialog", "gui_csvimport_dialog"),
+     "        if (listFileBack) {", "        if (false) {", "gui_csvimport_dialog", "gui_csvimport_dialog"),
+    ("a CSV file beginning with a blank line takes its captions for a record", "store/CsvImport.cpp",
+     "            if (fields_.size() == 1 && fields_[0].empty())\n                continue;\n", "",
+     "test_csv_import", "test_csv_import"),
+    ("a new list whose list file cannot be written leaves the key file replaced", "store/NewList.cpp",
+     "            TakeBack(state, replaced);", "            (void)state;", "test_keyfile_update", "test_keyfile_update"),
 ]
 
 

@@ -327,6 +327,7 @@ void CsvImportDialog::updateCounts()
         planned_ = CsvOutcome();
         countsLabel->setText(FromCp1252(e.text()));
     }
+    MarkLeftOutRows(previewTable, planned_.LeftOutRows);
 }
 
 void CsvImportDialog::okClick()

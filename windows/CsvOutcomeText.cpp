@@ -12,6 +12,28 @@ QString Count(size_t n, const char* one, const char* many)
                   : QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(many));
 }
 
+// " (Zeilen 3, 7)": the numbers of the rows left out for `why`, the first few.
+QString RowNumbers(const std::vector<LeftOutRow>& rows, LeftOut why)
+{
+    constexpr int kNamed = 5;
+    QStringList numbers;
+    bool more = false;
+    for (const LeftOutRow& row : rows) {
+        if (row.Why != why)
+            continue;
+        if (numbers.size() == kNamed) {
+            more = true;
+            break;
+        }
+        numbers << QString::number(row.Row);
+    }
+    if (numbers.isEmpty())
+        return QString();
+    return QStringLiteral(" (%1 %2%3)")
+        .arg(numbers.size() == 1 && !more ? QStringLiteral("Zeile") : QStringLiteral("Zeilen"),
+             numbers.join(QStringLiteral(", ")), more ? QStringLiteral(", …") : QString());
+}
+
 } // namespace
 
 QString CsvOutcomeText(const CsvOutcome& o, bool done)
@@ -21,12 +43,15 @@ QString CsvOutcomeText(const CsvOutcome& o, bool done)
                            : (o.Records == 1 ? QStringLiteral(" wird importiert.") : QStringLiteral(" werden importiert.")));
     QStringList left;
     if (o.WithoutKey > 0)
-        left << Count(o.WithoutKey, "Zeile ohne Schlüssel", "Zeilen ohne Schlüssel");
+        left << Count(o.WithoutKey, "Zeile ohne Schlüssel", "Zeilen ohne Schlüssel")
+                    + RowNumbers(o.LeftOutRows, LeftOut::WithoutKey);
     if (o.SameKeys > 0)
-        left << Count(o.SameKeys, "Schlüssel steht schon in der Liste", "Schlüssel stehen schon in der Liste");
+        left << Count(o.SameKeys, "Schlüssel steht schon in der Liste", "Schlüssel stehen schon in der Liste")
+                    + RowNumbers(o.LeftOutRows, LeftOut::SameKey);
     if (o.Unstorable > 0)
         left << Count(o.Unstorable, "Zeile mit einem Feld, das die Liste nicht speichern kann",
-                      "Zeilen mit einem Feld, das die Liste nicht speichern kann");
+                      "Zeilen mit einem Feld, das die Liste nicht speichern kann")
+                    + RowNumbers(o.LeftOutRows, LeftOut::Unstorable);
     if (!left.isEmpty())
         text += QStringLiteral(" Ausgelassen: ") + left.join(QStringLiteral(", ")) + QLatin1Char('.');
     if (o.ChangedCells > 0)

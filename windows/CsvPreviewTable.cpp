@@ -56,6 +56,25 @@ void ShowCsvPreview(QTableWidget* table, const CsvPreview& preview)
     table->resizeColumnsToContents();
 }
 
+void MarkLeftOutRows(QTableWidget* table, const std::vector<LeftOutRow>& rows)
+{
+    for (int r = 0; r < table->rowCount(); ++r)
+        table->setVerticalHeaderItem(r, new QTableWidgetItem(QString::number(r + 1)));
+    for (const LeftOutRow& row : rows) {
+        const int r = static_cast<int>(row.Row) - 1;
+        if (r < 0 || r >= table->rowCount())
+            continue;
+        QTableWidgetItem* header = table->verticalHeaderItem(r);
+        header->setForeground(QBrush(QColor(150, 150, 150)));
+        header->setToolTip(row.Why == LeftOut::WithoutKey ? QStringLiteral("Wird ausgelassen: kein Schlüssel")
+                           : row.Why == LeftOut::SameKey  ? QStringLiteral("Wird ausgelassen: der Schlüssel steht schon in der Liste")
+                                                          : QStringLiteral("Wird ausgelassen: ein Feld, das die Liste nicht speichern kann"));
+        for (int c = 0; c < table->columnCount(); ++c)
+            if (QTableWidgetItem* item = table->item(r, c))
+                item->setForeground(QBrush(QColor(150, 150, 150)));
+    }
+}
+
 QStringList ColumnChoiceNames(const QTableWidget* table)
 {
     QStringList names;

@@ -6,7 +6,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 #include "store/CsvColumns.h"
+#include "store/CsvImport.h"
 #include "store/CsvPreview.h"
 
 class QComboBox;
@@ -17,6 +20,10 @@ class QTableWidget;
 // "Spalte n") and each cell marked with a colour and a tip when the key file
 // cannot hold it as it stands.
 void ShowCsvPreview(QTableWidget* table, const CsvPreview& preview);
+
+// Marks the preview's rows that the import leaves out (their number greyed in
+// the row header, with the reason as its tip) and unmarks the others.
+void MarkLeftOutRows(QTableWidget* table, const std::vector<LeftOutRow>& rows);
 
 // "n: caption" for every column of the table, as the column choices show them.
 QStringList ColumnChoiceNames(const QTableWidget* table);

@@ -109,7 +109,7 @@ void ExportDialog::writeExport()
         && !ConfirmYesNoDefaultNo(this, QStringLiteral("%1 existiert. Überschreiben?").arg(path)))
         return;
     const bool done = RunCommand(this, [&] {
-        const auto records = ReadRecords(list_.State(), selected->isChecked() ? selectedIds_ : tabIds_);
+        const auto records = list_.Records(selected->isChecked() ? selectedIds_ : tabIds_);
         std::string text;
         if (importFormat->isChecked())
             text = ImportFormatExport(records);

@@ -261,15 +261,14 @@ void MainWindow::checkKeyFile()
         ShowMessage(this, FromCp1252(notice));
         return;
     }
-    const std::string& keyFile = list_.State().KeyFileName;
-    if (keyFile.empty() || khio::FileExists(keyFile) || khio::FolderExists(keyFile))
+    if (!list_.KeyFileMissing())
         return;
-    const QString question =
-        QStringLiteral("Die Schlüsseldatei %1 fehlt. Soll sie angelegt werden?").arg(FromPath(keyFile));
+    const QString question = QStringLiteral("Die Schlüsseldatei %1 fehlt. Soll sie angelegt werden?")
+                                 .arg(FromPath(list_.State().KeyFileName));
     if (AskQuestion(this, question, {QStringLiteral("&Ja"), QStringLiteral("&Nein")}, 1) != 0)
         return;
     RunCommand(this, [&] {
-        CreateKeyFile(keyFile, {"Hersteller", "Programm", "Schl\xFCssel", "Bemerkung"});
+        list_.CreateMissingKeyFile();
         updateTitle();
     });
 }
@@ -277,15 +276,9 @@ void MainWindow::checkKeyFile()
 void MainWindow::updateTitle()
 {
     QString title = ListWindowTitle(list_.Settings().Title);
-    const std::string& keyFile = list_.State().KeyFileName;
-    if (khio::FileExists(keyFile)) {
-        try {
-            khio::RequireWritable(keyFile);
-        } catch (const AppError&) {
-            // Said before anyone types into a dialog whose save must fail.
-            title += QStringLiteral(" – schreibgeschützt");
-        }
-    }
+    // Said before anyone types into a dialog whose save must fail.
+    if (list_.KeyFileReadOnly())
+        title += QStringLiteral(" – schreibgeschützt");
     setWindowTitle(title);
 }
 

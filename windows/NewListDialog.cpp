@@ -24,7 +24,7 @@
 #include "store/FileIO.h"
 #include "store/Format.h"
 #include "store/KeyFile.h"
-#include "store/KeyFileChange.h"
+#include "store/NewList.h"
 #include "store/ListSettings.h"
 #include "store/Text.h"
 
@@ -82,27 +82,6 @@ QString replaceQuestion(const QString& path)
 bool fileExists(const QString& path)
 {
     return khio::FileExists(ToPath(path));
-}
-
-// Writes the key file and the list file; where the list file cannot be
-// written, a key file that was replaced gets its previous content back, so a
-// failed OK leaves the records where they were.
-KeyFileChange writeList(const std::string& keyPath, const std::vector<std::string>& columns,
-                        const std::string& listPath, const NewListSettings& settings)
-{
-    KeyFileChange replaced;
-    CreateKeyFile(keyPath, columns, &replaced);
-    try {
-        WriteListSettings(listPath, settings);
-    } catch (const AppError&) {
-        if (replaced.kind != KeyFileChange::Kind::None) {
-            ListState state;
-            state.KeyFileName = keyPath;
-            TakeBack(state, replaced);
-        }
-        throw;
-    }
-    return replaced;
 }
 
 std::vector<std::string> toCp1252(const QStringList& lines)
@@ -301,7 +280,7 @@ void NewListDialog::createList()
         return;
 
     RunCommand(this, [&] {
-        const KeyFileChange replaced = writeList(ToPath(keyPath), toCp1252(columns), ToPath(listPath), settings);
+        const KeyFileChange replaced = CreateList(ToPath(keyPath), toCp1252(columns), ToPath(listPath), settings);
         if (openList_)
             openList_(ToPath(listPath), replaced);
     });

@@ -87,6 +87,10 @@ void TestCsvImport::wholeRoadFromFileToUndo()
         pickItem(dlg->manufacturerColumnBox, 1);                             // the user assigns it
         QCOMPARE(dlg->manufacturerColumnBox->currentData().toInt(), 0);
         counts = dlg->countsLabel->text();
+        // The row the import leaves out is marked in the preview, with why.
+        QCOMPARE(dlg->previewTable->verticalHeaderItem(2)->toolTip(),
+                 QString::fromUtf8("Wird ausgelassen: der Schlüssel steht schon in der Liste"));
+        QVERIFY(dlg->previewTable->verticalHeaderItem(0)->toolTip().isEmpty());
         WhenModal([&](QWidget* box) {
             shown = MessageBoxText(box);
             PressMessageBoxButton(box, QStringLiteral("OK"));
@@ -97,11 +101,12 @@ void TestCsvImport::wholeRoadFromFileToUndo()
     QVERIFY(ModalSeen());
 
     const QString expectedCounts = QString::fromUtf8(
-        "2 Einträge werden importiert. Ausgelassen: 1 Schlüssel steht schon in der Liste. 1 Feld wird ersetzt. "
+        "2 Einträge werden importiert. Ausgelassen: 1 Schlüssel steht schon in der Liste (Zeile 3). 1 Feld wird "
+        "ersetzt. "
         "Neue Gruppen: Neu.");
     QCOMPARE(counts, expectedCounts);
     QCOMPARE(shown, QString::fromUtf8("2 Einträge wurden importiert. Ausgelassen: 1 Schlüssel steht schon in der "
-                                      "Liste. 1 Feld ersetzt. Neue Gruppen: Neu."));
+                                      "Liste (Zeile 3). 1 Feld ersetzt. Neue Gruppen: Neu."));
     QVERIFY(ReadBytes(list_->keyPath()).endsWith(
         "11;1;Microsoft;Office 2019;ABCDE-FGHIJ-KLMNO-PQRST-UVW12;Gekauft 2019 Rechnung 12;\r\n"
         "12;3;M\xFCller GmbH;Stra\xDF" "enplan 5;XY12-3456;;\r\n"));

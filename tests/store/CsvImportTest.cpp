@@ -147,6 +147,8 @@ TEST_F(CsvImportTest, RealWorldFilesComeInWhole)
         {"UTF-16 with byte order mark, tab separated, letters beyond the code page",
          Utf16Le(u"Hersteller\tProgramm\tSchl\u00FCssel\r\nW\u0142adys\u0142aw\tPaint\u2126\tAB123-CD456\r\n"),
          "2;1;Wladyslaw;Paint?;AB123-CD456;;\r\n", "", 2},
+        {"a blank line before the captions: the captions are no record",
+         "\r\nHersteller;Schl\xFCssel\r\nAcme;ACME-1\r\n", "2;1;Acme;;ACME-1;;\r\n", ""},
         {"no captions, last line without end: the key column found from the cells",
          "Symantec;Norton;nrtn1-23456-78901\nAvira;Antivirus;avr99-00000-11111",
          "2;1;Symantec;Norton;NRTN1-23456-78901;;\r\n3;1;Avira;Antivirus;AVR99-00000-11111;;\r\n", ""},
@@ -180,6 +182,7 @@ struct CheckCase {
     bool takeSame;
     std::string lines;
     size_t records, withoutKey, sameKeys, unstorable, changed;
+    std::vector<LeftOutRow> leftOut;
 };
 
 TEST_F(CsvImportTest, ChecksAndReplaceChoices)
@@ -194,13 +197,14 @@ TEST_F(CsvImportTest, ChecksAndReplaceChoices)
     const std::vector<CheckCase> cases = {
         {"replace, leave same keys out", file, true, false,
          "2;1;A;Zwei Zeilen;KEY-00001;ok;\r\n3;1;B;P;KEY-00002;a,b;\r\n4;1;C;P;KEY-00003;Preis 5 \x80 ?;\r\n", 3, 1, 2,
-         0, 3},
+         0, 3, {{4, LeftOut::WithoutKey}, {5, LeftOut::SameKey}, {6, LeftOut::SameKey}}},
         // The row that first held KEY-00001 is left out, so its second comes in.
-        {"leave unstorable rows out", file, false, false, "2;1;F;P;KEY-00001;doppelt;\r\n", 1, 1, 1, 3, 0},
+        {"leave unstorable rows out", file, false, false, "2;1;F;P;KEY-00001;doppelt;\r\n", 1, 1, 1, 3, 0,
+         {{1, LeftOut::Unstorable}, {2, LeftOut::Unstorable}, {3, LeftOut::Unstorable}, {4, LeftOut::WithoutKey}, {5, LeftOut::SameKey}}},
         {"take same keys", file, true, true,
          "2;1;A;Zwei Zeilen;KEY-00001;ok;\r\n3;1;B;P;KEY-00002;a,b;\r\n4;1;C;P;KEY-00003;Preis 5 \x80 ?;\r\n"
          "5;1;E;P;ABCDE 12345;schon da;\r\n6;1;F;P;KEY-00001;doppelt;\r\n",
-         5, 1, 0, 0, 3},
+         5, 1, 0, 0, 3, {{4, LeftOut::WithoutKey}}},
     };
     for (const CheckCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -216,6 +220,7 @@ TEST_F(CsvImportTest, ChecksAndReplaceChoices)
             EXPECT_EQ(o->SameKeys, c.sameKeys);
             EXPECT_EQ(o->Unstorable, c.unstorable);
             EXPECT_EQ(o->ChangedCells, c.changed);
+            EXPECT_EQ(o->LeftOutRows, c.leftOut);
         }
         EXPECT_EQ(NewLines(), c.lines);
     }

@@ -8,6 +8,7 @@
 #include "TestFiles.h"
 #include "store/Errors.h"
 #include "store/KeyFile.h"
+#include "store/NewList.h"
 #include "store/KeyTable.h"
 #include "store/StaleRecords.h"
 #include "store/Text.h"
@@ -111,6 +112,25 @@ TEST_F(Update, CreateKeyFileOverRecordsKeepsThemAndCanBeTakenBack)
     ::unlink(state.KeyFileName.c_str());
     CreateKeyFile(state.KeyFileName, {"X"}, &change);
     EXPECT_EQ(change.kind, KeyFileChange::Kind::None);
+}
+
+// A new list whose list file cannot be written leaves the key file it would
+// have replaced as it was: the records are not lost to a failed "Neu".
+TEST_F(Update, CreateListThatCannotWriteItsListFilePutsTheKeyFileBack)
+{
+    const std::string records = kHeader + "1;1;Alpha;A;AAAAA;;\r\n";
+    Write(records);
+    NewListSettings settings;
+    settings.Settings.Title = "Neu";
+    EXPECT_THROW(CreateList(state.KeyFileName, {"X"}, dir.File("fehlt/neu.ini"), settings), AppError);
+    EXPECT_EQ(Read(), records);
+
+    const KeyFileChange change = CreateList(state.KeyFileName, {"X"}, dir.File("neu.ini"), settings);
+    EXPECT_EQ(Read(), "id;Gruppe;X\r\n");
+    EXPECT_NE(ReadBytes(dir.File("neu.ini")).find("Titel=Neu\r\n"), std::string::npos);
+    ASSERT_EQ(change.kind, KeyFileChange::Kind::Rewrite);
+    TakeBack(state, change);
+    EXPECT_EQ(Read(), records);
 }
 
 TEST_F(Update, CreateKeyFileWritesHeaderOnly)

@@ -1,0 +1,84 @@
+// The list view following the list's files: rows read anew or appended
+// without losing what the user sees (tab, filter, selection, scroll position).
+
+#include "ListView.h"
+
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTableView>
+
+#include "KeyTableModel.h"
+#include "store/DuplicateKeys.h"
+#include "store/KeyList.h"
+
+void ListView::reloadKeepingView()
+{
+    reloadKeepingView([this] { list_.Load(currentTab()); });
+}
+
+void ListView::reloadKeepingView(const std::function<void()>& read)
+{
+    const KeptView kept = keptView();
+    loadWith(read);
+    restoreView(kept);
+}
+
+KeyList::RefreshResult ListView::follow()
+{
+    const KeptView kept = keptView();
+    KeyList::RefreshResult result;
+    bool reset = false;
+    {
+        // Only a full reload changes rows the grid shows: a model reset,
+        // ended also when the reload raises.
+        struct EndReset {
+            KeyTableModel* model;
+            const bool& begun;
+            ~EndReset()
+            {
+                if (begun)
+                    model->endReload();
+            }
+        } scope{model_, reset};
+        result = list_.Refresh([this, &reset] {
+            model_->beginReload();
+            reset = true;
+        });
+    }
+    if (reset) {
+        setSameKeysShown(false);
+        selectFirstRow();
+        emit reloaded();
+        restoreView(kept);
+    } else if (result.KeyFile == KeyList::RefreshResult::Kind::Appended) {
+        // The rows shown stay where they are, and so do the selection and the
+        // scroll position; the same-keys view is computed anew.
+        if (!model_->appendRows(static_cast<int>(result.FirstNewRow))) {
+            selectFirstRow();
+            restoreView(kept);
+        }
+        emit reloaded();
+    }
+    return result;
+}
+
+ListView::KeptView ListView::keptView() const
+{
+    KeptView kept;
+    kept.ids = selectedIds();
+    kept.current = grid_->currentIndex().isValid() ? idOfRow(selectedRow()) : std::nullopt;
+    kept.scroll = grid_->verticalScrollBar()->value();
+    kept.sameKeys = sameKeys_;
+    return kept;
+}
+
+void ListView::restoreView(const KeptView& kept)
+{
+    if (kept.sameKeys && currentTab() == 0) {
+        model_->setOnlyRows(RowsWithSameKeys(list_.Table(), list_.State().KeyColumn));
+        setSameKeysShown(model_->rowCount() > 0);
+    }
+    selectIds(kept.ids, kept.current);
+    grid_->verticalScrollBar()->setValue(kept.scroll);
+}
