@@ -289,6 +289,19 @@ void RemoveCopy(const ConflictCopy& copy)
     khio::detail::SyncFolder(copy.Path);
 }
 
+// Hands the merge's receipt on with the copy it removed, then removes the copy.
+// A copy that added nothing leaves the previous change to take back.
+void HandOverAndRemove(KeyFileChange receipt, const ConflictCopy& copy, std::string copyText, KeyFileChange* change)
+{
+    if (receipt.kind != KeyFileChange::Kind::None) {
+        receipt.removedCopy = copy.Path;
+        receipt.removedCopyBytes = std::move(copyText);
+        if (change)
+            *change = std::move(receipt);
+    }
+    RemoveCopy(copy);
+}
+
 MergeReport MergeKeyFile(ListState& state, const ConflictCopy& copy, const MergeChoices& choices,
                          KeyFileChange* change, const std::vector<std::string>& copyGroups)
 {
@@ -315,14 +328,7 @@ MergeReport MergeKeyFile(ListState& state, const ConflictCopy& copy, const Merge
         state.HighestId = highest;
         state.KeyFileStamp = StampOf(state.KeyFileName);
     }
-    if (receipt.kind != KeyFileChange::Kind::None) {
-        receipt.removedCopy = copy.Path;
-        receipt.removedCopyBytes = std::move(copyText);
-    }
-    // A copy that added nothing leaves the previous change to take back.
-    if (change && receipt.kind != KeyFileChange::Kind::None)
-        *change = std::move(receipt);
-    RemoveCopy(copy);
+    HandOverAndRemove(std::move(receipt), copy, std::move(copyText), change);
     return report;
 }
 
@@ -341,15 +347,8 @@ MergeReport MergeListFile(ListState& state, const ConflictCopy& copy, const Merg
         // file, which would need a name no user file and no key file backup has.
         khio::ReplaceFile(state.ListFileName, merged);
         AlsoWroteListFile(receipt, state.ListFileName, listText);
-        if (receipt.kind != KeyFileChange::Kind::None) {
-            receipt.removedCopy = copy.Path;
-            receipt.removedCopyBytes = std::move(copyText);
-        }
     }
-    // A copy that added nothing leaves the previous change to take back.
-    if (change && receipt.kind != KeyFileChange::Kind::None)
-        *change = std::move(receipt);
-    RemoveCopy(copy);
+    HandOverAndRemove(std::move(receipt), copy, std::move(copyText), change);
     return report;
 }
 
