@@ -13,3 +13,8 @@ QT_QPA_PLATFORM=offscreen "$build/tests/gui_main/keyhoards_screenshots" "$sample
 QT_QPA_PLATFORM=offscreen "$build/tests/rowstamp/rowstamp_screenshot" docs
 # The CSV import dialog on the German Excel file its window test writes.
 KEYHOARDS_SHOTS="$PWD/docs" QT_QPA_PLATFORM=offscreen "$build/tests/gui_newimport/gui_csvimport_dialog" largerFontCutsNoText >/dev/null
+# The same windows at the font DPI desktops set for large text, scaling off:
+# nothing may be cut there.
+mkdir -p docs/fontdpi144
+QT_QPA_PLATFORM=offscreen QT_FONT_DPI=144 QT_ENABLE_HIGHDPI_SCALING=0 \
+  "$build/tests/gui_main/keyhoards_screenshots" "$sample" docs/fontdpi144

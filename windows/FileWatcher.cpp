@@ -85,7 +85,12 @@ void FileWatcher::SetAlwaysPollForTests(bool on)
 
 void FileWatcher::watch(const QStringList& files)
 {
-    stop();
+    // The kernel's watches stay where the paths stay: adding a folder's watch
+    // walks every entry the kernel keeps of that folder, so opening the same
+    // list again only arms what changed.
+    forget();
+    if (g_alwaysPoll)
+        stop();
     bool poll = false;
     for (const QString& file : files) {
         if (file.isEmpty())
@@ -99,13 +104,18 @@ void FileWatcher::watch(const QStringList& files)
         pollTimer_.start();
 }
 
-void FileWatcher::stop()
+void FileWatcher::forget()
 {
     settle_.stop();
     pollTimer_.stop();
     known_.clear();
     missedWhileHeld_ = false;
     folderEvent_ = false;
+}
+
+void FileWatcher::stop()
+{
+    forget();
     const QStringList watched = kernel_.files() + kernel_.directories();
     if (!watched.isEmpty())
         kernel_.removePaths(watched);

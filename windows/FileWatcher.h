@@ -64,6 +64,8 @@ private:
     // Watches each file, its folder (or the nearest folder above that exists)
     // and the folder above that, so a re-created file or a renamed folder is seen too.
     void arm();
+    // Forgets the files and pending changes; the kernel's watches stay.
+    void forget();
 
     QFileSystemWatcher kernel_;
     QTimer settle_;
