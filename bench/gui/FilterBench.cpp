@@ -18,7 +18,7 @@
 #include <memory>
 #include <string>
 
-#include "bench/common/GeneratedKeyFile.h"
+#include "bench/common/BenchList.h"
 #include "bench/common/QtBenchMain.h"
 #include "windows/KeyTableModel.h"
 #include "windows/ListView.h"
@@ -32,18 +32,7 @@ namespace {
 struct Fixture {
     QTemporaryDir dir;
     QString list;
-    explicit Fixture(int records)
-    {
-        QFile keys(dir.filePath(QStringLiteral("keylist.txt")));
-        keys.open(QIODevice::WriteOnly);
-        keys.write(QByteArray::fromStdString(MakeKeyFile(records, GroupSpread::RoundRobin)));
-        keys.close();
-        list = dir.filePath(QStringLiteral("keyhoard.ini"));
-        QFile ini(list);
-        ini.open(QIODevice::WriteOnly);
-        ini.write("[Gruppen]\r\n1=Eins\r\n2=Zwei\r\n3=Drei\r\n[Spalten]\r\nKey=4\r\n1=40\r\n2=140\r\n3=170\r\n"
-                  "4=230\r\n5=200\r\n[Optionen]\r\nDoppelklick=1\r\nTitel=Bench\r\n[Datei]\r\n1=\r\n");
-    }
+    explicit Fixture(int records) : list(WriteBenchList(dir, records)) {}
 };
 
 Fixture& Files(int records)

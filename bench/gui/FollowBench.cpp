@@ -29,7 +29,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "bench/common/GeneratedKeyFile.h"
+#include "bench/common/BenchList.h"
+#include "bench/common/TailRead.h"
 #include "bench/common/QtBenchMain.h"
 #include "windows/ListView.h"
 #include "windows/MainWindow.h"
@@ -45,16 +46,8 @@ struct Fixture {
     std::string keys;
     Fixture()
     {
+        list = WriteBenchList(dir, kRecords);
         keys = QFile::encodeName(dir.filePath(QStringLiteral("keylist.txt"))).toStdString();
-        QFile file(dir.filePath(QStringLiteral("keylist.txt")));
-        file.open(QIODevice::WriteOnly);
-        file.write(QByteArray::fromStdString(MakeKeyFile(kRecords, GroupSpread::RoundRobin)));
-        file.close();
-        list = dir.filePath(QStringLiteral("keyhoard.ini"));
-        QFile ini(list);
-        ini.open(QIODevice::WriteOnly);
-        ini.write("[Gruppen]\r\n1=Eins\r\n2=Zwei\r\n3=Drei\r\n[Spalten]\r\nKey=4\r\n1=40\r\n2=140\r\n3=170\r\n"
-                  "4=230\r\n5=200\r\n[Optionen]\r\nDoppelklick=1\r\nTitel=Bench\r\n[Datei]\r\n1=\r\n");
     }
 };
 
@@ -97,18 +90,6 @@ off_t AppendElsewhere(const std::string& path, int& nextId)
         std::abort();
     ::close(fd);
     return start;
-}
-
-// Reads the bytes from `start` to the end of `path`, as a tail read must at least.
-void ReadTail(const std::string& path, off_t start, std::string& bytes)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    const off_t end = ::lseek(fd, 0, SEEK_END);
-    bytes.resize(static_cast<size_t>(end - start));
-    if (::pread(fd, bytes.data(), bytes.size(), start) != static_cast<ssize_t>(bytes.size()))
-        std::abort();
-    ::close(fd);
-    benchmark::DoNotOptimize(bytes.data());
 }
 
 void Reference_ReadAppendedBytes(benchmark::State& state)

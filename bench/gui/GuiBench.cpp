@@ -17,7 +17,7 @@
 #include <random>
 #include <string>
 
-#include "bench/common/GeneratedKeyFile.h"
+#include "bench/common/BenchList.h"
 #include "bench/common/QtBenchMain.h"
 #include "windows/ListView.h"
 #include "windows/MainWindow.h"
@@ -36,16 +36,8 @@ struct Fixture {
     std::string keyFile;
     Fixture()
     {
-        QFile keys(dir.filePath(QStringLiteral("keylist.txt")));
-        keys.open(QIODevice::WriteOnly);
-        keys.write(QByteArray::fromStdString(MakeKeyFile(kRecords, GroupSpread::RoundRobin)));
-        keys.close();
-        keyFile = keys.fileName().toStdString();
-        list = dir.filePath(QStringLiteral("keyhoard.ini"));
-        QFile ini(list);
-        ini.open(QIODevice::WriteOnly);
-        ini.write("[Gruppen]\r\n1=Eins\r\n2=Zwei\r\n3=Drei\r\n[Spalten]\r\nKey=4\r\n1=1\r\n2=140\r\n3=170\r\n"
-                  "4=230\r\n5=200\r\n[Optionen]\r\nDoppelklick=1\r\nTitel=Bench\r\n[Datei]\r\n1=\r\n");
+        list = WriteBenchList(dir, kRecords, 1);
+        keyFile = dir.filePath(QStringLiteral("keylist.txt")).toStdString();
     }
 };
 

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "bench/common/GeneratedKeyFile.h"
+#include "bench/common/TailRead.h"
 #include "store/KeyList.h"
 
 namespace fs = std::filesystem;
@@ -77,13 +78,7 @@ void Reference_ReadAppendedBytes(benchmark::State& st)
         st.PauseTiming();
         const off_t start = AppendElsewhere(path, nextId);
         st.ResumeTiming();
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        const off_t end = ::lseek(fd, 0, SEEK_END);
-        bytes.resize(static_cast<size_t>(end - start));
-        if (::pread(fd, bytes.data(), bytes.size(), start) != static_cast<ssize_t>(bytes.size()))
-            std::abort();
-        ::close(fd);
-        benchmark::DoNotOptimize(bytes.data());
+        ReadTail(path, start, bytes);
     }
 }
 BENCHMARK(Reference_ReadAppendedBytes)->Arg(kRecords)->Iterations(200)->Unit(benchmark::kMicrosecond);
