@@ -4,11 +4,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "store/KeyFileChange.h"
+#include "store/KeyRecord.h"
 #include "store/ListState.h"
 #include "store/SeenKeyFile.h"
 #include "store/StaleRecords.h"
@@ -44,3 +46,8 @@ size_t DeleteRecords(const ListState& state, const std::vector<int32_t>& ids, Ke
 // (0: none) and keep every other byte. Returns the number of lines changed.
 size_t MoveRecords(const ListState& state, const std::vector<int32_t>& ids, int32_t group,
                    KeyFileChange* change = nullptr, SeenKeyFile* seen = nullptr, WriteOver over = WriteOver::Anyway);
+
+// The record of `id` as the key file holds it now (its first line), and its
+// lines noted in `seen` as read, so that a checked change of `id` compares
+// against them; nullopt, and nothing noted, when no line carries the id.
+std::optional<KeyRecord> ReadRecordAsSeen(const ListState& state, int32_t id, SeenLines& seen);

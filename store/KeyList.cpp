@@ -100,6 +100,11 @@ std::optional<KeyRecord> KeyList::Record(int32_t id) const
     return ReadRecord(state_, id);
 }
 
+std::optional<KeyRecord> KeyList::RecordToEdit(int32_t id)
+{
+    return ReadRecordAsSeen(state_, id, seen_.Lines);
+}
+
 std::vector<KeyHolder> KeyList::Records(const std::vector<int32_t>& ids) const
 {
     return ReadRecords(state_, ids);

@@ -143,6 +143,9 @@ public:
     // nullopt when no line carries the id. Raises FileError when the key file
     // cannot be read.
     std::optional<KeyRecord> Record(int32_t id) const;
+    // Record(id), taken as what this list shows of `id`: a checked Replace,
+    // Delete or Move of it compares against the lines read here.
+    std::optional<KeyRecord> RecordToEdit(int32_t id);
     // The records whose id is among `ids` as the key file holds them now, every
     // field whole, in the order of the file. FileError when it cannot be read.
     std::vector<KeyHolder> Records(const std::vector<int32_t>& ids) const;

@@ -13,7 +13,6 @@
 #include <algorithm>
 
 #include "FieldCheck.h"
-#include "StaleQuestion.h"
 #include "SameKeyQuestions.h"
 #include "windowkit/Controls.h"
 #include "windowkit/Cp1252.h"
@@ -187,6 +186,11 @@ void EntryDialog::buildOptionsAndButtons()
 
     lastKeyLabel = LabelAt(this, QString(), {60, 160});
     lastKeyLabel->setMinimumWidth(250);
+    // Edit mode leaves the last key's place empty: one save closes the dialog.
+    storedValuesLabel = LabelAt(this, QString(), {60, 160});
+    storedValuesLabel->setFixedWidth(width() - 60 - 8);
+    storedValuesLabel->setObjectName(QStringLiteral("storedValuesLabel"));
+    storedValuesLabel->hide();
 
     saveButton = addButton(this, QStringLiteral("Hinzufügen"), 10);
     saveButton->setDefault(true);
@@ -214,6 +218,12 @@ void EntryDialog::EditRecord(std::optional<int32_t> id, const KeyRecord& record)
     editId_ = id;
     setWindowTitle(QStringLiteral("Eintrag bearbeiten"));
     saveButton->setText(QStringLiteral("Speichern"));
+    fillFields(record);
+    base_ = entered();
+}
+
+void EntryDialog::fillFields(const KeyRecord& record)
+{
     manufacturerBox->setCurrentText(FromCp1252(record.Manufacturer));
     programBox->setCurrentText(FromCp1252(record.Program));
     keyEdit->setText(FromCp1252(record.Key));
@@ -291,26 +301,11 @@ bool EntryDialog::save(const KeyRecord& record)
         if (!editMode_)
             list_.Append(record);
         else if (editId_)
-            written = ChangeUnlessStale(
-                this, [&](WriteOver over) { replaceOrAddAgain(*editId_, record, over); },
-                [this] { emit reloadRequested(); }, QString::fromUtf8(kAddedAgainNote));
+            written = replaceChecked(*editId_, record);
         else
             throw ConvertError::NotAnInteger(std::string());
     });
     return ran && written;
-}
-
-void EntryDialog::replaceOrAddAgain(int32_t id, const KeyRecord& record, WriteOver over)
-{
-    try {
-        list_.Replace(id, record, over);
-    } catch (const RecordChangedElsewhere& stale) {
-        // Another writer removed the record and the user saves anyway: what
-        // was typed comes back as a new record rather than being dropped.
-        if (over != WriteOver::Anyway || stale.Gone.empty())
-            throw;
-        list_.Append(record);
-    }
 }
 
 void EntryDialog::clearForNext()

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "store/KeyRecord.h"
+#include "store/StaleMerge.h"
 #include "store/StaleRecords.h"
 
 class KeyList;
@@ -65,6 +66,9 @@ public:
     QCheckBox* keepFieldsCheck = nullptr;
     QCheckBox* msLicenceCheck = nullptr;
     QLabel* lastKeyLabel = nullptr;
+    // In edit mode, after "Neu laden": the stored values of the fields that
+    // the user and another writer both changed; hidden when there are none.
+    QLabel* storedValuesLabel = nullptr;
     QPushButton* saveButton = nullptr;
     QPushButton* closeButton = nullptr;
     QPushButton* startButton = nullptr;
@@ -73,9 +77,13 @@ public:
     static constexpr const char* kAddedAgainNote =
         "Er wurde dort gelöscht. „Trotzdem speichern“ fügt ihn als neuen Eintrag hinzu.";
 
+    // Marks the fields that both sides changed, each with its stored value.
+    static constexpr const char* kStoredPrefix = "gespeichert: ";
+
 signals:
     // The user chose "Neu laden" after another writer changed the edited record:
-    // the owner shows the list as it is now; the dialog keeps what was typed.
+    // the owner shows the list as it is now; the dialog then takes in the
+    // stored record, keeping the fields the user changed.
     void reloadRequested();
 
 protected:
@@ -86,6 +94,22 @@ protected:
 private:
     // Replaces record `id`; written anyway over a record that is gone, adds it anew.
     void replaceOrAddAgain(int32_t id, const KeyRecord& record, WriteOver over);
+    // Replaces record `id` unless another writer changed it since the dialog
+    // took it; then asks, naming the differing fields. False: nothing written.
+    bool replaceChecked(int32_t id, const KeyRecord& record);
+    // After "Neu laden": the stored record of `id` becomes the base, the
+    // fields the user changed against the old base stay, clashes are marked.
+    void takeInStored(int32_t id);
+    // Shows `record` in the fields.
+    void fillFields(const KeyRecord& record);
+    // Marks `clashes` with their values in `stored`, and unmarks the others.
+    void markClashes(const std::vector<RecordField>& clashes, const KeyRecord& stored);
+    // "<caption>: hier <here> – dort <there>" for each field that differs, one a line.
+    QString fieldLines(const KeyRecord& here, const KeyRecord& there) const;
+    // The control that shows `field`.
+    QWidget* fieldControl(RecordField field) const;
+    // `field` of `record` as the user reads it: a group by its name.
+    QString shownValue(RecordField field, const KeyRecord& record) const;
     void buildFields(const QString& suggestionFolder);
     void buildOptionsAndButtons();
     void connectCompletion();
@@ -97,6 +121,9 @@ private:
     KeyList& list_;
     bool editMode_ = false;
     std::optional<int32_t> editId_;
+    // In edit mode the record the user started from, as the fields showed it:
+    // the one opened, or the stored one taken in by "Neu laden".
+    KeyRecord base_;
     // Length of the text of manufacturerBox or programBox outside its selection before the last
     // key press; -1 when no key press is pending. Completion needs it.
     qsizetype& lengthBeforeKey(QComboBox* box);

@@ -3,14 +3,19 @@
 #include "windowkit/Cp1252.h"
 #include "windowkit/Questions.h"
 
-StaleChoice AskAboutStale(QWidget* parent, const RecordChangedElsewhere& stale, const QString& goneNote)
+StaleChoice AskAboutStale(QWidget* parent, const RecordChangedElsewhere& stale, const QString& goneNote,
+                          const QString& details)
 {
     QString text = FromCp1252(kRecordChangedElsewhere);
     if (!stale.Gone.empty() && !goneNote.isEmpty())
         text += QStringLiteral("\n\n") + goneNote;
-    // Escape and closing the box mean the safe answer: write nothing, show the other change.
-    const int answer = AskQuestion(parent, text, {kWriteAnywayCaption, kReloadCaption}, 1);
-    return answer == 0 ? StaleChoice::WriteAnyway : StaleChoice::Reload;
+    if (!details.isEmpty())
+        text += QStringLiteral("\n\n") + details;
+    // Escape and closing the box write nothing and change nothing on screen.
+    const int answer = AskQuestion(parent, text, {kWriteAnywayCaption, kReloadCaption, kStaleCancelCaption}, 1);
+    if (answer == 0)
+        return StaleChoice::WriteAnyway;
+    return answer == 1 ? StaleChoice::Reload : StaleChoice::Cancel;
 }
 
 bool ChangeUnlessStale(QWidget* parent, const std::function<void(WriteOver)>& change,
@@ -20,10 +25,11 @@ bool ChangeUnlessStale(QWidget* parent, const std::function<void(WriteOver)>& ch
         change(WriteOver::IfUnchanged);
         return true;
     } catch (const RecordChangedElsewhere& stale) {
-        if (AskAboutStale(parent, stale, goneNote) == StaleChoice::Reload) {
+        const StaleChoice choice = AskAboutStale(parent, stale, goneNote);
+        if (choice == StaleChoice::Reload)
             reload();
+        if (choice != StaleChoice::WriteAnyway)
             return false;
-        }
     }
     change(WriteOver::Anyway);
     return true;

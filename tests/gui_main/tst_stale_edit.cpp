@@ -1,8 +1,9 @@
 // Edit, delete and move of records that another writer changed or removed
-// while the window showed them: nothing is written unasked, "Neu laden" (the
-// default) shows the other change and keeps what was typed, "Trotzdem
-// speichern" writes over it, and an edited record that is gone comes back as
-// a new record.
+// while the window showed them: nothing is written unasked, the question names
+// the fields that differ, "Neu laden" (the default) shows the other change and
+// keeps what was typed on top of it, and the next save is checked against it;
+// "Trotzdem speichern" writes over it, "Abbrechen" (Escape) writes nothing and
+// keeps the dialog, and an edited record that is gone comes back as a new record.
 
 #include <QApplication>
 #include <QComboBox>
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 #include "windowkit/Cp1252.h"
@@ -32,7 +34,12 @@ private slots:
     void editOfAChangedRecord();
     void deleteAndMoveOfAChangedRecord_data();
     void deleteAndMoveOfAChangedRecord();
+    void questionDefaultsToReload_data();
     void questionDefaultsToReload();
+    void reloadTakesInTheStoredRecord_data();
+    void reloadTakesInTheStoredRecord();
+    void aSaveAfterReloadIsCheckedAgain();
+    void escapeOnTheQuestionWritesNothing();
 };
 
 namespace {
@@ -67,13 +74,14 @@ void ChangeRecord3(const QString& keys, Elsewhere how)
 
 struct Fixture {
     QTemporaryDir dir;
+    QString list;
     QString keys;
     std::unique_ptr<MainWindow> window;
 
     Fixture()
     {
         SetProgramFolder(dir.path());
-        const QString list = WriteBytes(dir.filePath(QStringLiteral("keyhoard.ini")), kList);
+        list = WriteBytes(dir.filePath(QStringLiteral("keyhoard.ini")), kList);
         keys = WriteBytes(dir.filePath(QStringLiteral("keylist.txt")), Records());
         window = std::make_unique<MainWindow>(QStringList{list});
         window->show();
@@ -88,6 +96,28 @@ struct Fixture {
         return false;
     }
 };
+
+// Another window on the same list changes record 3 and saves it.
+void OtherWindowEdits(const Fixture& f, const std::function<void(KeyRecord&)>& change)
+{
+    KeyList other;
+    other.Open(ToPath(f.list));
+    other.Load(0);
+    KeyRecord record = other.Record(3).value();
+    change(record);
+    other.Replace(3, record);
+}
+
+// The line of record 3 in the key file.
+QByteArray Line3(const Fixture& f)
+{
+    for (const QByteArray& line : ReadBytes(f.keys).split('\n'))
+        if (line.startsWith("3;"))
+            return line + "\n";
+    return {};
+}
+
+const QString kStaleText = QStringLiteral("Der Eintrag wurde inzwischen an anderer Stelle geändert.");
 
 // Answers the stale question with `button` and notes what it said.
 void AnswerStale(const QString& button, QString* said)
@@ -214,20 +244,169 @@ void StaleEditTest::deleteAndMoveOfAChangedRecord()
     QVERIFY(!f.shows(QStringLiteral("Hersteller 3")));
 }
 
+void StaleEditTest::questionDefaultsToReload_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("Enter") << int(Qt::Key_Return) << int(StaleChoice::Reload);
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << int(StaleChoice::Cancel);
+}
+
 void StaleEditTest::questionDefaultsToReload()
 {
+    QFETCH(int, key);
+    QFETCH(int, expected);
     Fixture f;
     QString defaultButton;
     QString escapeButton;
     WhenModalOf<QMessageBox>([&](QMessageBox* box) {
         defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
         escapeButton = box->escapeButton() ? box->escapeButton()->text() : QString();
-        QTest::keyClick(box, Qt::Key_Return);
+        QTest::keyClick(box, Qt::Key(key));
     });
     const StaleChoice choice = AskAboutStale(f.window.get(), RecordChangedElsewhere({3}, {}));
     QCOMPARE(defaultButton, kReloadCaption);
-    QCOMPARE(escapeButton, kReloadCaption);
-    QCOMPARE(choice, StaleChoice::Reload);
+    QCOMPARE(escapeButton, kStaleCancelCaption);
+    QCOMPARE(int(choice), expected);
+}
+
+void StaleEditTest::reloadTakesInTheStoredRecord_data()
+{
+    QTest::addColumn<QString>("theirKey");   // empty: left as it was
+    QTest::addColumn<int>("theirGroup");     // 0: left as it was
+    QTest::addColumn<QString>("typedKey");   // empty: left as it was
+    QTest::addColumn<QString>("typedRemark");
+    QTest::addColumn<QString>("details");    // the question's lines below its sentence
+    QTest::addColumn<QString>("shownKey");   // the dialog after "Neu laden"
+    QTest::addColumn<int>("shownGroup");
+    QTest::addColumn<QString>("keyMark");    // the key field's note, empty when unmarked
+    QTest::addColumn<QByteArray>("saved");   // record 3's line after the next save
+
+    const auto t = [](const char* text) { return QString::fromUtf8(text); };
+    QTest::newRow("their key, my remark")
+        << t("XYZ") << 0 << QString() << t("mein")
+        << t("Schlüssel: hier KEY3 – dort XYZ\nBemerkung: hier mein – dort (leer)") << t("XYZ") << 1 << QString()
+        << QByteArray("3;1;Hersteller 3;Programm;XYZ;mein;\r\n");
+    QTest::newRow("both the key, otherwise")
+        << t("XYZ") << 0 << t("ABC") << QString() << t("Schlüssel: hier ABC – dort XYZ") << t("ABC") << 1
+        << t("gespeichert: XYZ") << QByteArray("3;1;Hersteller 3;Programm;ABC;;\r\n");
+    QTest::newRow("both the key, alike")
+        << t("XYZ") << 0 << t("XYZ") << QString() << QString() << t("XYZ") << 1 << QString()
+        << QByteArray("3;1;Hersteller 3;Programm;XYZ;;\r\n");
+    QTest::newRow("their group, my key")
+        << QString() << 2 << t("ABC") << QString() << t("Schlüssel: hier ABC – dort KEY3\nGruppe: hier Eins – dort Zwei")
+        << t("ABC") << 2 << QString() << QByteArray("3;2;Hersteller 3;Programm;ABC;;\r\n");
+}
+
+void StaleEditTest::reloadTakesInTheStoredRecord()
+{
+    QFETCH(QString, theirKey);
+    QFETCH(int, theirGroup);
+    QFETCH(QString, typedKey);
+    QFETCH(QString, typedRemark);
+    QFETCH(QString, details);
+    QFETCH(QString, shownKey);
+    QFETCH(int, shownGroup);
+    QFETCH(QString, keyMark);
+    QFETCH(QByteArray, saved);
+    Fixture f;
+    QString said;
+    bool askedAgain = false;
+    bool stayed = true;
+    WhenModalOf<EntryDialog>([&](EntryDialog* dialog) {
+        if (!typedKey.isEmpty())
+            dialog->keyEdit->setText(typedKey);
+        dialog->remarkEdit->setText(typedRemark);
+        OtherWindowEdits(f, [&](KeyRecord& r) {
+            if (!theirKey.isEmpty())
+                r.Key = ToCp1252(theirKey);
+            if (theirGroup != 0)
+                r.Group = theirGroup;
+        });
+        AnswerStale(kReloadCaption, &said);
+        QTest::mouseClick(dialog->saveButton, Qt::LeftButton);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->keyEdit->text(), shownKey);
+        QCOMPARE(dialog->remarkEdit->text(), typedRemark);
+        QCOMPARE(dialog->manufacturerBox->currentText(), QStringLiteral("Hersteller 3"));
+        QCOMPARE(dialog->groupNumber(), shownGroup);
+        QCOMPARE(dialog->keyEdit->toolTip(), keyMark);
+        QCOMPARE(dialog->keyEdit->styleSheet().isEmpty(), keyMark.isEmpty());
+        QCOMPARE(dialog->storedValuesLabel->isVisibleTo(dialog), !keyMark.isEmpty());
+        if (!keyMark.isEmpty())
+            QCOMPARE(dialog->storedValuesLabel->text(), QStringLiteral("Schlüssel ") + keyMark);
+        // The mark keeps the field in its designed place.
+        QCOMPARE(dialog->keyEdit->geometry(), QRect(60, 49, 250, 21));
+        // Nothing changed since "Neu laden": the save goes through unasked.
+        WhenModalOf<QMessageBox>([&](QMessageBox* box) {
+            askedAgain = true;
+            PressMessageBoxButton(box, kStaleCancelCaption);
+        });
+        QTest::mouseClick(dialog->saveButton, Qt::LeftButton);
+        stayed = dialog->isVisible();
+    });
+    f.window->editRecord();
+    StopWaitingForModal();
+    QCOMPARE(said, details.isEmpty() ? kStaleText : kStaleText + QStringLiteral("\n\n") + details);
+    QVERIFY(!askedAgain);
+    QVERIFY(!stayed);
+    QCOMPARE(Line3(f), saved);
+}
+
+// Another change after "Neu laden" is asked about again, and "Neu laden"
+// then marks a field both sides changed with the value stored.
+void StaleEditTest::aSaveAfterReloadIsCheckedAgain()
+{
+    Fixture f;
+    QString said;
+    QString saidAgain;
+    WhenModalOf<EntryDialog>([&](EntryDialog* dialog) {
+        dialog->remarkEdit->setText(QStringLiteral("mein"));
+        OtherWindowEdits(f, [](KeyRecord& r) { r.Key = "XYZ"; });
+        AnswerStale(kReloadCaption, &said);
+        QTest::mouseClick(dialog->saveButton, Qt::LeftButton);
+        QCOMPARE(dialog->keyEdit->text(), QStringLiteral("XYZ"));
+        OtherWindowEdits(f, [](KeyRecord& r) { r.Remark = "wieder"; });
+        AnswerStale(kReloadCaption, &saidAgain);
+        QTest::mouseClick(dialog->saveButton, Qt::LeftButton);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(Line3(f), QByteArray("3;1;Hersteller 3;Programm;XYZ;wieder;\r\n"));
+        QCOMPARE(dialog->remarkEdit->text(), QStringLiteral("mein"));
+        QCOMPARE(dialog->remarkEdit->toolTip(), QStringLiteral("gespeichert: wieder"));
+        QCOMPARE(dialog->storedValuesLabel->text(), QStringLiteral("Bemerkung gespeichert: wieder"));
+        QVERIFY(dialog->keyEdit->toolTip().isEmpty());
+        QTest::mouseClick(dialog->saveButton, Qt::LeftButton);
+        QVERIFY(!dialog->isVisible());
+    });
+    f.window->editRecord();
+    QCOMPARE(saidAgain, kStaleText + QStringLiteral("\n\nBemerkung: hier mein – dort wieder"));
+    QCOMPARE(Line3(f), QByteArray("3;1;Hersteller 3;Programm;XYZ;mein;\r\n"));
+}
+
+// Escape on the question is "Abbrechen": nothing written, nothing taken in,
+// and a later save is still checked.
+void StaleEditTest::escapeOnTheQuestionWritesNothing()
+{
+    Fixture f;
+    QString said;
+    WhenModalOf<EntryDialog>([&](EntryDialog* dialog) {
+        dialog->remarkEdit->setText(QStringLiteral("mein"));
+        OtherWindowEdits(f, [](KeyRecord& r) { r.Key = "XYZ"; });
+        const QByteArray theirs = ReadBytes(f.keys);
+        WhenModalOf<QMessageBox>([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); });
+        QTest::mouseClick(dialog->saveButton, Qt::LeftButton);
+        QVERIFY(ModalSeen());
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(ReadBytes(f.keys), theirs);
+        QCOMPARE(dialog->keyEdit->text(), QStringLiteral("KEY3"));
+        QCOMPARE(dialog->remarkEdit->text(), QStringLiteral("mein"));
+        AnswerStale(kWriteAnywayCaption, &said);
+        QTest::mouseClick(dialog->saveButton, Qt::LeftButton);
+        QVERIFY(!dialog->isVisible());
+    });
+    f.window->editRecord();
+    QVERIFY(said.startsWith(kStaleText));
+    QCOMPARE(Line3(f), QByteArray("3;1;Hersteller 3;Programm;KEY3;mein;\r\n"));
 }
 
 QTEST_MAIN(StaleEditTest)

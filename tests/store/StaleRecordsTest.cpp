@@ -9,6 +9,7 @@
 #include "TestFiles.h"
 #include "store/KeyFile.h"
 #include "store/KeyList.h"
+#include "store/StaleMerge.h"
 #include "store/StaleRecords.h"
 
 using namespace testfiles;
@@ -227,6 +228,72 @@ TEST_F(Stale, SortedFilesAndIdsOnSeveralLines)
     EXPECT_EQ(Refused([&] { list.Delete({4, 7, 9}); }).Changed, Ids{4});
     list.Move({7, 9}, 2);
     EXPECT_EQ(ReadBytes(Keys()), kHeader + "9;2;Z;P;K9;;\r\n4;1;A;P;K4;;\r\n7;2;M;P;K7;;\r\n");
+}
+
+// "Neu laden" makes the record as stored now the one a later edit is checked
+// against: that edit goes through, a further change by another writer is
+// refused again, and the tab shown makes no difference.
+TEST_F(Stale, ARecordTakenToEditIsWhatTheNextChangeIsCheckedAgainst)
+{
+    for (int filter : {0, 1}) {
+        SCOPED_TRACE(filter);
+        WriteBytes(Keys(), kHeader + kRecords);
+        list.Load(filter);
+        Other().Replace(2, KeyRecord{1, "Adobe", "Reader", "XYZ", "dort"});
+        Refused([&] { list.Replace(2, KeyRecord{2, "Adobe", "Reader", "BBB", "hier"}); });
+        const std::optional<KeyRecord> stored = list.RecordToEdit(2);
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->Key, "XYZ");
+        EXPECT_EQ(stored->Group, 1);
+        list.Replace(2, KeyRecord{1, "Adobe", "Reader", "XYZ", "hier"});
+        EXPECT_EQ(LineOf(ReadBytes(Keys()), 2), "2;1;Adobe;Reader;XYZ;hier;\r\n");
+        list.RecordToEdit(2);
+        Other().Replace(2, KeyRecord{1, "Adobe", "Reader", "XYZ", "wieder"});
+        EXPECT_EQ(Refused([&] { list.Replace(2, KeyRecord{1, "Adobe", "Reader", "ABC", "hier"}); }).Changed, Ids{2});
+        EXPECT_EQ(LineOf(ReadBytes(Keys()), 2), "2;1;Adobe;Reader;XYZ;wieder;\r\n");
+    }
+}
+
+TEST_F(Stale, ARecordTakenToEditThatIsGoneStaysGone)
+{
+    Other().Delete({2});
+    EXPECT_FALSE(list.RecordToEdit(2));
+    EXPECT_EQ(Refused([&] { list.Replace(2, KeyRecord{2, "Adobe", "Reader", "BBB", ""}); }).Gone, Ids{2});
+}
+
+// Taking in the stored record: the fields the user left take the stored
+// value, his own changes stay, and a field both changed otherwise is a clash.
+TEST(StaleMergeTest, UserChangesStayOnTheStoredRecord)
+{
+    const KeyRecord base{1, "Hersteller", "Programm", "KEY", ""};
+    struct Case {
+        const char* name;
+        KeyRecord entered;
+        KeyRecord stored;
+        KeyRecord merged;
+        std::vector<RecordField> clashes;
+    };
+    const Case cases[] = {
+        {"other key, own remark", {1, "Hersteller", "Programm", "KEY", "mein"},
+         {1, "Hersteller", "Programm", "XYZ", ""}, {1, "Hersteller", "Programm", "XYZ", "mein"}, {}},
+        {"both the key, otherwise", {1, "Hersteller", "Programm", "ABC", ""},
+         {1, "Hersteller", "Programm", "XYZ", ""}, {1, "Hersteller", "Programm", "ABC", ""}, {RecordField::Key}},
+        {"both the key, alike", {1, "Hersteller", "Programm", "XYZ", ""},
+         {1, "Hersteller", "Programm", "XYZ", ""}, {1, "Hersteller", "Programm", "XYZ", ""}, {}},
+        {"other group and program, own manufacturer and group", {2, "Neu", "Programm", "KEY", ""},
+         {3, "Hersteller", "Anders", "KEY", ""}, {2, "Neu", "Anders", "KEY", ""}, {RecordField::Group}},
+        {"nothing changed here", base, {0, "", "", "", "dort"}, {0, "", "", "", "dort"}, {}},
+        {"everything changed on both sides", {2, "a", "b", "c", "d"}, {3, "e", "f", "g", "h"}, {2, "a", "b", "c", "d"},
+         {RecordField::Manufacturer, RecordField::Program, RecordField::Key, RecordField::Remark, RecordField::Group}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const StaleMerge merge = MergeStale(base, c.entered, c.stored);
+        EXPECT_EQ(RecordLine(7, merge.Record), RecordLine(7, c.merged));
+        EXPECT_EQ(merge.Clashes, c.clashes);
+    }
+    EXPECT_EQ(DifferingFields(base, KeyRecord{2, "Hersteller", "P", "KEY", ""}),
+              (std::vector<RecordField>{RecordField::Program, RecordField::Group}));
 }
 
 } // namespace
