@@ -102,6 +102,25 @@ FAULTS = [
      "test_csv_import", "test_csv_import"),
     ("a new list whose list file cannot be written leaves the key file replaced", "store/NewList.cpp",
      "            TakeBack(state, replaced);", "            (void)state;", "test_keyfile_update", "test_keyfile_update"),
+    # "Neu laden" in the entry dialog after another writer's change.
+    ("Neu laden keeps the old values", "windows/EntryDialogStale.cpp",
+     "    fillFields(merge.Record);\n", "    fillFields(typed);\n", "gui_stale_edit", "gui_stale_edit"),
+    ("a save after Neu laden is not checked again", "store/KeyList.cpp",
+     "    NoteShownLines({id});\n    ReplaceRecord(", "    RecordToEdit(id);\n    ReplaceRecord(",
+     "gui_stale_edit", "gui_stale_edit"),
+    ("the record Neu laden took in is not what the next save is checked against", "store/BulkChange.cpp",
+     "    if (found)\n        seen.Set(id, hash);", "    if (found)\n        seen.Forget({id});",
+     "gui_stale_edit", "gui_stale_edit"),
+    ("Esc on the stale question writes", "windows/StaleQuestion.cpp",
+     "    if (answer == 0)\n", "    if (answer == 0 || answer == 2)\n", "gui_stale_edit", "gui_stale_edit"),
+    ("the stale question does not name the differing fields", "windows/EntryDialogStale.cpp",
+     "const QString details = stored ? fieldLines(record, *stored) : QString();", "const QString details;",
+     "gui_stale_edit", "gui_stale_edit"),
+    ("a field both sides changed is not marked after Neu laden", "windows/EntryDialogStale.cpp",
+     "const bool clash = std::find(", "const bool clash = false && std::find(", "gui_stale_edit", "gui_stale_edit"),
+    ("Neu laden drops the user's change of a field the other writer changed too", "store/StaleMerge.cpp",
+     "        if (SameField(base, entered, field))\n", "        if (SameField(base, entered, field) || !SameField(base, stored, field))\n",
+     "test_stale_records", "test_stale_records"),
 ]
 
 
