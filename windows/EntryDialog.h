@@ -77,7 +77,7 @@ public:
     static constexpr const char* kAddedAgainNote =
         "Er wurde dort gelöscht. „Trotzdem speichern“ fügt ihn als neuen Eintrag hinzu.";
 
-    // Marks the fields that both sides changed, each with its stored value.
+    // Begins the note on a field both sides changed, before its stored value.
     static constexpr const char* kStoredPrefix = "gespeichert: ";
 
 signals:
