@@ -127,7 +127,7 @@ FAULTS = [
     ("the merge dialog marks no field that differs", "windows/MergeDialog.cpp",
      "            MarkDifferent(listCell);\n            MarkDifferent(copyCell);", "", "gui_merge_dialog", "gui_merge_dialog"),
     ("the merge dialog's choice column is as narrow as its caption", "windows/MergeDialog.cpp",
-     "    table->setColumnWidth(choiceColumn, std::max(table->columnWidth(choiceColumn), choiceWidth));\n", "",
+     "    table->setColumnWidth(choiceColumn, std::max(table->columnWidth(choiceColumn), cell));\n", "",
      "gui_merge_dialog", "gui_merge_dialog"),
     ("a copy the merge kept is offered again in the bar", "windows/MainWindowFollow.cpp",
      "            if (report.NotRecords > 0)\n                conflictBar_->putOffCopy(copy.Path);", "",

@@ -96,7 +96,9 @@ void SizeColumns(QTableWidget* table, int firstField, int choiceColumn, int choi
     table->resizeColumnsToContents();
     for (int column = firstField; column < table->columnCount(); ++column)
         table->setColumnWidth(column, std::min(table->columnWidth(column), widest));
-    table->setColumnWidth(choiceColumn, std::max(table->columnWidth(choiceColumn), choiceWidth));
+    // The grid line takes a pixel of the cell.
+    const int cell = choiceWidth + (table->showGrid() ? 1 : 0);
+    table->setColumnWidth(choiceColumn, std::max(table->columnWidth(choiceColumn), cell));
     table->horizontalHeader()->setSectionResizeMode(choiceColumn, QHeaderView::Fixed);
 }
 
@@ -204,8 +206,27 @@ void MergeDialog::addDiffering(QVBoxLayout* layout)
                                  static_cast<int>(2 * plan_.Differing.size()));
     for (size_t i = 0; i < plan_.Differing.size(); ++i)
         fillDiffering(static_cast<int>(i));
+    // The fields that differ anywhere stand first, so that the differences show at the opening width.
+    QHeaderView* header = differingTable->horizontalHeader();
+    std::vector<int> differing;
+    for (int column = GroupColumn; column < differingTable->columnCount(); ++column) {
+        const auto differs = [&](const DifferingRecord& record) {
+            const int field = column - GroupColumn;
+            return FieldsOf(record.InList).at(field) != FieldsOf(record.InCopy).at(field);
+        };
+        if (std::any_of(plan_.Differing.begin(), plan_.Differing.end(), differs)) {
+            header->moveSection(header->visualIndex(column), GroupColumn + static_cast<int>(differing.size()));
+            differing.push_back(column);
+        }
+    }
     const int choiceWidth = differingChoices_.front()->parentWidget()->sizeHint().width();
-    SizeColumns(differingTable, GroupColumn, ChoiceColumn, choiceWidth, 24 * fontMetrics().averageCharWidth());
+    const int widest = 20 * fontMetrics().averageCharWidth();
+    SizeColumns(differingTable, GroupColumn, ChoiceColumn, choiceWidth, widest);
+    // A field that differs gets more room: a key that differs in its last block shows it.
+    for (const int column : differing) {
+        differingTable->resizeColumnToContents(column);
+        differingTable->setColumnWidth(column, std::min(differingTable->columnWidth(column), 3 * widest));
+    }
     caption->setBuddy(differingTable);
     layout->addWidget(differingTable, 2);
 }

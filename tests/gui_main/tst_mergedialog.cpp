@@ -63,6 +63,8 @@ void MergeDialogTest::decisionShowsAtOpeningAndNothingIsCut()
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
 
     // The designed room: a 1280x720 screen, and whatever screen the dialog is on.
+    QCOMPARE(dialog.logicalDpiY(), 144);
+    QCOMPARE(dialog.screen()->size(), QSize(1280, 720));
     const QSize outer = dialog.frameGeometry().size();
     QVERIFY2(outer.width() <= 1280 && outer.height() <= 720, qPrintable(QStringLiteral("%1x%2").arg(outer.width()).arg(outer.height())));
     QVERIFY(dialog.screen()->availableGeometry().contains(dialog.frameGeometry()));
@@ -86,9 +88,12 @@ void MergeDialogTest::decisionShowsAtOpeningAndNothingIsCut()
                                 .arg(choice->currentText()).arg(choice->width()).arg(choice->sizeHint().width())));
     }
     for (const int column : {int(MergeDialog::NumberColumn), int(MergeDialog::VersionColumn), int(MergeDialog::GroupColumn)})
-        QVERIFY2(table->columnWidth(column) >= table->sizeHintForColumn(column),
+        QVERIFY2(table->columnWidth(column) >= static_cast<QAbstractItemView*>(table)->sizeHintForColumn(column),
                  qPrintable(table->horizontalHeaderItem(column)->text()));
     QCOMPARE(table->horizontalScrollBar()->value(), 0);
+    // So does the field that tells the two versions of the first record apart.
+    for (const int row : {0, 1})
+        QVERIFY(seen.contains(table->visualRect(table->model()->index(row, MergeDialog::FirstFieldColumn + 2))));
 
     const QString shots = qEnvironmentVariable("KEYHOARDS_SHOTS");
     if (!shots.isEmpty())
