@@ -1,13 +1,12 @@
 #include "CommandLine.h"
 
 #include <QDir>
-#include <cerrno>
 #include <cstring>
 
 #include "store/ConflictMerge.h"
 #include "store/Errors.h"
-#include "store/FileIO.h"
 #include "store/KeyList.h"
+#include "store/ListFileCheck.h"
 #include "windowkit/Cp1252.h"
 
 namespace {
@@ -58,31 +57,46 @@ std::string utf8(const std::string& cp1252)
     return FromCp1252(cp1252).toUtf8().toStdString();
 }
 
+// An error for the terminal: its words decoded, its file names as the file system spells them.
+void tell(std::FILE* out, std::FILE* err, const AppError& error)
+{
+    std::fflush(out);
+    std::fprintf(err, "keyhoards: %s\n", ErrorText(error).toUtf8().constData());
+    std::fflush(err);
+}
+
 // Merges every copy beside the list, oldest first; stops at the first error.
+// A copy that is refused is named and left alone, the others are merged, and
+// the run then ends with 1.
 int mergeConflicts(const std::string& listFile, std::FILE* out, std::FILE* err)
 {
+    bool refused = false;
     try {
-        if (!khio::FileExists(listFile))
-            throw FileError::FromErrno(khio::FolderExists(listFile) ? EISDIR : ENOENT, listFile);
+        RequireListFile(listFile);
         KeyList list;
         list.Open(listFile);
         const std::vector<ConflictCopy> copies = list.ConflictCopies();
         if (copies.empty())
             std::fputs("Keine Konfliktkopie gefunden.\n", out);
         for (const ConflictCopy& copy : copies) {
-            const MergeReport report = list.Merge(copy, MergeChoices());
+            MergeReport report;
+            try {
+                report = list.Merge(copy, MergeChoices());
+            } catch (const RefusedCopyError& e) {
+                tell(out, err, e);
+                refused = true;
+                continue;
+            }
             // The file name as its bytes are, which is what the terminal shows for it.
             std::fprintf(out, "%s (%s, %s): %s\n", ConflictFileName(copy).c_str(), SyncEngineName(copy.Engine),
                          ConflictTimeText(copy).c_str(), utf8(MergeReportText(copy, report)).c_str());
             std::fflush(out);
         }
     } catch (const AppError& e) {
-        std::fflush(out);
-        std::fprintf(err, "keyhoards: %s\n", utf8(e.text()).c_str());
-        std::fflush(err);
+        tell(out, err, e);
         return 1;
     }
-    return std::fflush(out) == 0 ? 0 : 1;
+    return std::fflush(out) == 0 && !refused ? 0 : 1;
 }
 
 } // namespace

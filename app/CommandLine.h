@@ -21,6 +21,8 @@ std::string KeyhoardsVersion();
 // ("--merge-conflicts [--] LISTFILE", the option first), runs it without any
 // window or display and gives the exit code: one line per merged copy on out
 // and 0; "Keine Konfliktkopie gefunden." and 0 when there is none; the German
-// error text on err and 1 when a merge fails; a malformed line is refused
-// with 2. Nothing when the line asks for something else.
+// error text on err and 1 when LISTFILE is missing or no list file (a folder,
+// binary bytes), when a merge fails, or when a copy holds nothing to merge
+// (it is named and left alone, the others are merged); a malformed line is
+// refused with 2. Nothing when the line asks for something else.
 std::optional<int> MergeConflictsIfAsked(int argc, const char* const argv[], std::FILE* out, std::FILE* err);

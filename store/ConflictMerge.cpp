@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
 #include <unordered_set>
@@ -16,6 +17,7 @@
 #include "store/FileLock.h"
 #include "store/KeyFile.h"
 #include "store/KeyIds.h"
+#include "store/ListFileCheck.h"
 #include "store/ListFileMerge.h"
 #include "store/ListSettings.h"
 #include "store/TempFiles.h"
@@ -46,16 +48,67 @@ Line LineOf(std::string_view text, char sep)
     return l;
 }
 
-// Calls f(line) for each line after the header, without keeping them: the
-// copy is as large as the list.
-template <class F>
-void ForEachRecordLine(std::string_view text, char sep, F&& f)
+// The fields of a record: id, group, manufacturer, program, key, remark.
+constexpr size_t kRecordFields = 6;
+
+// A line of a copy as a merge takes it: a record only with a whole-number id
+// and group and the key file's fields (the last one may end in a separator,
+// as every writer leaves it). Any other line is never merged: its fields
+// would turn into a record nobody wrote, or stop the table at a group that is
+// no number.
+Line CopyLineOf(std::string_view text, char sep)
 {
-    bool header = true;
-    khio::ForEachLine(text, [&](std::string_view line) {
-        if (!std::exchange(header, false))
-            f(LineOf(line, sep));
+    Line l = LineOf(text, sep);
+    if (!l.IsRecord())
+        return l;
+    const size_t seps = static_cast<size_t>(std::count(text.begin(), text.end(), sep));
+    const bool fields = seps == kRecordFields - 1 || (seps == kRecordFields && text.back() == sep);
+    const std::string_view rest = l.Rest();
+    if (!fields || !TryStrToInt(rest.substr(0, rest.find(sep))))
+        l.idEnd = Line::kNoId;
+    return l;
+}
+
+// Whether the copy's first line is the key file's caption line ("id;Gruppe;...")
+// rather than a line of its own.
+bool IsCaption(std::string_view first, std::string_view listHeader, char sep)
+{
+    return first == listHeader
+           || (first.size() > 2 && (first[0] == 'i' || first[0] == 'I') && (first[1] == 'd' || first[1] == 'D')
+               && first[2] == sep);
+}
+
+// Calls f(line) for each line of the copy but its caption, without keeping
+// them: the copy is as large as the list. True when the copy had a caption.
+template <class F>
+bool ForEachCopyLine(std::string_view text, char sep, std::string_view listHeader, F&& f)
+{
+    bool first = true;
+    bool caption = false;
+    khio::ForEachLine(text, [&](std::string_view text) {
+        const Line line = CopyLineOf(text, sep);
+        if (std::exchange(first, false) && !line.IsRecord() && IsCaption(text, listHeader, sep)) {
+            caption = true;
+            return;
+        }
+        f(line);
     });
+    return caption;
+}
+
+// A copy without any record is no key file copy (binary bytes, another file
+// under that name), unless it is a key file whose records were all deleted.
+bool Refused(size_t records, bool caption, size_t notRecords)
+{
+    return records == 0 && (!caption || notRecords > 0);
+}
+
+RefusedCopyError RefusalOf(const ConflictCopy& copy)
+{
+    return RefusedCopyError(
+        copy.OfListFile
+            ? AppError::Naming({"Die Konfliktkopie ", copy.Path, " ist keine Listendatei und bleibt, wie sie ist."})
+            : AppError::Naming({"Die Konfliktkopie ", copy.Path, " enth\xE4lt keinen Eintrag und bleibt, wie sie ist."}));
 }
 
 // The list's key file read for merging: lines in order, looked up by id and by content.
@@ -113,10 +166,16 @@ struct KeyText {
                 return true;
         return false;
     }
+    // Whether a line of the list says exactly `text`; the lines are hashed at
+    // the first question, as a copy of bytes may ask for each of its lines.
     bool HasLine(std::string_view text) const
     {
-        return std::any_of(lines.begin(), lines.end(), [&](const Line& l) { return l.text == text; });
+        if (allLines.empty())
+            for (const Line& l : lines)
+                allLines.insert(l.text);
+        return allLines.count(text) != 0;
     }
+    mutable std::unordered_set<std::string_view> allLines;
 };
 
 enum class Kind { Same, OnlyInCopy, Differing, Other };
@@ -137,7 +196,7 @@ MergePlan PlanKeyFile(std::string_view listText, std::string_view copyText, char
     const KeyText list(listText, sep);
     MergePlan plan;
     std::vector<int32_t> copyIds;
-    ForEachRecordLine(copyText, sep, [&](const Line& line) {
+    const bool caption = ForEachCopyLine(copyText, sep, list.header, [&](const Line& line) {
         if (line.IsRecord())
             copyIds.push_back(line.id);
         switch (KindOf(list, line)) {
@@ -152,9 +211,11 @@ MergePlan PlanKeyFile(std::string_view listText, std::string_view copyText, char
                 {line.id, RecordAfterId(list.WithId(line.id)->Rest(), sep), RecordAfterId(line.Rest(), sep)});
             break;
         case Kind::Other:
+            ++plan.NotRecords;
             break;
         }
     });
+    plan.Refused = Refused(copyIds.size(), caption, plan.NotRecords);
     std::sort(copyIds.begin(), copyIds.end());
     for (const auto& [id, index] : list.byId)
         if (!std::binary_search(copyIds.begin(), copyIds.end(), id))
@@ -169,12 +230,17 @@ Take ChoiceFor(const MergeChoices& choices, int32_t id)
 }
 
 // The merged key file: the list's lines in their order (a record whose copy
-// was chosen in its place), then what is taken from the copy in the copy's order.
+// was chosen in its place), then the records taken from the copy in the
+// copy's order. `refused` tells that the copy is no key file copy at all.
 std::string MergedKeyFile(std::string_view listText, std::string_view copyText, char sep,
-                          const MergeChoices& choices, int32_t& highest, MergeReport& report)
+                          const MergeChoices& choices, int32_t& highest, MergeReport& report, bool& refused)
 {
     const KeyText list(listText, sep);
-    highest = std::max(highest, HighestIdIn(copyText, sep, list.highest));
+    highest = std::max(highest, list.highest);
+    ForEachCopyLine(copyText, sep, list.header, [&](const Line& line) {
+        if (line.IsRecord())
+            highest = std::max(highest, line.id);
+    });
     std::unordered_map<int32_t, std::string_view> replaced;   // id, the copy's line
     std::string tail;
     std::unordered_set<int32_t> idsTaken;
@@ -186,12 +252,13 @@ std::string MergedKeyFile(std::string_view listText, std::string_view copyText, 
         tail += "\r\n";
         ++report.Taken;
     };
-    ForEachRecordLine(copyText, sep, [&](const Line& line) {
+    size_t records = 0;
+    const bool caption = ForEachCopyLine(copyText, sep, list.header, [&](const Line& line) {
+        records += line.IsRecord() ? 1 : 0;
         const Kind kind = KindOf(list, line);
         if (kind == Kind::Other) {
-            // A line without id that the list lacks: kept as it is, nothing dropped.
-            tail.append(line.text);
-            tail += "\r\n";
+            // Not a record the list lacks: it stays in the copy, which then stays too.
+            ++report.NotRecords;
             return;
         }
         if (kind == Kind::Same || !restsTaken.insert(line.Rest()).second)
@@ -223,6 +290,7 @@ std::string MergedKeyFile(std::string_view listText, std::string_view copyText, 
             break;
         }
     });
+    refused = Refused(records, caption, report.NotRecords);
     std::string out;
     out.reserve(listText.size() + tail.size() + 2);
     if (list.hasHeader) {
@@ -263,9 +331,8 @@ std::string InListGroups(std::string_view copyText, char sep, const std::vector<
         return {};
     std::string out;
     out.reserve(copyText.size() + copyText.size() / 64);
-    bool header = true;
     khio::ForEachLine(copyText, [&](std::string_view text) {
-        const Line line = std::exchange(header, false) ? Line{text} : LineOf(text, sep);
+        const Line line = CopyLineOf(text, sep);
         const std::string_view rest = line.IsRecord() ? line.Rest() : std::string_view();
         const size_t groupEnd = std::min(rest.find(sep), rest.size());
         const auto group = line.IsRecord() ? TryStrToInt(rest.substr(0, groupEnd)) : std::nullopt;
@@ -289,17 +356,25 @@ void RemoveCopy(const ConflictCopy& copy)
     khio::detail::SyncFolder(copy.Path);
 }
 
-// Hands the merge's receipt on with the copy it removed, then removes the copy.
-// A copy that added nothing leaves the previous change to take back.
-void HandOverAndRemove(KeyFileChange receipt, const ConflictCopy& copy, std::string copyText, KeyFileChange* change)
+// Hands the merge's receipt on with the copy it removed, then removes the
+// copy, unless it holds lines the merge left in it. A copy that added nothing
+// leaves the previous change to take back.
+void HandOverAndRemove(KeyFileChange receipt, const ConflictCopy& copy, std::string copyText, KeyFileChange* change,
+                       bool keepCopy = false)
 {
     if (receipt.kind != KeyFileChange::Kind::None) {
-        receipt.removedCopy = copy.Path;
-        receipt.removedCopyBytes = std::move(copyText);
+        if (!keepCopy) {
+            struct stat st {};
+            receipt.removedCopy = copy.Path;
+            receipt.removedCopyBytes = std::move(copyText);
+            if (::stat(copy.Path.c_str(), &st) == 0)
+                receipt.removedCopyMode = st.st_mode & 07777;
+        }
         if (change)
             *change = std::move(receipt);
     }
-    RemoveCopy(copy);
+    if (!keepCopy)
+        RemoveCopy(copy);
 }
 
 MergeReport MergeKeyFile(ListState& state, const ConflictCopy& copy, const MergeChoices& choices,
@@ -317,8 +392,11 @@ MergeReport MergeKeyFile(ListState& state, const ConflictCopy& copy, const Merge
         const std::string regrouped = copyGroups.empty()
             ? std::string()
             : InListGroups(copyText, state.Separator, copyGroups, ReadGroupNames(state.ListFileName));
+        bool refused = false;
         merged = MergedKeyFile(listText, regrouped.empty() ? copyText : regrouped, state.Separator, choices,
-                               highest, report);
+                               highest, report, refused);
+        if (refused)
+            throw RefusalOf(copy);
     }
     KeyFileChange receipt;
     if (merged != listText) {
@@ -328,7 +406,7 @@ MergeReport MergeKeyFile(ListState& state, const ConflictCopy& copy, const Merge
         state.HighestId = highest;
         state.KeyFileStamp = StampOf(state.KeyFileName);
     }
-    HandOverAndRemove(std::move(receipt), copy, std::move(copyText), change);
+    HandOverAndRemove(std::move(receipt), copy, std::move(copyText), change, report.NotRecords > 0);
     return report;
 }
 
@@ -339,6 +417,8 @@ MergeReport MergeListFile(ListState& state, const ConflictCopy& copy, const Merg
     FileLock lock(state.KeyFileName);
     const std::string listText = khio::ReadFile(state.ListFileName);
     std::string copyText = ReadConflictCopy(copy);
+    if (!IsListFileText(copyText))
+        throw RefusalOf(copy);
     MergeReport report;
     const std::string merged = MergedListFile(listText, copyText, choices, report);
     KeyFileChange receipt;
@@ -362,8 +442,11 @@ std::string Count(size_t n, const char* one, const char* many)
 MergePlan PlanMerge(const ListState& state, const ConflictCopy& copy, const std::vector<std::string>& copyGroups)
 {
     std::string copyText = ReadConflictCopy(copy);
-    if (copy.OfListFile)
-        return PlanListFile(khio::ReadFile(state.ListFileName), copyText);
+    if (copy.OfListFile) {
+        MergePlan plan = PlanListFile(khio::ReadFile(state.ListFileName), copyText);
+        plan.Refused = !IsListFileText(copyText);
+        return plan;
+    }
     if (!copyGroups.empty()) {
         std::string regrouped = InListGroups(copyText, state.Separator, copyGroups, ReadGroupNames(state.ListFileName));
         if (!regrouped.empty())
@@ -379,6 +462,19 @@ MergeReport MergeConflictCopy(ListState& state, const ConflictCopy& copy, const 
                            : MergeKeyFile(state, copy, choices, change, copyGroups);
 }
 
+std::optional<RefusedCopyError> MergeRefusal(const ConflictCopy& copy, const MergePlan& plan)
+{
+    if (!plan.Refused)
+        return std::nullopt;
+    return RefusalOf(copy);
+}
+
+std::string NotRecordsText(size_t lines)
+{
+    return lines == 1 ? "1 Zeile der Kopie ist kein Eintrag und bleibt in der Kopie"
+                      : Count(lines, "", "Zeilen der Kopie sind keine Eintr\xE4ge und bleiben in der Kopie");
+}
+
 std::string MergeReportText(const ConflictCopy& copy, const MergeReport& report)
 {
     std::string line;
@@ -386,6 +482,8 @@ std::string MergeReportText(const ConflictCopy& copy, const MergeReport& report)
         line += Count(report.Taken, "Eintrag \xFC" "bernommen", "Eintr\xE4ge \xFC" "bernommen") + ", "
                 + Count(report.NewIds, "neue Nummer vergeben", "neue Nummern vergeben") + ", "
                 + Count(report.KeptTwice, "Eintrag doppelt behalten", "Eintr\xE4ge doppelt behalten");
+        if (report.NotRecords > 0)
+            line += "; " + NotRecordsText(report.NotRecords);
         return line;
     }
     line += Count(report.GroupsAdded, "Gruppe \xFC" "bernommen", "Gruppen \xFC" "bernommen");

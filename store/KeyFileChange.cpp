@@ -79,15 +79,18 @@ void PutBackupBack(const std::string& keyFile, const std::string& backup)
     SyncFolderOf(keyFile);
 }
 
-// Writes a removed conflict copy back as a new file; never over a file that
-// took its name meanwhile.
-void PutCopyBack(const std::string& path, const std::string& bytes)
+// Writes a removed conflict copy back as a new file with its own mode; never
+// over a file that took its name meanwhile.
+void PutCopyBack(const std::string& path, const std::string& bytes, unsigned mode)
 {
     Fd file{::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600)};
     if (file.fd < 0)
         throw FileError::FromErrno(errno, path);
     try {
-        int code = khio::detail::WriteAll(file.fd, bytes);
+        // Past the umask: the sync engine carries the mode to the other machines.
+        int code = ::fchmod(file.fd, static_cast<mode_t>(mode)) == 0 ? 0 : errno;
+        if (code == 0)
+            code = khio::detail::WriteAll(file.fd, bytes);
         if (code == 0 && khio::sys::Fsync(file.fd) != 0)
             code = errno;
         if (code != 0)
@@ -166,7 +169,7 @@ void TakeBack(ListState& state, const KeyFileChange& change)
     // The copy first: while both exist nothing is lost, whereas the previous
     // file without the copy would lack the copy's records.
     if (!change.removedCopy.empty())
-        PutCopyBack(change.removedCopy, change.removedCopyBytes);
+        PutCopyBack(change.removedCopy, change.removedCopyBytes, change.removedCopyMode);
     try {
         switch (change.kind) {
         case KeyFileChange::Kind::Append:

@@ -35,6 +35,7 @@ struct KeyFileChange {
     // held, so that undo puts it back beside the previous file.
     std::string removedCopy;
     std::string removedCopyBytes;
+    unsigned removedCopyMode = 0600;   // its permission bits, which it gets back
 };
 
 // The receipt of an append to keyFile that found it `lengthBefore` bytes long;

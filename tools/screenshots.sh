@@ -4,7 +4,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 build="${1:-build}"
-cmake --build "$build" --target keyhoards_screenshots rowstamp_screenshot gui_csvimport_dialog
+cmake --build "$build" --target keyhoards_screenshots rowstamp_screenshot gui_csvimport_dialog gui_merge_dialog
 # A copy of the sample list, so the windows cannot change the one in the source tree.
 sample="$(mktemp -d)"
 trap 'rm -rf "$sample"' EXIT
@@ -18,3 +18,6 @@ KEYHOARDS_SHOTS="$PWD/docs" QT_QPA_PLATFORM=offscreen "$build/tests/gui_newimpor
 mkdir -p docs/fontdpi144
 QT_QPA_PLATFORM=offscreen QT_FONT_DPI=144 QT_ENABLE_HIGHDPI_SCALING=0 \
   "$build/tests/gui_main/keyhoards_screenshots" "$sample" docs/fontdpi144
+# The merge dialog at that font on a 1280x720 screen, from its window test.
+KEYHOARDS_SHOTS="$PWD/docs" QT_QPA_PLATFORM="offscreen:configfile=$PWD/tests/gui_main/screen-1280x720.json" QT_FONT_DPI=144 QT_ENABLE_HIGHDPI_SCALING=0 \
+  "$build/tests/gui_main/gui_merge_dialog" decisionShowsAtOpeningAndNothingIsCut >/dev/null

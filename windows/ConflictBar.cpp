@@ -73,12 +73,12 @@ void ConflictBar::showCopies(const std::vector<ConflictCopy>& copies)
     show();
 }
 
-void ConflictBar::showMerged(const QString& report)
+void ConflictBar::showMerged(const QString& report, bool undoable)
 {
     shown_.clear();
     text_->setText(report);
     merge_->hide();
-    undo_->show();
+    undo_->setVisible(undoable);
     later_->setText(QStringLiteral("Schließen"));
     later_->show();
     show();
@@ -87,6 +87,11 @@ void ConflictBar::showMerged(const QString& report)
 QString ConflictBar::text() const
 {
     return text_->text();
+}
+
+void ConflictBar::putOffCopy(const std::string& path)
+{
+    putOff_.insert(path);
 }
 
 void ConflictBar::putOff()

@@ -21,8 +21,13 @@ public:
     // Shows the bar for `copies` (oldest first), unless every one of them was
     // put off with "Später"; hides it when there are none.
     void showCopies(const std::vector<ConflictCopy>& copies);
-    // Shows what a merge did (`report`), with "Rückgängig".
-    void showMerged(const QString& report);
+    // Shows what a merge did (`report`), with "Rückgängig" where a merge
+    // changed the list (not where every copy was left alone).
+    void showMerged(const QString& report, bool undoable = true);
+    // Keeps the bar from telling of the copy at `path` again, as "Später"
+    // does: a copy a merge left on disk, with lines that are no records or
+    // with nothing to merge at all.
+    void putOffCopy(const std::string& path);
 
     // The text the bar shows.
     QString text() const;

@@ -57,12 +57,24 @@ void MainWindow::mergeConflictCopies()
     RunCommand(this, [this] {
         // Oldest first, each against the list as the merge before left it.
         QStringList reports;
+        bool merged = false;
         for (const ConflictCopy& copy : list_.ConflictCopies()) {
-            MergeDialog dialog(this, copy, list_.PlanMerge(copy));
+            const MergePlan plan = list_.PlanMerge(copy);
+            // A copy that holds nothing of the list is named, left alone, and not offered again.
+            if (const auto refusal = MergeRefusal(copy, plan)) {
+                reports << ErrorText(*refusal);
+                conflictBar_->putOffCopy(copy.Path);
+                continue;
+            }
+            MergeDialog dialog(this, copy, plan);
             if (dialog.exec() != QDialog::Accepted)
                 break;
             const MergeReport report = list_.Merge(copy, dialog.choices());
+            merged = true;
             reports << FromCp1252(MergeReportText(copy, report));
+            // What stayed in the copy is the user's to look at; its records are in the list.
+            if (report.NotRecords > 0)
+                conflictBar_->putOffCopy(copy.Path);
             // The list has read a merged list file anew already; the window shows it.
             if (copy.OfListFile) {
                 fillMoveMenus();
@@ -73,7 +85,7 @@ void MainWindow::mergeConflictCopies()
         }
         updateUndo();
         if (!reports.isEmpty())
-            conflictBar_->showMerged(reports.join(QLatin1Char('\n')));
+            conflictBar_->showMerged(reports.join(QLatin1Char('\n')), merged);
         else
             showConflictCopies();
     });

@@ -6,21 +6,44 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "windowkit/Cp1252.h"
 #include "windowkit/Messages.h"
 
 namespace {
 
-// A record in one line, as the table shows it.
+// "1 Eintrag", "2 Einträge".
+QString Count(size_t n, const QString& one, const QString& many)
+{
+    return QStringLiteral("%1 %2").arg(n).arg(n == 1 ? one : many);
+}
+
+QString Entries(size_t n)
+{
+    return Count(n, QStringLiteral("Eintrag"), QStringLiteral("Einträge"));
+}
+
+// A record in one line, as the table of records only in the copy shows it.
 QString RecordText(const KeyRecord& record)
 {
     QStringList fields;
     for (const std::string* field : {&record.Manufacturer, &record.Program, &record.Key, &record.Remark})
         fields << FromCp1252(*field);
     return QStringLiteral("Gruppe %1: ").arg(record.Group) + fields.join(QStringLiteral(" | "));
+}
+
+// The group and the four fields of a record, one per column.
+QStringList FieldsOf(const KeyRecord& record)
+{
+    QStringList fields{QString::number(record.Group)};
+    for (const std::string* field : {&record.Manufacturer, &record.Program, &record.Key, &record.Remark})
+        fields << FromCp1252(*field);
+    return fields;
 }
 
 QTableWidget* ChoiceTable(QWidget* owner, const QString& name, const QStringList& captions, int rows)
@@ -32,7 +55,7 @@ QTableWidget* ChoiceTable(QWidget* owner, const QString& name, const QStringList
     table->verticalHeader()->hide();
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionMode(QAbstractItemView::NoSelection);
-    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table->setWordWrap(false);
     table->horizontalHeader()->setStretchLastSection(true);
     return table;
 }
@@ -42,6 +65,41 @@ QTableWidgetItem* Cell(const QString& text)
     auto* item = new QTableWidgetItem(text);
     item->setToolTip(text);
     return item;
+}
+
+// A field that says something else on the other side: bold on a warm ground,
+// so that it stands out without colour too.
+void MarkDifferent(QTableWidgetItem* item)
+{
+    QFont font = item->font();
+    font.setBold(true);
+    item->setFont(font);
+    item->setBackground(QColor(0xFF, 0xE0, 0x8A));
+    item->setForeground(Qt::black);
+    item->setToolTip(item->text() + QStringLiteral(" (anders als auf der anderen Seite)"));
+}
+
+// The choice in a cell, at its own height in the middle of the cell.
+QWidget* Centred(QWidget* control)
+{
+    auto* holder = new QWidget;
+    auto* column = new QVBoxLayout(holder);
+    column->setContentsMargins(2, 0, 2, 0);
+    column->addWidget(control, 0, Qt::AlignVCenter);
+    return holder;
+}
+
+// The columns sized to their contents, every field column at most `widest`
+// wide (its whole text in the tool tip), the choice column as wide as its control.
+void SizeColumns(QTableWidget* table, int firstField, int choiceColumn, int choiceWidth, int widest)
+{
+    table->resizeColumnsToContents();
+    for (int column = firstField; column < table->columnCount(); ++column)
+        table->setColumnWidth(column, std::min(table->columnWidth(column), widest));
+    // The grid line takes a pixel of the cell.
+    const int cell = choiceWidth + (table->showGrid() ? 1 : 0);
+    table->setColumnWidth(choiceColumn, std::max(table->columnWidth(choiceColumn), cell));
+    table->horizontalHeader()->setSectionResizeMode(choiceColumn, QHeaderView::Fixed);
 }
 
 } // namespace
@@ -64,13 +122,18 @@ MergeDialog::MergeDialog(QWidget* owner, const ConflictCopy& copy, const MergePl
                                       FromCp1252(ConflictTimeText(copy))),
                              this);
     intro->setTextFormat(Qt::PlainText);
+    intro->setWordWrap(true);
     layout->addWidget(intro);
 
+    addNotRecords(layout);
     addOnlyInCopy(layout);
     addDiffering(layout);
     if (!copy.OfListFile) {
-        auto* kept = new QLabel(QStringLiteral("Nur in der Liste: %1 Einträge, sie bleiben erhalten.")
-                                    .arg(plan.OnlyInList), this);
+        auto* kept = new QLabel(plan.OnlyInList == 1
+                                    ? QStringLiteral("Nur in der Liste: 1 Eintrag, er bleibt erhalten.")
+                                    : QStringLiteral("Nur in der Liste: %1, sie bleiben erhalten.")
+                                          .arg(Entries(plan.OnlyInList)),
+                                this);
         kept->setObjectName(QStringLiteral("onlyInListLabel"));
         layout->addWidget(kept);
     }
@@ -85,7 +148,17 @@ MergeDialog::MergeDialog(QWidget* owner, const ConflictCopy& copy, const MergePl
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
-    resize(760, 480);
+    resize(openingSize());
+}
+
+void MergeDialog::addNotRecords(QVBoxLayout* layout)
+{
+    if (plan_.NotRecords == 0)
+        return;
+    notRecordsLabel = new QLabel(FromCp1252(NotRecordsText(plan_.NotRecords)) + QLatin1Char('.'), this);
+    notRecordsLabel->setObjectName(QStringLiteral("notRecordsLabel"));
+    notRecordsLabel->setWordWrap(true);
+    layout->addWidget(notRecordsLabel);
 }
 
 void MergeDialog::addOnlyInCopy(QVBoxLayout* layout)
@@ -93,10 +166,12 @@ void MergeDialog::addOnlyInCopy(QVBoxLayout* layout)
     if (plan_.OnlyInCopy.empty() && plan_.GroupsOnlyInCopy.empty())
         return;
     const bool groups = plan_.OnlyInCopy.empty();
-    const int count = static_cast<int>(groups ? plan_.GroupsOnlyInCopy.size() : plan_.OnlyInCopy.size());
+    const size_t count = groups ? plan_.GroupsOnlyInCopy.size() : plan_.OnlyInCopy.size();
     takeOnlyInCopyCheck = new QCheckBox(
-        groups ? QStringLiteral("Nur in der Kopie: %1 Gruppen, werden angefügt").arg(count)
-               : QStringLiteral("Nur in der Kopie: %1 Einträge &übernehmen (belegte Nummern erhalten neue)").arg(count),
+        groups ? QStringLiteral("Nur in der Kopie: %1, %2 angefügt")
+                     .arg(Count(count, QStringLiteral("Gruppe"), QStringLiteral("Gruppen")),
+                          count == 1 ? QStringLiteral("wird") : QStringLiteral("werden"))
+               : QStringLiteral("Nur in der Kopie: %1 &übernehmen (neue Nummer, wo belegt)").arg(Entries(count)),
         this);
     takeOnlyInCopyCheck->setObjectName(QStringLiteral("takeOnlyInCopyCheck"));
     takeOnlyInCopyCheck->setChecked(true);
@@ -104,12 +179,12 @@ void MergeDialog::addOnlyInCopy(QVBoxLayout* layout)
     takeOnlyInCopyCheck->setEnabled(!groups);
     layout->addWidget(takeOnlyInCopyCheck);
     auto* table = ChoiceTable(this, QStringLiteral("onlyInCopyTable"),
-                              {groups ? QStringLiteral("Gruppe") : QStringLiteral("Eintrag")}, count);
-    for (int row = 0; row < count; ++row) {
-        const size_t i = static_cast<size_t>(row);
-        table->setItem(row, 0, Cell(groups ? FromCp1252(plan_.GroupsOnlyInCopy[i])
-                                           : QStringLiteral("%1 – ").arg(plan_.OnlyInCopy[i].Id) +
-                                                 RecordText(plan_.OnlyInCopy[i].Record)));
+                              {groups ? QStringLiteral("Gruppe") : QStringLiteral("Eintrag")}, static_cast<int>(count));
+    for (size_t i = 0; i < count; ++i) {
+        table->setItem(static_cast<int>(i), 0,
+                       Cell(groups ? FromCp1252(plan_.GroupsOnlyInCopy[i])
+                                   : QStringLiteral("%1 – ").arg(plan_.OnlyInCopy[i].Id) +
+                                         RecordText(plan_.OnlyInCopy[i].Record)));
     }
     layout->addWidget(table, 1);
 }
@@ -118,26 +193,71 @@ void MergeDialog::addDiffering(QVBoxLayout* layout)
 {
     if (plan_.Differing.empty())
         return;
-    auto* caption = new QLabel(
-        QStringLiteral("Gleiche Nummer, anderer Inhalt: %1 Einträge").arg(plan_.Differing.size()), this);
+    auto* caption = new QLabel(QStringLiteral("Gleiche Nummer, anderer Inhalt: %1 (Unterschiede hervorgehoben)")
+                                   .arg(Entries(plan_.Differing.size())),
+                               this);
+    caption->setObjectName(QStringLiteral("differingLabel"));
+    caption->setWordWrap(true);
     layout->addWidget(caption);
     differingTable = ChoiceTable(this, QStringLiteral("differingTable"),
-                                 {QStringLiteral("Nr."), QStringLiteral("In der Liste"),
-                                  QStringLiteral("In der Kopie"), QStringLiteral("Behalten")},
-                                 static_cast<int>(plan_.Differing.size()));
-    for (int row = 0; row < differingTable->rowCount(); ++row) {
-        const DifferingRecord& record = plan_.Differing[static_cast<size_t>(row)];
-        differingTable->setItem(row, 0, Cell(QString::number(record.Id)));
-        differingTable->setItem(row, 1, Cell(RecordText(record.InList)));
-        differingTable->setItem(row, 2, Cell(RecordText(record.InCopy)));
-        auto* choice = new QComboBox(differingTable);
-        choice->addItems(TakeCaptions());
-        choice->setCurrentIndex(static_cast<int>(Take::Both));
-        choice->setAccessibleName(QStringLiteral("Behalten für Nr. %1").arg(record.Id));
-        differingTable->setCellWidget(row, 3, choice);
+                                 {QStringLiteral("Nr."), QStringLiteral("Behalten"), QStringLiteral("Fassung"),
+                                  QStringLiteral("Gruppe"), QStringLiteral("Hersteller"), QStringLiteral("Programm"),
+                                  QStringLiteral("Schlüssel"), QStringLiteral("Bemerkung")},
+                                 static_cast<int>(2 * plan_.Differing.size()));
+    for (size_t i = 0; i < plan_.Differing.size(); ++i)
+        fillDiffering(static_cast<int>(i));
+    // The fields that differ anywhere stand first, so that the differences show at the opening width.
+    QHeaderView* header = differingTable->horizontalHeader();
+    std::vector<int> differing;
+    for (int column = GroupColumn; column < differingTable->columnCount(); ++column) {
+        const auto differs = [&](const DifferingRecord& record) {
+            const int field = column - GroupColumn;
+            return FieldsOf(record.InList).at(field) != FieldsOf(record.InCopy).at(field);
+        };
+        if (std::any_of(plan_.Differing.begin(), plan_.Differing.end(), differs)) {
+            header->moveSection(header->visualIndex(column), GroupColumn + static_cast<int>(differing.size()));
+            differing.push_back(column);
+        }
+    }
+    const int choiceWidth = differingChoices_.front()->parentWidget()->sizeHint().width();
+    const int widest = 20 * fontMetrics().averageCharWidth();
+    SizeColumns(differingTable, GroupColumn, ChoiceColumn, choiceWidth, widest);
+    // A field that differs gets more room: a key that differs in its last block shows it.
+    for (const int column : differing) {
+        differingTable->resizeColumnToContents(column);
+        differingTable->setColumnWidth(column, std::min(differingTable->columnWidth(column), 3 * widest));
     }
     caption->setBuddy(differingTable);
     layout->addWidget(differingTable, 2);
+}
+
+void MergeDialog::fillDiffering(int index)
+{
+    const DifferingRecord& record = plan_.Differing[static_cast<size_t>(index)];
+    const int top = 2 * index;
+    differingTable->setSpan(top, NumberColumn, 2, 1);
+    differingTable->setSpan(top, ChoiceColumn, 2, 1);
+    differingTable->setItem(top, NumberColumn, Cell(QString::number(record.Id)));
+    differingTable->setItem(top, VersionColumn, Cell(QStringLiteral("In der Liste")));
+    differingTable->setItem(top + 1, VersionColumn, Cell(QStringLiteral("In der Kopie")));
+    const QStringList inList = FieldsOf(record.InList);
+    const QStringList inCopy = FieldsOf(record.InCopy);
+    for (int field = 0; field < inList.size(); ++field) {
+        QTableWidgetItem* listCell = Cell(inList[field]);
+        QTableWidgetItem* copyCell = Cell(inCopy[field]);
+        if (inList[field] != inCopy[field]) {
+            MarkDifferent(listCell);
+            MarkDifferent(copyCell);
+        }
+        differingTable->setItem(top, GroupColumn + field, listCell);
+        differingTable->setItem(top + 1, GroupColumn + field, copyCell);
+    }
+    auto* choice = new QComboBox;
+    choice->addItems(TakeCaptions());
+    choice->setCurrentIndex(static_cast<int>(Take::Both));
+    choice->setAccessibleName(QStringLiteral("Behalten für Nr. %1").arg(record.Id));
+    differingTable->setCellWidget(top, ChoiceColumn, Centred(choice));
+    differingChoices_.push_back(choice);
 }
 
 void MergeDialog::addSettings(QVBoxLayout* layout)
@@ -147,21 +267,47 @@ void MergeDialog::addSettings(QVBoxLayout* layout)
     auto* caption = new QLabel(QStringLiteral("Einstellungen, die sich unterscheiden:"), this);
     layout->addWidget(caption);
     settingsTable = ChoiceTable(this, QStringLiteral("settingsTable"),
-                                {QStringLiteral("Eintrag"), QStringLiteral("In der Liste"),
-                                 QStringLiteral("In der Kopie"), QStringLiteral("Behalten")},
+                                {QStringLiteral("Eintrag"), QStringLiteral("Behalten"), QStringLiteral("In der Liste"),
+                                 QStringLiteral("In der Kopie")},
                                 static_cast<int>(plan_.Settings.size()));
+    int choiceWidth = 0;
     for (int row = 0; row < settingsTable->rowCount(); ++row) {
         const SettingDifference& setting = plan_.Settings[static_cast<size_t>(row)];
-        settingsTable->setItem(row, 0, Cell(FromCp1252(setting.Section + " / " + setting.Key)));
-        settingsTable->setItem(row, 1, Cell(FromCp1252(setting.InList)));
-        settingsTable->setItem(row, 2, Cell(FromCp1252(setting.InCopy)));
-        auto* choice = new QComboBox(settingsTable);
+        settingsTable->setItem(row, EntryColumn, Cell(FromCp1252(setting.Section + " / " + setting.Key)));
+        settingsTable->setItem(row, InListColumn, Cell(FromCp1252(setting.InList)));
+        settingsTable->setItem(row, InCopyColumn, Cell(FromCp1252(setting.InCopy)));
+        auto* choice = new QComboBox;
         choice->addItems({TakeCaptions().at(0), TakeCaptions().at(1)});
         choice->setAccessibleName(FromCp1252(setting.Key));
-        settingsTable->setCellWidget(row, 3, choice);
+        QWidget* holder = Centred(choice);
+        settingsTable->setCellWidget(row, SettingChoiceColumn, holder);
+        choiceWidth = std::max(choiceWidth, holder->sizeHint().width());
+        settingsTable->setRowHeight(row, std::max(settingsTable->rowHeight(row), holder->sizeHint().height()));
     }
+    SizeColumns(settingsTable, InListColumn, SettingChoiceColumn, choiceWidth, 32 * fontMetrics().averageCharWidth());
     caption->setBuddy(settingsTable);
     layout->addWidget(settingsTable, 1);
+}
+
+QComboBox* MergeDialog::differingChoice(int row) const
+{
+    const size_t index = static_cast<size_t>(row / 2);
+    return row >= 0 && index < differingChoices_.size() ? differingChoices_[index] : nullptr;
+}
+
+QSize MergeDialog::openingSize() const
+{
+    int wide = 0;
+    for (const QTableWidget* table : findChildren<QTableWidget*>())
+        wide = std::max(wide, table->horizontalHeader()->length() + 2 * table->frameWidth()
+                                  + table->verticalScrollBar()->sizeHint().width());
+    const QMargins margins = layout()->contentsMargins();
+    QSize size(std::max({760, wide + margins.left() + margins.right(), sizeHint().width()}),
+               std::max(480, sizeHint().height()));
+    // Room for the window frame, which the screen's area does not leave out.
+    if (const QScreen* shown = screen())
+        size = size.boundedTo(shown->availableGeometry().size() - QSize(16, 48));
+    return size;
 }
 
 MergeChoices MergeDialog::choices() const
@@ -169,12 +315,10 @@ MergeChoices MergeDialog::choices() const
     MergeChoices choices;
     if (takeOnlyInCopyCheck)
         choices.TakeOnlyInCopy = takeOnlyInCopyCheck->isChecked();
-    for (int row = 0; differingTable && row < differingTable->rowCount(); ++row) {
-        const auto* choice = static_cast<QComboBox*>(differingTable->cellWidget(row, 3));
-        choices.Differing[plan_.Differing[static_cast<size_t>(row)].Id] = static_cast<Take>(choice->currentIndex());
-    }
+    for (size_t i = 0; i < differingChoices_.size(); ++i)
+        choices.Differing[plan_.Differing[i].Id] = static_cast<Take>(differingChoices_[i]->currentIndex());
     for (int row = 0; settingsTable && row < settingsTable->rowCount(); ++row) {
-        const auto* choice = static_cast<QComboBox*>(settingsTable->cellWidget(row, 3));
+        const auto* choice = settingsTable->cellWidget(row, SettingChoiceColumn)->findChild<QComboBox*>();
         const SettingDifference& setting = plan_.Settings[static_cast<size_t>(row)];
         if (choice->currentIndex() == 1)
             choices.SettingsFromCopy.insert({setting.Section, setting.Key});

@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -43,6 +44,7 @@ private slots:
     void conflictCopyAtOpenIsMergedWithDefaultsAndTakenBack();
     void conflictCopyAppearingShowsTheBarAndLaterPutsItOff();
     void keyFileCopyRecordsFollowTheirGroupsThroughTheListFileCopy();
+    void copyLinesThatAreNoRecordsStayInTheCopy();
 };
 
 namespace {
@@ -270,11 +272,12 @@ void FollowTest::conflictCopyAtOpenIsMergedWithDefaultsAndTakenBack()
     WhenModalOf<MergeDialog>([&](MergeDialog* dialog) {
         QVERIFY(dialog->takeOnlyInCopyCheck && dialog->takeOnlyInCopyCheck->isChecked());
         QVERIFY(dialog->differingTable);
-        QCOMPARE(dialog->differingTable->rowCount(), 1);
-        QCOMPARE(dialog->differingTable->item(0, 0)->text(), QStringLiteral("1"));
-        QVERIFY(dialog->differingTable->item(0, 2)->text().contains(QStringLiteral("Hersteller 1 dort")));
-        const auto* choice = static_cast<QComboBox*>(dialog->differingTable->cellWidget(0, 3));
-        QCOMPARE(choice->currentText(), QStringLiteral("beide"));
+        // The list's version above the copy's.
+        QCOMPARE(dialog->differingTable->rowCount(), 2);
+        QCOMPARE(dialog->differingTable->item(0, MergeDialog::NumberColumn)->text(), QStringLiteral("1"));
+        QCOMPARE(dialog->differingTable->item(1, MergeDialog::FirstFieldColumn)->text(),
+                 QStringLiteral("Hersteller 1 dort"));
+        QCOMPARE(dialog->differingChoice(0)->currentText(), QStringLiteral("beide"));
         defaults = true;
         QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("mergeButton")), Qt::LeftButton);
     });
@@ -316,6 +319,55 @@ void FollowTest::conflictCopyAppearingShowsTheBarAndLaterPutsItOff()
     WriteBytes(f.dir.filePath(QStringLiteral("keylist (Anna's conflicted copy 2026-12-18).txt")), Records());
     QTRY_VERIFY_WITH_TIMEOUT(bar->isVisible(), kWithinMs);
     QVERIFY2(bar->text().contains(QStringLiteral("Dropbox")), qPrintable(bar->text()));
+}
+
+// A copy with lines that are no records beside one record, and one of bytes
+// only: the dialog names the lines and merges only the record, the copy
+// stays; the bytes are named and left alone without a dialog; neither is
+// offered in the bar again.
+void FollowTest::copyLinesThatAreNoRecordsStayInTheCopy()
+{
+    Fixture f;
+    const QByteArray mixed = kHeader + "kaputte Zeile ohne Nummer\r\nx;y;z\r\n" + Line(kRecords + 1, "Nur dort");
+    const QString mixedCopy =
+        WriteBytes(f.dir.filePath(QStringLiteral("keylist (conflicted copy 2026-12-16 080000).txt")), mixed);
+    QByteArray bytes;
+    for (int i = 0; i < 1842; ++i)
+        bytes += static_cast<char>((i * 7919 + 13) % 256);
+    const QString binaryCopy =
+        WriteBytes(f.dir.filePath(QStringLiteral("keylist.sync-conflict-20261217-144030-IEEEPWP.txt")), bytes);
+    const QByteArray before = ReadBytes(f.keys);
+    MainWindow& w = f.open();
+    QTRY_VERIFY(w.conflictBar()->isVisible());
+
+    int dialogs = 0;
+    WhenModalOf<MergeDialog>([&](MergeDialog* dialog) {
+        ++dialogs;
+        QVERIFY(dialog->notRecordsLabel);
+        QCOMPARE(dialog->notRecordsLabel->text(),
+                 QStringLiteral("2 Zeilen der Kopie sind keine Einträge und bleiben in der Kopie."));
+        QCOMPARE(dialog->findChild<QTableWidget*>(QStringLiteral("onlyInCopyTable"))->rowCount(), 1);
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("mergeButton")), Qt::LeftButton);
+    });
+    QTest::mouseClick(w.conflictBar()->mergeButton(), Qt::LeftButton);
+    QTRY_VERIFY(ModalSeen());
+    QCOMPARE(dialogs, 1);
+
+    QCOMPARE(ReadBytes(f.keys), before + Line(kRecords + 1, "Nur dort"));
+    QCOMPARE(ReadBytes(mixedCopy), mixed);
+    QCOMPARE(ReadBytes(binaryCopy), bytes);
+    const QString said = w.conflictBar()->text();
+    QVERIFY2(said.contains(QStringLiteral("2 Zeilen der Kopie sind keine Einträge und bleiben in der Kopie")) &&
+                 said.contains(QStringLiteral("keylist.sync-conflict-20261217-144030-IEEEPWP.txt enthält keinen Eintrag")),
+             qPrintable(said));
+    QVERIFY(w.conflictBar()->undoButton()->isVisible());
+    QVERIFY(!Shows(w, QStringLiteral("kaputte Zeile ohne Nummer")));
+
+    // The folder changes again: the copies left on disk are not offered anew.
+    WriteBytes(f.dir.filePath(QStringLiteral("unrelated.txt")), "x");
+    QTest::mouseClick(w.conflictBar()->laterButton(), Qt::LeftButton);
+    QTest::qWait(kWithinMs);
+    QVERIFY(!w.conflictBar()->isVisible());
 }
 
 QTEST_MAIN(FollowTest)

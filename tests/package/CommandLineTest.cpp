@@ -263,3 +263,71 @@ TEST(CommandLine, MergeConflictsSaysWhenThereIsNothingOrItFails)
     EXPECT_TRUE(r.err.startsWith(QStringLiteral("keyhoards: Dateizugriff verweigert"))) << r.err.toStdString();
     EXPECT_TRUE(QFile::exists(copy));
 }
+
+// What is no list file is named and refused with 1; an empty or partial list
+// file is merged beside as before.
+TEST(CommandLine, MergeConflictsRefusesWhatIsNoListFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QByteArray bytes;
+    for (int i = 0; i < 600; ++i)
+        bytes += static_cast<char>((i * 7919 + 13) % 256);
+    writeFile(dir.filePath("bytes.ini"), bytes);
+    writeFile(dir.filePath("text.ini"), "Einkaufsliste\nMilch\n");
+    writeFile(dir.filePath("empty.ini"), "");
+    writeFile(dir.filePath("partial.ini"), "[Gruppen]\r\n1=B");
+    QDir(dir.path()).mkdir(QStringLiteral("folder.ini"));
+    struct Case {
+        const char* name;
+        int exitCode;
+        QString out;
+        QString err;
+    };
+    const Case cases[] = {
+        {"folder.ini", 1, QString(), dir.filePath("folder.ini") + QStringLiteral(" ist ein Ordner, keine Listendatei.")},
+        {"bytes.ini", 1, QString(), dir.filePath("bytes.ini") + QStringLiteral(" ist keine Listendatei.")},
+        {"text.ini", 1, QString(), dir.filePath("text.ini") + QStringLiteral(" ist keine Listendatei.")},
+        {"empty.ini", 0, QStringLiteral("Keine Konfliktkopie gefunden.\n"), QString()},
+        {"partial.ini", 0, QStringLiteral("Keine Konfliktkopie gefunden.\n"), QString()},
+    };
+    for (const Case& c : cases) {
+        const Outcome r = run(kKeyhoards, {QStringLiteral("--merge-conflicts"), dir.filePath(QString::fromLatin1(c.name))},
+                              withoutDisplay());
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.name << ": " << r.err.toStdString();
+        EXPECT_EQ(r.out, c.out) << c.name;
+        EXPECT_EQ(r.err, c.err.isEmpty() ? QString() : QStringLiteral("keyhoards: ") + c.err + QLatin1Char('\n')) << c.name;
+    }
+    EXPECT_EQ(readFile(dir.filePath("bytes.ini")), bytes);
+}
+
+// A copy that holds no record is named and left alone, the others are merged,
+// and the run ends with 1; lines of a copy that are no records stay in it.
+TEST(CommandLine, MergeConflictsLeavesWhatIsNoRecordInTheCopy)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray header = "id;Gruppe;Firma;Software;Code;Notiz\r\n";
+    writeFile(dir.filePath("list.ini"), "[Gruppen]\r\n1=B\xFCro\r\n");
+    writeFile(dir.filePath("keylist.txt"), header + "1;1;A;a;K1;;\r\n");
+    QByteArray bytes;
+    for (int i = 0; i < 1842; ++i)
+        bytes += static_cast<char>((i * 7919 + 13) % 256);
+    // The older copy is refused: the newer one is merged all the same.
+    const QString binary = dir.filePath("keylist (conflicted copy 2026-12-16 080000).txt");
+    writeFile(binary, bytes);
+    const QString mixed = dir.filePath("keylist.sync-conflict-20261217-144030-IEEEPWP.txt");
+    const QByteArray mixedBytes = header + "kaputte Zeile ohne Nummer\r\nx;y;z\r\n2;1;B;b;K2;;\r\n";
+    writeFile(mixed, mixedBytes);
+
+    const Outcome r = run(kKeyhoards, {QStringLiteral("--merge-conflicts"), dir.filePath("list.ini")}, withoutDisplay());
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, QStringLiteral("keylist.sync-conflict-20261217-144030-IEEEPWP.txt (Syncthing, 17.12.2026 14:40:30): "
+                                    "1 Eintrag übernommen, 0 neue Nummern vergeben, 0 Einträge doppelt behalten; "
+                                    "2 Zeilen der Kopie sind keine Einträge und bleiben in der Kopie\n"));
+    EXPECT_EQ(r.err, QStringLiteral("keyhoards: Die Konfliktkopie ") + binary +
+                         QStringLiteral(" enthält keinen Eintrag und bleibt, wie sie ist.\n"));
+    EXPECT_EQ(readFile(dir.filePath("keylist.txt")), header + "1;1;A;a;K1;;\r\n2;1;B;b;K2;;\r\n");
+    EXPECT_EQ(readFile(binary), bytes);
+    EXPECT_EQ(readFile(mixed), mixedBytes);
+}

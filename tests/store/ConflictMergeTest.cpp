@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sys/stat.h>
 
 #include "TestFiles.h"
 #include "store/ConflictMerge.h"
 #include "store/Errors.h"
 #include "store/KeyList.h"
+#include "store/ListFileCheck.h"
 
 using namespace testfiles;
 
@@ -137,6 +139,170 @@ TEST_F(ConflictMergeTest, UndoPutsBackTheListAndTheCopy)
     EXPECT_EQ(ReadBytes(dir.File(kCopyName)), "someone else's");
     // Id 2 went out with the merge taken back, so it is not handed out again.
     EXPECT_EQ(Keys(), kHeader + "1;1;A;a;K1;;\r\n3;1;B;b;K2;;\r\n");
+}
+
+// Only lines that are records (a whole-number id and group, six fields, the
+// last one ending in ";" or not) are merged; every other line stays in the
+// copy, which then stays too, and merging it again adds nothing twice.
+TEST_F(ConflictMergeTest, LinesThatAreNoRecordsStayInTheKeptCopy)
+{
+    const std::string keys = kHeader + "1;1;A;a;K1;;\r\n2;1;B;b;K2;;\r\n";
+    struct Case {
+        const char* name;
+        std::string copyLines;      // after the caption
+        size_t notRecords;
+        std::string appended;       // what the merge adds to the key file
+    };
+    const Case cases[] = {
+        {"lines without id beside a record", "kaputte Zeile ohne Nummer\r\nx;y;z\r\n5;1;E;e;K5;;\r\n", 2,
+         "5;1;E;e;K5;;\r\n"},
+        {"wrong group, too few and too many fields",
+         "6;x;F;f;K6;;\r\n7;1;G;g;K7\r\n8;1;H;h;K8;R;mehr\r\n9;1;I;i;K9;R\r\n\r\n", 3, "9;1;I;i;K9;R\r\n"},
+        {"one line and a changed record kept twice", "10;1;J\r\n2;1;B;b;K2-dort;;\r\n", 1,
+         "3;1;B;b;K2-dort;;\r\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string copyText = kHeader + c.copyLines;
+        Prepare(keys, copyText);
+        const MergePlan plan = list.PlanMerge(OnlyCopy());
+        EXPECT_EQ(plan.NotRecords, c.notRecords) << c.name;
+        EXPECT_FALSE(plan.Refused) << c.name;
+        const MergeReport report = list.Merge(OnlyCopy(), {});
+        EXPECT_EQ(Keys(), keys + c.appended) << c.name;
+        EXPECT_EQ(report.NotRecords, c.notRecords) << c.name;
+        EXPECT_NE(MergeReportText(OnlyCopy(), report).find(NotRecordsText(c.notRecords)), std::string::npos) << c.name;
+        EXPECT_EQ(ReadBytes(dir.File(kCopyName)), copyText) << c.name;
+
+        // The kept copy again: its records are in the list now, under their id or a new one.
+        const MergePlan again = list.PlanMerge(OnlyCopy());
+        EXPECT_TRUE(again.OnlyInCopy.empty() && again.Differing.empty()) << c.name;
+        EXPECT_EQ(list.Merge(OnlyCopy(), {}).Taken, 0u) << c.name;
+        EXPECT_EQ(Keys(), keys + c.appended) << c.name;
+
+        // Undo takes the records back and leaves the copy where it stayed.
+        list.Merge(OnlyCopy(), {});
+        list.Undo();
+        EXPECT_EQ(Keys(), keys) << c.name;
+        EXPECT_EQ(ReadBytes(dir.File(kCopyName)), copyText) << c.name;
+        fs::remove(dir.File(kCopyName));
+    }
+}
+
+TEST(ConflictReportLine, CountsLinesLeftInTheCopyInGoodGerman)
+{
+    EXPECT_EQ(NotRecordsText(1), "1 Zeile der Kopie ist kein Eintrag und bleibt in der Kopie");
+    EXPECT_EQ(NotRecordsText(3), "3 Zeilen der Kopie sind keine Eintr\xE4ge und bleiben in der Kopie");
+}
+
+// A copy without any record is no copy of the key file: it is named and left
+// alone, nothing is written. A key file whose records were all deleted is one.
+TEST_F(ConflictMergeTest, ACopyWithoutRecordsIsLeftAlone)
+{
+    const std::string keys = kHeader + "1;1;A;a;K1;;\r\n";
+    std::string bytes;
+    for (int i = 0; i < 1842; ++i)
+        bytes += static_cast<char>((i * 7919 + 13) % 256);
+    struct Case {
+        const char* name;
+        std::string copyText;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"random bytes", bytes, true},
+        {"another file under that name", "Einkaufsliste\r\nMilch;Brot\r\n", true},
+        {"a caption and lines that are no records", kHeader + "kaputt\r\n", true},
+        {"an empty file", "", true},
+        {"a key file without records", kHeader, false},
+    };
+    for (const Case& c : cases) {
+        Prepare(keys, c.copyText);
+        const ConflictCopy copy = OnlyCopy();
+        const MergePlan plan = list.PlanMerge(copy);
+        EXPECT_EQ(plan.Refused, c.refused) << c.name;
+        const auto refusal = MergeRefusal(copy, plan);
+        ASSERT_EQ(refusal.has_value(), c.refused) << c.name;
+        if (c.refused) {
+            EXPECT_EQ(refusal->text(), "Die Konfliktkopie " + copy.Path + " enth\xE4lt keinen Eintrag und bleibt, wie sie ist.");
+            ASSERT_EQ(refusal->paths().size(), 1u);
+            EXPECT_EQ(refusal->paths()[0].Path, copy.Path);
+            EXPECT_THROW(list.Merge(copy, {}), RefusedCopyError) << c.name;
+            EXPECT_EQ(ReadBytes(copy.Path), c.copyText) << c.name;
+        } else {
+            list.Merge(copy, {});
+            EXPECT_FALSE(Exists(copy.Path)) << c.name;
+        }
+        EXPECT_EQ(Keys(), keys) << c.name;
+        fs::remove(copy.Path);
+    }
+
+    // A list file copy that is no list file.
+    const std::string listCopy = dir.File("list.sync-conflict-20261217-144030-IEEEPWP.ini");
+    WriteBytes(listCopy, bytes);
+    list.Open(dir.File("list.ini"));
+    const auto copies = list.ConflictCopies();
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_TRUE(list.PlanMerge(copies[0]).Refused);
+    EXPECT_THROW(list.Merge(copies[0], {}), RefusedCopyError);
+    EXPECT_EQ(ReadBytes(dir.File("list.ini")), kList);
+    EXPECT_EQ(ReadBytes(listCopy), bytes);
+}
+
+// Undo writes the copy back with the mode it had, not the umask's or a private one.
+TEST_F(ConflictMergeTest, UndoGivesTheCopyBackItsMode)
+{
+    for (const mode_t mode : {mode_t(0644), mode_t(0664), mode_t(0600)}) {
+        Prepare(kHeader + "1;1;A;a;K1;;\r\n", kHeader + "2;1;B;b;K2;;\r\n");
+        ASSERT_EQ(::chmod(dir.File(kCopyName).c_str(), mode), 0);
+        list.Merge(OnlyCopy(), {});
+        ASSERT_FALSE(Exists(dir.File(kCopyName)));
+        const mode_t mask = ::umask(022);
+        list.Undo();
+        ::umask(mask);
+        struct stat st {};
+        ASSERT_EQ(::stat(dir.File(kCopyName).c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode) << std::oct << mode;
+        fs::remove(dir.File(kCopyName));
+    }
+}
+
+// What counts as a list file for the commands without a window: an empty or
+// partial one opens as it does today; binary bytes and text without a section do not.
+TEST(ListFileCheck, TellsAListFileFromOtherFiles)
+{
+    const std::pair<std::string, bool> cases[] = {
+        {"", true},
+        {"\r\n  \r\n", true},
+        {"; nur ein Kommentar\r\n", true},
+        {"[Gruppen]\r\n1=B\xFCro", true},
+        {"[Optionen]\r\nTitel=Meine\r\n\x1A", true},
+        {"Titel=Meine\r\n", false},
+        {"Einkaufsliste\nMilch\n", false},
+        {std::string("[Gruppen]\r\n1=A\0B\r\n", sizeof "[Gruppen]\r\n1=A\0B\r\n" - 1), false},
+        {"[Gruppen]\r\n1=\x01\x02\r\n", false},
+    };
+    for (const auto& [text, isList] : cases)
+        EXPECT_EQ(IsListFileText(text), isList) << text;
+
+    TempDir dir;
+    WriteBytes(dir.File("bytes.ini"), std::string("\x7F" "ELF\x02\x01\x01\0\0", 9));
+    fs::create_directory(dir.File("folder.ini"));
+    WriteBytes(dir.File("list.ini"), "[Gruppen]\r\n");
+    const std::pair<std::string, std::string> refusals[] = {
+        {dir.File("folder.ini"), dir.File("folder.ini") + " ist ein Ordner, keine Listendatei."},
+        {dir.File("bytes.ini"), dir.File("bytes.ini") + " ist keine Listendatei."},
+    };
+    for (const auto& [path, text] : refusals) {
+        try {
+            RequireListFile(path);
+            ADD_FAILURE() << path << " passed";
+        } catch (const AppError& e) {
+            EXPECT_EQ(e.text(), text);
+            ASSERT_EQ(e.paths().size(), 1u);
+            EXPECT_EQ(e.paths()[0].Path, path);
+        }
+    }
+    EXPECT_NO_THROW(RequireListFile(dir.File("list.ini")));
+    EXPECT_THROW(RequireListFile(dir.File("missing.ini")), FileError);
 }
 
 TEST_F(ConflictMergeTest, SeveralCopiesOldestFirst)
