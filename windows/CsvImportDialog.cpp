@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QShowEvent>
 #include <QScrollArea>
 #include <QStyle>
 #include <QTableWidget>
@@ -140,7 +141,7 @@ QWidget* CsvImportDialog::buildContents()
     previewTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Tab leaves the table for the next control rather than walking its cells.
     previewTable->setTabKeyNavigation(false);
-    previewTable->setMinimumHeight(previewTable->fontMetrics().height() * 8);
+    previewTable->setMinimumHeight(previewTable->fontMetrics().height() * 6);
     layout->addWidget(previewTable, 1);
     layout->addWidget(buildColumns());
     layout->addWidget(buildChoices());
@@ -253,7 +254,11 @@ QWidget* CsvImportDialog::buildChoices()
     auto* marked = new QVBoxLayout;
     marked->addWidget(replaceRadio);
     marked->addWidget(leaveOutRadio);
-    layout->addRow(new QLabel(QStringLiteral("Markierte Felder:"), box), marked);
+    // The caption above the choices rather than beside them, so the long
+    // first choice fits a small screen at a large font.
+    layout->addRow(new QLabel(QStringLiteral("Markierte Felder:"), box));
+    marked->setContentsMargins(box->fontMetrics().averageCharWidth() * 3, 0, 0, 0);
+    layout->addRow(marked);
 
     sameKeysCheck = new QCheckBox(QStringLiteral("Schlüssel, die schon in der Liste stehen, trotzdem ü&bernehmen"), box);
     sameKeysCheck->setObjectName(QStringLiteral("sameKeysCheck"));
@@ -261,13 +266,31 @@ QWidget* CsvImportDialog::buildChoices()
     upperCaseCheck->setObjectName(QStringLiteral("upperCaseCheck"));
     // Keys from password managers tell capitals apart; the entry dialog's rule is not theirs.
     upperCaseCheck->setChecked(false);
-    layout->addRow(sameKeysCheck);
-    layout->addRow(upperCaseCheck);
+    auto* checks = new QHBoxLayout;
+    checks->addWidget(sameKeysCheck);
+    checks->addWidget(upperCaseCheck, 1);
+    layout->addRow(checks);
     for (QAbstractButton* b : {static_cast<QAbstractButton*>(newGroupsCheck), static_cast<QAbstractButton*>(replaceRadio),
                                static_cast<QAbstractButton*>(sameKeysCheck), static_cast<QAbstractButton*>(upperCaseCheck)})
         connect(b, &QAbstractButton::toggled, this, &CsvImportDialog::updateCounts);
     connect(groupBox, &QComboBox::currentIndexChanged, this, &CsvImportDialog::updateCounts);
     return box;
+}
+
+void CsvImportDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // Centred over its owner it may stand out over the screen's edge, where
+    // the buttons would be out of reach.
+    const QScreen* screen = this->screen();
+    if (!screen || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    const QRect area = screen->availableGeometry();
+    const QRect frame = frameGeometry();
+    const int left = std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width()));
+    const int top = std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height()));
+    if (left != frame.left() || top != frame.top())
+        move(left, top);
 }
 
 bool CsvImportDialog::eventFilter(QObject* watched, QEvent* event)
