@@ -327,10 +327,13 @@ void TestCsvImport::typedPathLoadsWhenLeavingTheField()
 void TestCsvImport::fitsTheScreenWithButtonsAndCounts()
 {
     list_ = std::make_unique<ListFixture>(kListAB, kKeysTo10);
-    const QString file = WriteBytes(list_->path(QStringLiteral("hand.csv")), kUnclosedQuoteFile);
+    // All the dialog can show at once: the note over the preview and a long count.
+    const QString file = WriteBytes(list_->path(QStringLiteral("busy.csv")),
+                                    kKeyFinderFile + "Office 2016,00339-10000-00000-AA789,\"KEY-00003 alt\r\n");
     CsvImportDialog dlg(list_->main(), list_->main()->list());
     openTyped(&dlg, file);
     QTest::qWait(10);
+    QVERIFY(dlg.keyColumnNote->isVisibleTo(&dlg));
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     const QRect screen = dlg.screen()->availableGeometry();
