@@ -478,6 +478,35 @@ TEST_F(CsvImportTest, SeparatorFromCaptionsAndAnUnclosedQuote)
                           "6;1;EA;FIFA;KEY-00005;ok;\r\n");
 }
 
+// The preview's cells as the key file will hold them: what the import
+// replaces, the key after the rules, a group name trimmed with its ";" kept.
+TEST_F(CsvImportTest, PreviewCellsAsStored)
+{
+    const CsvImportOptions options = OptionsFor("Gruppe;Schl\xFCssel;Bemerkung\r\n"
+                                                "\" Spiele;alt \";geheim-123;\"a;b\r\nc\"\r\n");
+    const CsvPreview preview = ReadCsvPreview(options.FileName, options.Format, 5);
+    ASSERT_EQ(preview.Rows.size(), 1u);
+    const auto& row = preview.Rows[0];
+    const CsvColumns& columns = options.Format.Columns;
+    const struct {
+        int column;
+        bool upperCase;
+        std::string stored;
+    } cases[] = {
+        {0, false, "Spiele;alt"},
+        {1, false, "geheim-123"},
+        {1, true, "GEHEIM-123"},
+        {2, true, "a,b c"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        KeyRules rules;
+        rules.UpperCase = c.upperCase;
+        EXPECT_EQ(StoredCellText(preview, row[c.column], c.column, columns, rules), c.stored);
+    }
+    EXPECT_EQ(row[2].Text, "a;b\r\nc");   // as the file has it, for the tip
+}
+
 TEST(CsvColumns, SeparatorOfTheCaptionRow)
 {
     const struct {
