@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "store/CsvCells.h"
+#include "store/CsvReader.h"
+
 namespace {
 
 // The caption as compared: lower case, umlauts spelt out, blanks and
@@ -64,16 +67,47 @@ bool HasDigit(std::string_view text)
     return std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-bool LooksLikeKey(std::string_view cell)
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// How much a cell looks like a key; the weight a column of such cells has.
+enum KeyShape : size_t { kNotKey = 0, kIdLike = 1, kKeyLike = 2, kProductKey = 4 };
+
+KeyShape ShapeOf(std::string_view cell)
 {
-    size_t alnum = 0;
+    size_t digits = 0;
+    size_t letters = 0;
+    size_t groups = 1;
+    size_t groupLength = 0;
+    bool fiveByFive = true;
+    bool lettersBeforeLastGroup = false;
+    size_t lettersInGroup = 0;
     for (char c : cell) {
-        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
-            ++alnum;
-        else if (c != '-')
-            return false;
+        if (c == '-') {
+            fiveByFive = fiveByFive && groupLength == 5;
+            lettersBeforeLastGroup = lettersBeforeLastGroup || lettersInGroup > 0;
+            ++groups;
+            groupLength = 0;
+            lettersInGroup = 0;
+            continue;
+        }
+        if (IsDigit(c))
+            ++digits;
+        else if (IsLetter(c))
+            ++letters, ++lettersInGroup;
+        else
+            return kNotKey;
+        ++groupLength;
     }
-    return alnum >= 5 && HasDigit(cell);
+    fiveByFive = fiveByFive && groupLength == 5 && groups == 5;
+    if (fiveByFive && letters > 0)
+        return kProductKey;
+    if (digits + letters < 5 || digits == 0)
+        return kNotKey;
+    // Product ids: groups of digits, at most a few letters in the last one.
+    if (!lettersBeforeLastGroup && letters <= 3)
+        return kIdLike;
+    return kKeyLike;
 }
 
 } // namespace
@@ -120,15 +154,61 @@ bool LooksLikeCaptions(const std::vector<std::string>& first, const std::vector<
            && std::any_of(second->begin(), second->end(), [](const std::string& c) { return HasDigit(c); });
 }
 
-int GuessKeyColumn(const std::vector<std::vector<std::string>>& rows)
+std::optional<char> SeparatorOfCaptions(std::string_view text, bool utf8)
 {
+    std::optional<char> best;
+    size_t bestKnown = 0;
+    bool tie = false;
+    std::vector<std::string> fields;
+    std::string caption;
+    for (char sep : {';', ',', '\t'}) {
+        CsvCursor rows(text, sep);
+        while (rows.Next(fields) && fields.size() == 1 && IsBlankText(fields[0])) {
+        }
+        if (fields.size() < 2)
+            continue;
+        size_t known = 0;
+        for (const std::string& cell : fields) {
+            ToKeyFileText(cell, utf8, caption);
+            known += FieldOfCaption(caption) ? 1 : 0;
+        }
+        if (known > bestKnown) {
+            best = sep;
+            bestKnown = known;
+            tie = false;
+        } else if (known > 0 && known == bestKnown) {
+            tie = true;
+        }
+    }
+    return tie ? std::nullopt : best;
+}
+
+KeyColumnGuess GuessKeyColumn(const std::vector<std::vector<std::string>>& rows)
+{
+    std::vector<size_t> weight;
     std::vector<size_t> hits;
     for (const auto& row : rows) {
-        if (hits.size() < row.size())
+        if (hits.size() < row.size()) {
             hits.resize(row.size());
-        for (size_t i = 0; i < row.size(); ++i)
-            hits[i] += LooksLikeKey(row[i]) ? 1 : 0;
+            weight.resize(row.size());
+        }
+        for (size_t i = 0; i < row.size(); ++i) {
+            const KeyShape shape = ShapeOf(row[i]);
+            weight[i] += shape;
+            hits[i] += shape != kNotKey ? 1 : 0;
+        }
     }
-    const auto best = std::max_element(hits.begin(), hits.end());
-    return best == hits.end() || *best == 0 ? kNoColumn : static_cast<int>(best - hits.begin());
+    KeyColumnGuess guess;
+    const auto best = std::max_element(weight.begin(), weight.end());
+    if (best == weight.end() || *best == 0)
+        return guess;
+    const size_t chosen = static_cast<size_t>(best - weight.begin());
+    guess.Column = static_cast<int>(chosen);
+    size_t rivalWeight = 0;
+    for (size_t i = 0; i < weight.size(); ++i)
+        if (i != chosen && hits[i] > 0 && hits[i] * 2 >= hits[chosen] && weight[i] > rivalWeight) {
+            guess.Rival = static_cast<int>(i);
+            rivalWeight = weight[i];
+        }
+    return guess;
 }

@@ -36,7 +36,25 @@ CsvColumns ColumnsFromCaptions(const std::vector<std::string>& captions);
 // row (when given) has a digit in some cell.
 bool LooksLikeCaptions(const std::vector<std::string>& first, const std::vector<std::string>* second);
 
-// The column that most looks like keys in these rows (Windows-1252): the one
-// where most cells are one word of at least five letters and digits, dashes
-// allowed, holding a digit; kNoColumn when no cell of any column is.
-int GuessKeyColumn(const std::vector<std::vector<std::string>>& rows);
+// The separator (';', ',' or tab) under which the text's first row that is
+// not blank splits into more than one cell and names the most known captions;
+// nullopt when none names one, or two name as many. The row is UTF-8 when
+// `utf8`, else Windows-1252.
+std::optional<char> SeparatorOfCaptions(std::string_view text, bool utf8);
+
+// The key column found from the cells, and another column that looks as much
+// like keys, for the user to check the choice.
+struct KeyColumnGuess {
+    int Column = kNoColumn;
+    int Rival = kNoColumn;   // kNoColumn when no other column competes
+};
+
+// The column that most looks like keys in these rows (Windows-1252). A cell
+// looks like a key when it is one word of at least five letters and digits,
+// dashes allowed, holding a digit or five groups of five; a product key's
+// five groups of five with letters counts most, a number or an id of digit
+// groups with a short letter tail least. A rival is the other column with
+// the most weight among those where at least half as many cells look like
+// keys as in the chosen one. Column kNoColumn when no cell of any column
+// looks like a key.
+KeyColumnGuess GuessKeyColumn(const std::vector<std::vector<std::string>>& rows);

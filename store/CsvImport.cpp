@@ -78,6 +78,14 @@ std::string_view TrimView(std::string_view text)
     return text;
 }
 
+bool HasLowerAscii(std::string_view text)
+{
+    for (char c : text)
+        if (c >= 'a' && c <= 'z')
+            return true;
+    return false;
+}
+
 // Reads the rows into records, deciding for each whether it comes in. The
 // cells are taken as views of the text where they need no change, and the
 // record's strings keep their storage from row to row.
@@ -108,6 +116,8 @@ public:
             if (ToRecord())
                 f(record_);
         }
+        outcome_.UnclosedQuotes = cursor.UnclosedQuotes();
+        outcome_.UnclosedQuoteLines = cursor.UnclosedQuoteLines();
         if (outcome_.Records == 0 && outcome_.WithoutKey > 0 && outcome_.SameKeys == 0 && outcome_.Unstorable == 0)
             Refuse(kCsvNoKeys, o_.FileName);
     }
@@ -145,6 +155,7 @@ private:
             return LeaveOut(LeftOut::WithoutKey);
         }
         NormaliseKeyInto(key, o_.Rules, record_.Key);
+        const bool upperCased = o_.Rules.UpperCase && HasLowerAscii(key);
         record_.Manufacturer.assign(Take(c.Manufacturer, scratch_));
         record_.Program.assign(Take(c.Program, scratch_));
         record_.Remark.clear();
@@ -167,6 +178,7 @@ private:
         }
         record_.Group = GroupOf(TrimView(group));
         outcome_.ChangedCells += changed_;
+        outcome_.UpperCasedKeys += upperCased ? 1 : 0;
         ++outcome_.Records;
         return true;
     }

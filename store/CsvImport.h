@@ -46,6 +46,9 @@ struct CsvOutcome {
     size_t SameKeys = 0;       // rows left out: the key is there already
     size_t Unstorable = 0;     // rows left out: a cell the key file cannot hold (ReplaceCells false)
     size_t ChangedCells = 0;   // cells replaced in the rows that come in
+    size_t UpperCasedKeys = 0; // keys that come in with a-z made upper case (Rules.UpperCase)
+    size_t UnclosedQuotes = 0; // quotation marks never closed; their lines were read as plain lines
+    std::vector<size_t> UnclosedQuoteLines;   // the line numbers of the first of them
     std::vector<std::string> NewGroups;   // names of the groups the import adds, in order
     std::vector<LeftOutRow> LeftOutRows;  // the first kLeftOutRowsNamed rows left out, in file order
     int32_t FirstId = 0;       // after the import: the ids the records took (0 when none)

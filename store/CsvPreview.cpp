@@ -35,17 +35,25 @@ std::vector<std::string> InKeyFileText(const std::vector<std::string>& row, bool
 }
 
 // Without captions the columns stand as the key file has them: manufacturer
-// and program before the key, remarks after it.
-CsvColumns ColumnsAroundKey(int key, size_t columns)
+// and program before the key, remarks after it; a rival key column (a key
+// finder's product id) fills none of them.
+CsvColumns ColumnsAroundKey(int key, int rival, size_t columns)
 {
     CsvColumns c;
     c.Key = key;
-    if (key >= 1)
-        c.Manufacturer = key >= 2 ? key - 2 : key - 1;
-    if (key >= 2)
-        c.Program = key - 1;
+    std::vector<int> before;
+    for (int col = key - 1; col >= 0 && before.size() < 2; --col)
+        if (col != rival)
+            before.push_back(col);
+    if (before.size() == 2) {
+        c.Program = before[0];
+        c.Manufacturer = before[1];
+    } else if (before.size() == 1) {
+        c.Manufacturer = before[0];
+    }
     for (int col = key + 1; col < static_cast<int>(columns); ++col)
-        c.Remarks.push_back(col);
+        if (col != rival)
+            c.Remarks.push_back(col);
     return c;
 }
 
@@ -58,8 +66,10 @@ CsvFormat GuessCsvFormat(const std::string& path, std::optional<CsvEncoding> enc
     CsvFormat format;
     format.Encoding = encoding.value_or(DetectEncoding(head));
     const std::string text = DecodeCsvBytes(head, format.Encoding);
-    format.Separator = separator.value_or(DetectSeparator(text));
     const bool utf8 = ParsesAsUtf8(format.Encoding);
+    if (!separator)
+        separator = SeparatorOfCaptions(text, utf8);
+    format.Separator = separator.value_or(DetectSeparator(text));
     std::vector<std::vector<std::string>> rows;
     for (const auto& row : HeadRows(head, text, format.Separator, kGuessRows))
         rows.push_back(InKeyFileText(row, utf8));
@@ -75,11 +85,14 @@ CsvFormat GuessCsvFormat(const std::string& path, std::optional<CsvEncoding> enc
             for (int taken : {format.Columns.Group, format.Columns.Manufacturer, format.Columns.Program})
                 if (taken != kNoColumn && static_cast<size_t>(taken) < row.size())
                     row[static_cast<size_t>(taken)].clear();
-        format.Columns.Key = GuessKeyColumn(rows);
+        const KeyColumnGuess guess = GuessKeyColumn(rows);
+        format.Columns.Key = guess.Column;
+        format.RivalKeyColumn = guess.Rival;
         std::erase(format.Columns.Remarks, format.Columns.Key);
     }
     if (!format.Captions && format.Columns.Key != kNoColumn)
-        format.Columns = ColumnsAroundKey(format.Columns.Key, rows.empty() ? 0 : rows[0].size());
+        format.Columns =
+            ColumnsAroundKey(format.Columns.Key, format.RivalKeyColumn, rows.empty() ? 0 : rows[0].size());
     return format;
 }
 
@@ -90,6 +103,7 @@ CsvPreview ReadCsvPreview(const std::string& path, const CsvFormat& format, size
     const bool utf8 = ParsesAsUtf8(format.Encoding);
     const auto rows = HeadRows(head, text, format.Separator, maxRows + (format.Captions ? 1 : 0));
     CsvPreview preview;
+    preview.Utf8 = utf8;
     std::string scratch;
     for (size_t r = 0; r < rows.size(); ++r) {
         if (r == 0 && format.Captions) {
@@ -99,10 +113,28 @@ CsvPreview ReadCsvPreview(const std::string& path, const CsvFormat& format, size
         }
         std::vector<CsvPreviewCell> shown;
         for (const std::string& cell : rows[r])
-            shown.push_back({CellForDisplay(cell, utf8), ToKeyFileText(cell, utf8, scratch)});
+            shown.push_back({CellForDisplay(cell, utf8), cell, ToKeyFileText(cell, utf8, scratch)});
         preview.Columns = std::max(preview.Columns, shown.size());
         preview.Rows.push_back(std::move(shown));
     }
     preview.Columns = std::max(preview.Columns, preview.Captions.size());
     return preview;
+}
+
+std::string StoredCellText(const CsvPreview& preview, const CsvPreviewCell& cell, int column,
+                           const CsvColumns& columns, KeyRules rules)
+{
+    std::string stored;
+    const bool group = column == columns.Group;
+    ToKeyFileText(cell.Read, preview.Utf8, stored, group);
+    if (column == columns.Key)
+        return NormaliseKey(stored, rules);
+    if (group) {
+        // Blanks and control characters around a group name, as the import trims it.
+        auto kept = [](char c) { return static_cast<unsigned char>(c) > 32; };
+        const auto first = std::find_if(stored.begin(), stored.end(), kept);
+        const auto last = std::find_if(stored.rbegin(), stored.rend(), kept).base();
+        return first < last ? std::string(first, last) : std::string();
+    }
+    return stored;
 }

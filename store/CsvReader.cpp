@@ -194,18 +194,48 @@ std::string& CsvCursor::Pooled(size_t& pooled)
     return s;
 }
 
-// A field that starts with a quotation mark, pos_ on it; the text between the
-// marks when nothing had to be undone, else the field built in the pool.
-std::string_view CsvCursor::QuotedField(size_t& pooled)
+// Whether a closing mark followed by what is at pos ends its field.
+bool CsvCursor::ClosesField(size_t pos) const
 {
-    ++pos_;
+    return pos >= text_.size() || text_[pos] == sep_ || text_[pos] == '\r' || text_[pos] == '\n';
+}
+
+bool CsvCursor::SpansLines(size_t from, size_t to) const
+{
+    const std::string_view span = text_.substr(from, to - from);
+    return span.find_first_of("\r\n") != std::string_view::npos;
+}
+
+void CsvCursor::NoteUnclosed(size_t at)
+{
+    for (; lineScan_ < at; ++lineScan_) {
+        const char c = text_[lineScan_];
+        if (c == '\n' || (c == '\r' && (lineScan_ + 1 >= text_.size() || text_[lineScan_ + 1] != '\n')))
+            ++line_;
+    }
+    ++unclosedQuotes_;
+    if (unclosedLines_.size() < kUnclosedQuoteLinesKept)
+        unclosedLines_.push_back(line_);
+}
+
+// A field that starts with a quotation mark, pos_ on it; the text between the
+// marks when nothing had to be undone, else the field built in the pool. A
+// mark that closes nothing sets `unclosed` and leaves pos_ anywhere.
+std::string_view CsvCursor::QuotedField(size_t& pooled, bool& unclosed)
+{
+    const size_t open = pos_++;
     size_t close = text_.find('"', pos_);
     if (close == std::string_view::npos) {
-        const std::string_view rest = text_.substr(pos_);
-        pos_ = text_.size();
-        return rest;
+        unclosed = true;
+        return {};
     }
     if (close + 1 >= text_.size() || text_[close + 1] != '"') {
+        // A closing mark with text after it on a later line is most likely
+        // the opening mark of a field further down.
+        if (!ClosesField(close + 1) && SpansLines(open, close)) {
+            unclosed = true;
+            return {};
+        }
         const std::string_view inner = text_.substr(pos_, close - pos_);
         pos_ = close + 1;
         return inner;
@@ -213,14 +243,16 @@ std::string_view CsvCursor::QuotedField(size_t& pooled)
     std::string& built = Pooled(pooled);
     for (;;) {
         if (close == std::string_view::npos) {
-            built.append(text_.substr(pos_));
-            pos_ = text_.size();
-            break;
+            unclosed = true;
+            return {};
         }
         built.append(text_.substr(pos_, close - pos_));
         pos_ = close + 1;
-        if (pos_ >= text_.size() || text_[pos_] != '"')
+        if (pos_ >= text_.size() || text_[pos_] != '"') {
+            if (!ClosesField(pos_) && SpansLines(open, close))
+                unclosed = true;
             break;
+        }
         built += '"';
         ++pos_;
         close = text_.find('"', pos_);
@@ -237,9 +269,19 @@ bool CsvCursor::Next(std::vector<std::string_view>& fields)
     unended_ = true;
     for (;;) {
         std::string_view field;
-        const bool quoted = pos_ < text_.size() && text_[pos_] == '"';
-        if (quoted)
-            field = QuotedField(pooled);
+        bool quoted = pos_ < text_.size() && text_[pos_] == '"';
+        if (quoted) {
+            const size_t open = pos_;
+            bool unclosed = false;
+            field = QuotedField(pooled, unclosed);
+            if (unclosed) {
+                // Read as a plain field, the mark kept, so it swallows no row.
+                NoteUnclosed(open);
+                pos_ = open;
+                quoted = false;
+                field = {};
+            }
+        }
         // The plain run up to the next character that means something; after
         // a closing mark it is appended to the quoted text.
         const size_t end = PlainRunEnd(text_, pos_, sep_);

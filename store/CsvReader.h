@@ -43,8 +43,10 @@ char DetectSeparator(std::string_view text);
 // Walks the rows of CSV text. Quoted fields may hold the separator, doubled
 // quotation marks and line breaks; rows end at CR LF, LF or CR; the last row
 // needs no line end. Lenient where files break the rule: a quotation mark
-// inside an unquoted field is kept, text after a closing mark is appended, an
-// unclosed mark runs to the end of the text.
+// inside an unquoted field is kept, text after a closing mark is appended. A
+// mark that is never closed, or whose closing mark on a later line is not
+// followed by a separator or line end, opens no quoted field: its line and the
+// lines after it are read as plain lines, and its line number is noted.
 class CsvCursor {
 public:
     CsvCursor(std::string_view text, char separator) : text_(text), sep_(separator) {}
@@ -58,9 +60,19 @@ public:
     bool Next(std::vector<std::string_view>& fields);
     // Whether the last row read ran to the end of the text without a line end.
     bool LastRowUnended() const { return unended_; }
+    // How many quotation marks were left unclosed in the rows read so far.
+    size_t UnclosedQuotes() const { return unclosedQuotes_; }
+    // The line numbers (the text's first line is 1) of the first
+    // kUnclosedQuoteLinesKept of them.
+    const std::vector<size_t>& UnclosedQuoteLines() const { return unclosedLines_; }
+
+    static constexpr size_t kUnclosedQuoteLinesKept = 20;
 
 private:
-    std::string_view QuotedField(size_t& pooled);
+    std::string_view QuotedField(size_t& pooled, bool& unclosed);
+    bool ClosesField(size_t pos) const;
+    bool SpansLines(size_t from, size_t to) const;
+    void NoteUnclosed(size_t at);
     std::string& Pooled(size_t& pooled);
 
     std::string_view text_;
@@ -71,6 +83,12 @@ private:
     // ones stay valid while the row grows.
     std::deque<std::string> pool_;
     std::vector<std::string_view> views_;
+    size_t unclosedQuotes_ = 0;
+    std::vector<size_t> unclosedLines_;
+    // Line ends are counted only up to an unclosed mark, from where the last
+    // count stopped.
+    size_t lineScan_ = 0;
+    size_t line_ = 1;
 };
 
 // At most the first `maxBytes` bytes of the file at path (FileError when it

@@ -151,6 +151,32 @@ FAULTS = [
     ("a copy the merge kept is offered again in the bar", "windows/MainWindowFollow.cpp",
      "            if (report.NotRecords > 0)\n                conflictBar_->putOffCopy(copy.Path);", "",
      "gui_follow", "gui_follow"),
+    # CSV import: case of keys, key finder exports, separator and quotation marks, the file field, small screens.
+    ("the CSV import upper-cases keys unless untold", "windows/CsvImportDialog.cpp",
+     "    upperCaseCheck->setChecked(false);", "    upperCaseCheck->setChecked(true);",
+     "gui_csvimport_dialog", "gui_csvimport_dialog"),
+    ("the CSV preview shows cells as the file has them, not as stored", "windows/CsvPreviewTable.cpp",
+     "            item->setText(stored);", "            item->setText(inFile);",
+     "gui_csvimport_dialog", "gui_csvimport_dialog"),
+    ("without captions the product id column is taken for the keys", "store/CsvColumns.cpp",
+     "            weight[i] += shape;", "            weight[i] += shape != kNotKey ? 1 : 0;",
+     "test_csv_import", "test_csv_import"),
+    ("the CSV separator is not guessed from the caption row", "store/CsvPreview.cpp",
+     "        separator = SeparatorOfCaptions(text, utf8);", "        separator = std::nullopt;",
+     "test_csv_import", "test_csv_import"),
+    ("an unclosed quotation mark swallows the rows after it", "store/CsvReader.cpp",
+     "    if (close == std::string_view::npos) {\n        unclosed = true;\n        return {};\n    }\n    if (close + 1",
+     "    if (close == std::string_view::npos) {\n        const std::string_view rest = text_.substr(pos_);\n"
+     "        pos_ = text_.size();\n        return rest;\n    }\n    if (close + 1",
+     "test_csv_import", "test_csv_import"),
+    ("a path typed into the CSV import's Datei field loads only on Enter", "windows/CsvImportDialog.cpp",
+     "        openTypedFile();\n", "        ;\n", "gui_csvimport_dialog", "gui_csvimport_dialog"),
+    ("the CSV import dialog says nothing when two columns look like keys", "windows/CsvImportDialog.cpp",
+     "keyColumnNote->setVisible(key != kNoColumn && rival != kNoColumn);", "keyColumnNote->setVisible(false);",
+     "gui_csvimport_dialog", "gui_csvimport_dialog"),
+    ("the CSV import dialog does not scroll and outgrows a small screen at large fonts", "windows/CsvImportDialog.cpp",
+     "    scroll->setWidgetResizable(true);\n    scroll->setWidget(buildContents());\n    layout->addWidget(scroll, 1);",
+     "    layout->addWidget(buildContents(), 1);", "gui_csvimport_dialog", "gui_csvimport_dialog_144dpi"),
 ]
 
 

@@ -4,6 +4,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -13,6 +15,10 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QScrollArea>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -46,6 +52,35 @@ int IndexOf(const T (&items)[N], T item)
     return 0;
 }
 
+// A scroll area that asks for all its contents want, so the dialog opens as
+// large as they need where the screen has room, and no larger than the
+// screen where it has not.
+class ContentsScrollArea final : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override
+    {
+        if (!widget())
+            return QScrollArea::sizeHint();
+        const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+        return widget()->sizeHint() + QSize(2 * frameWidth() + bar, 2 * frameWidth());
+    }
+};
+
+// The client size of the available area of the screen the dialog opens on,
+// less a frame like its owner's.
+QSize AvailableClientSize(const QWidget* dialog)
+{
+    const QWidget* owner = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+    const QScreen* screen = owner && owner->screen() ? owner->screen() : dialog->screen();
+    if (!screen)
+        return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    QSize frame(0, 0);
+    if (owner && owner->windowHandle())
+        frame = owner->frameGeometry().size() - owner->geometry().size();
+    return screen->availableGeometry().size() - frame;
+}
+
 QComboBox* ColumnBox(QWidget* parent, const char* name)
 {
     auto* box = new QComboBox(parent);
@@ -61,17 +96,14 @@ CsvImportDialog::CsvImportDialog(QWidget* owner, const KeyList& list) : QDialog(
     setWindowTitle(QStringLiteral("CSV-Datei importieren"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(buildFileRow());
-    layout->addWidget(buildReading());
-    previewTable = new QTableWidget(this);
-    previewTable->setObjectName(QStringLiteral("previewTable"));
-    previewTable->setAccessibleName(QStringLiteral("Vorschau der ersten Zeilen"));
-    previewTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // Tab leaves the table for the next control rather than walking its cells.
-    previewTable->setTabKeyNavigation(false);
-    previewTable->setMinimumHeight(160);
-    layout->addWidget(previewTable, 1);
-    layout->addWidget(buildColumns());
-    layout->addWidget(buildChoices());
+    // Everything between the file and the buttons scrolls where the screen
+    // is too small for it, so the counts and the buttons always show.
+    auto* scroll = new ContentsScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);   // Tab goes through its controls, which it scrolls into view
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(buildContents());
+    layout->addWidget(scroll, 1);
     countsLabel = new QLabel(this);
     countsLabel->setObjectName(QStringLiteral("countsLabel"));
     countsLabel->setWordWrap(true);
@@ -88,8 +120,32 @@ CsvImportDialog::CsvImportDialog(QWidget* owner, const KeyList& list) : QDialog(
     SetTabChain({fileNameEdit, separatorBox, encodingBox, captionsCheck, previewTable, groupColumnBox,
                  manufacturerColumnBox, programColumnBox, keyColumnBox, remarkColumnList, groupBox, newGroupsCheck,
                  replaceRadio, leaveOutRadio, sameKeysCheck, upperCaseCheck, okButton, cancelButton});
-    resize(760, 640);
+    resize(sizeHint().boundedTo(AvailableClientSize(this)));
     PlaceWindow(this, {QSize(), false, Placement::CentredOverOwner()});
+}
+
+QWidget* CsvImportDialog::buildContents()
+{
+    auto* contents = new QWidget(this);
+    auto* layout = new QVBoxLayout(contents);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(buildReading());
+    keyColumnNote = new QLabel(contents);
+    keyColumnNote->setObjectName(QStringLiteral("keyColumnNote"));
+    keyColumnNote->setWordWrap(true);
+    keyColumnNote->hide();
+    layout->addWidget(keyColumnNote);
+    previewTable = new QTableWidget(contents);
+    previewTable->setObjectName(QStringLiteral("previewTable"));
+    previewTable->setAccessibleName(QStringLiteral("Vorschau der ersten Zeilen"));
+    previewTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the table for the next control rather than walking its cells.
+    previewTable->setTabKeyNavigation(false);
+    previewTable->setMinimumHeight(previewTable->fontMetrics().height() * 6);
+    layout->addWidget(previewTable, 1);
+    layout->addWidget(buildColumns());
+    layout->addWidget(buildChoices());
+    return contents;
 }
 
 QWidget* CsvImportDialog::buildFileRow()
@@ -198,20 +254,43 @@ QWidget* CsvImportDialog::buildChoices()
     auto* marked = new QVBoxLayout;
     marked->addWidget(replaceRadio);
     marked->addWidget(leaveOutRadio);
-    layout->addRow(new QLabel(QStringLiteral("Markierte Felder:"), box), marked);
+    // The caption above the choices rather than beside them, so the long
+    // first choice fits a small screen at a large font.
+    layout->addRow(new QLabel(QStringLiteral("Markierte Felder:"), box));
+    marked->setContentsMargins(box->fontMetrics().averageCharWidth() * 3, 0, 0, 0);
+    layout->addRow(marked);
 
     sameKeysCheck = new QCheckBox(QStringLiteral("Schlüssel, die schon in der Liste stehen, trotzdem ü&bernehmen"), box);
     sameKeysCheck->setObjectName(QStringLiteral("sameKeysCheck"));
     upperCaseCheck = new QCheckBox(QStringLiteral("Seriennummer in GROSSBUCHSTABEN"), box);
     upperCaseCheck->setObjectName(QStringLiteral("upperCaseCheck"));
-    upperCaseCheck->setChecked(true);
-    layout->addRow(sameKeysCheck);
-    layout->addRow(upperCaseCheck);
+    // Keys from password managers tell capitals apart; the entry dialog's rule is not theirs.
+    upperCaseCheck->setChecked(false);
+    auto* checks = new QHBoxLayout;
+    checks->addWidget(sameKeysCheck);
+    checks->addWidget(upperCaseCheck, 1);
+    layout->addRow(checks);
     for (QAbstractButton* b : {static_cast<QAbstractButton*>(newGroupsCheck), static_cast<QAbstractButton*>(replaceRadio),
                                static_cast<QAbstractButton*>(sameKeysCheck), static_cast<QAbstractButton*>(upperCaseCheck)})
         connect(b, &QAbstractButton::toggled, this, &CsvImportDialog::updateCounts);
     connect(groupBox, &QComboBox::currentIndexChanged, this, &CsvImportDialog::updateCounts);
     return box;
+}
+
+void CsvImportDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // Centred over its owner it may stand out over the screen's edge, where
+    // the buttons would be out of reach.
+    const QScreen* screen = this->screen();
+    if (!screen || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    const QRect area = screen->availableGeometry();
+    const QRect frame = frameGeometry();
+    const int left = std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width()));
+    const int top = std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height()));
+    if (left != frame.left() || top != frame.top())
+        move(left, top);
 }
 
 bool CsvImportDialog::eventFilter(QObject* watched, QEvent* event)
@@ -223,7 +302,20 @@ bool CsvImportDialog::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
+    if (watched == fileNameEdit && event->type() == QEvent::FocusOut
+        && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+        openTypedFile();
     return QDialog::eventFilter(watched, event);
+}
+
+// A typed path that names a file is opened when the field is left; one that
+// names none yet waits for Enter or OK, which say so.
+void CsvImportDialog::openTypedFile()
+{
+    const QString typed = fileNameEdit->text();
+    if (typed.trimmed().isEmpty() || ToPath(typed) == path_ || !QFileInfo(typed).isFile())
+        return;
+    openFile(typed);
 }
 
 void CsvImportDialog::chooseFile()
@@ -283,8 +375,11 @@ void CsvImportDialog::showPreview()
     CsvPreview preview;
     if (!RunCommand(this, [&] { preview = ReadCsvPreview(path_, format_, kPreviewRows); }))
         return;
-    ShowCsvPreview(previewTable, preview);
+    preview_ = std::move(preview);
+    ShowCsvPreview(previewTable, preview_);
     fillColumnChoices();
+    showStoredCells();
+    showKeyColumnNote();
     // The whole file is read for the counts after the preview has shown.
     countsLabel->setText(QStringLiteral("Die Datei wird geprüft …"));
     QTimer::singleShot(0, this, &CsvImportDialog::updateCounts);
@@ -316,10 +411,33 @@ CsvImportOptions CsvImportDialog::options() const
     return o;
 }
 
+void CsvImportDialog::showStoredCells()
+{
+    KeyRules rules;
+    rules.UpperCase = upperCaseCheck->isChecked();
+    ShowStoredCells(previewTable, preview_, columnChoices().chosen(), rules);
+}
+
+// Where the cells made the key column's choice and another column looks as
+// much like keys, the user is asked to check it.
+void CsvImportDialog::showKeyColumnNote()
+{
+    const int key = format_.Columns.Key;
+    const int rival = format_.RivalKeyColumn;
+    keyColumnNote->setVisible(key != kNoColumn && rival != kNoColumn);
+    if (keyColumnNote->isHidden())
+        return;
+    keyColumnNote->setText(QStringLiteral("Die Spalten %1 und %2 sehen beide nach Schlüsseln aus. Bitte prüfen, ob "
+                                          "unter „Schlüssel:“ die richtige gewählt ist.")
+                               .arg(std::min(key, rival) + 1)
+                               .arg(std::max(key, rival) + 1));
+}
+
 void CsvImportDialog::updateCounts()
 {
     if (filling_ || path_.empty())
         return;
+    showStoredCells();
     try {
         planned_ = PlanCsvImport(list_.State(), options());
         countsLabel->setText(CsvOutcomeText(planned_, false));

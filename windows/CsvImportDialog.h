@@ -45,6 +45,7 @@ public:
     QComboBox* separatorBox = nullptr;
     QComboBox* encodingBox = nullptr;
     QCheckBox* captionsCheck = nullptr;
+    QLabel* keyColumnNote = nullptr;
     QTableWidget* previewTable = nullptr;
     QComboBox* groupColumnBox = nullptr;
     QComboBox* manufacturerColumnBox = nullptr;
@@ -62,11 +63,15 @@ public:
     QPushButton* cancelButton = nullptr;
 
 protected:
-    // Enter in the file name box opens the file instead of pressing OK.
+    // Keeps the dialog within the available area of its screen.
+    void showEvent(QShowEvent* event) override;
+    // Enter in the file name box opens the file instead of pressing OK;
+    // leaving the box opens a file typed there.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* buildFileRow();
+    QWidget* buildContents();
     QWidget* buildReading();
     QWidget* buildColumns();
     QWidget* buildChoices();
@@ -75,12 +80,16 @@ private:
     CsvColumnChoices columnChoices() const;
     void fillColumnChoices();
     void showPreview();
+    void showStoredCells();
+    void showKeyColumnNote();
+    void openTypedFile();
     void updateCounts();
     CsvFormat chosenFormat() const;
 
     const KeyList& list_;
     std::string path_;
     CsvFormat format_;
+    CsvPreview preview_;
     CsvOutcome planned_;
     bool filling_ = false;   // the controls are being set from the file, not by the user
 };

@@ -34,6 +34,19 @@ QString RowNumbers(const std::vector<LeftOutRow>& rows, LeftOut why)
              numbers.join(QStringLiteral(", ")), more ? QStringLiteral(", …") : QString());
 }
 
+// " Zeile 5: Anführungszeichen nicht geschlossen." for the first few marks
+// left open; their lines were read as plain lines.
+QString UnclosedQuoteText(const CsvOutcome& o)
+{
+    constexpr size_t kNamed = 3;
+    QString text;
+    for (size_t i = 0; i < o.UnclosedQuoteLines.size() && i < kNamed; ++i)
+        text += QStringLiteral(" Zeile %1: Anführungszeichen nicht geschlossen.").arg(o.UnclosedQuoteLines[i]);
+    if (o.UnclosedQuotes > kNamed)
+        text += QStringLiteral(" Weitere %1 Anführungszeichen nicht geschlossen.").arg(o.UnclosedQuotes - kNamed);
+    return text;
+}
+
 } // namespace
 
 QString CsvOutcomeText(const CsvOutcome& o, bool done)
@@ -58,6 +71,12 @@ QString CsvOutcomeText(const CsvOutcome& o, bool done)
         text += QLatin1Char(' ') + Count(o.ChangedCells, "Feld", "Felder")
                 + (done ? QStringLiteral(" ersetzt.")
                         : o.ChangedCells == 1 ? QStringLiteral(" wird ersetzt.") : QStringLiteral(" werden ersetzt."));
+    if (o.UpperCasedKeys > 0)
+        text += QLatin1Char(' ') + Count(o.UpperCasedKeys, "Schlüssel", "Schlüssel")
+                + (done ? QStringLiteral(" in Großbuchstaben umgewandelt.")
+                        : o.UpperCasedKeys == 1 ? QStringLiteral(" wird in Großbuchstaben umgewandelt.")
+                                                : QStringLiteral(" werden in Großbuchstaben umgewandelt."));
+    text += UnclosedQuoteText(o);
     if (!o.NewGroups.empty()) {
         QStringList names;
         for (const std::string& name : o.NewGroups)

@@ -6,5 +6,6 @@
 #include "store/CsvImport.h"
 
 // How many records come in (`done`: came in), how many rows are left out and
-// why, the cells replaced, the new groups.
+// why, the cells replaced, the keys upper-cased, the quotation marks left
+// unclosed, the new groups.
 QString CsvOutcomeText(const CsvOutcome& outcome, bool done);

@@ -9,6 +9,8 @@
 #include <QListWidget>
 #include <QTableWidget>
 
+#include "appkit/Cp1252.h"
+
 namespace {
 
 const QColor kMarked(255, 205, 205);
@@ -52,6 +54,27 @@ void ShowCsvPreview(QTableWidget* table, const CsvPreview& preview)
                 item->setToolTip(UnstorableCellHint());
             }
             table->setItem(static_cast<int>(r), static_cast<int>(c), item);
+        }
+    table->resizeColumnsToContents();
+}
+
+void ShowStoredCells(QTableWidget* table, const CsvPreview& preview, const CsvColumns& columns, KeyRules rules)
+{
+    for (size_t r = 0; r < preview.Rows.size(); ++r)
+        for (size_t c = 0; c < preview.Rows[r].size(); ++c) {
+            QTableWidgetItem* item = table->item(static_cast<int>(r), static_cast<int>(c));
+            if (!item)
+                continue;
+            const CsvPreviewCell& cell = preview.Rows[r][c];
+            const QString stored = FromCp1252(StoredCellText(preview, cell, static_cast<int>(c), columns, rules));
+            const QString inFile = QString::fromStdString(cell.Text);
+            QStringList tip;
+            if (cell.Unstorable)
+                tip << UnstorableCellHint();
+            if (stored != inFile)
+                tip << QStringLiteral("In der Datei: %1").arg(inFile);
+            item->setText(stored);
+            item->setToolTip(tip.join(QLatin1Char('\n')));
         }
     table->resizeColumnsToContents();
 }

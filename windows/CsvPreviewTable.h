@@ -21,6 +21,11 @@ class QTableWidget;
 // cannot hold it as it stands.
 void ShowCsvPreview(QTableWidget* table, const CsvPreview& preview);
 
+// Puts into the preview's cells what the key file will hold of them with the
+// columns and key rules chosen (a key upper-cased, a line break a blank), with
+// the file's own text as the tip of a cell that differs from it.
+void ShowStoredCells(QTableWidget* table, const CsvPreview& preview, const CsvColumns& columns, KeyRules rules);
+
 // Marks the preview's rows that the import leaves out (their number greyed in
 // the row header, with the reason as its tip) and unmarks the others.
 void MarkLeftOutRows(QTableWidget* table, const std::vector<LeftOutRow>& rows);

@@ -365,7 +365,7 @@ TEST(CsvReader, SeparatorEncodingAndQuoting)
     ASSERT_TRUE(rows.Next(f));
     EXPECT_EQ(f, std::vector<std::string>{"x"});
     ASSERT_TRUE(rows.Next(f));
-    EXPECT_EQ(f, std::vector<std::string>{"open"});
+    EXPECT_EQ(f, std::vector<std::string>{"\"open"});   // never closed: read as written
     EXPECT_TRUE(rows.LastRowUnended());
     EXPECT_FALSE(rows.Next(f));
 }
@@ -404,7 +404,7 @@ TEST(CsvReader, RowsAsStringsAndAsViews)
         {"text after a closing mark is appended", "\"ab\"cd,\"e\"\"f\"g\"h,i\n", {{"abcd", "e\"fg\"h", "i"}}},
         {"a mark inside an unquoted field is kept", "ab\"c,d\"\n", {{"ab\"c", "d\""}}},
         {"empty quoted fields", "\"\",\"\"\n", {{"", ""}}},
-        {"an unclosed mark runs to the end", "a,\"b\"\"c\nd,e", {{"a", "b\"c\nd,e"}}},
+        {"an unclosed mark swallows no row", "a,\"b\"\"c\nd,e", {{"a", "\"b\"\"c"}, {"d", "e"}}},
         {"many fields in one row with their quoting undone", manyQuoted, manyQuotedRows},
     };
     for (const auto& c : cases) {
@@ -422,6 +422,149 @@ TEST(CsvReader, RowsAsStringsAndAsViews)
         while (viewing.Next(views))
             asViews.emplace_back(views.begin(), views.end());
         EXPECT_EQ(asViews, c.rows);
+    }
+}
+
+// A quotation mark that closes no field is read as written, its line and
+// those after it as plain lines, and its line is noted; a quoted field over
+// several lines stays one field.
+TEST(CsvReader, UnclosedQuotationMarksSwallowNoRows)
+{
+    using Rows = std::vector<std::vector<std::string>>;
+    const struct {
+        const char* name;
+        std::string text;
+        Rows rows;
+        std::vector<size_t> lines;
+    } cases[] = {
+        {"never closed", "a;\"b\nc;d\n", {{"a", "\"b"}, {"c", "d"}}, {1}},
+        {"closed on a later line with text after it",
+         "h;k\r\na;\"Zoll 3,5\r\nc;\"KEY-1\";e\r\n", {{"h", "k"}, {"a", "\"Zoll 3,5"}, {"c", "KEY-1", "e"}}, {2}},
+        {"doubled marks, never closed", "x\ny\r\"a\"\"b;c\nd", {{"x"}, {"y"}, {"\"a\"\"b", "c"}, {"d"}}, {3}},
+        {"line ends of every kind counted", "1\r\n2\r3\n\n;\"x\n;\"y", {{"1"}, {"2"}, {"3"}, {""}, {"", "\"x"}, {"", "\"y"}},
+         {5, 6}},
+        {"quoted over two lines", "a;\"b\r\nc\";d\n", {{"a", "b\r\nc", "d"}}, {}},
+        {"text after the closing mark on the same line", "\"ab\"cd;x\n", {{"abcd", "x"}}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rows rows;
+        std::vector<std::string_view> views;
+        CsvCursor cursor(c.text, ';');
+        while (cursor.Next(views))
+            rows.emplace_back(views.begin(), views.end());
+        EXPECT_EQ(rows, c.rows);
+        EXPECT_EQ(cursor.UnclosedQuoteLines(), c.lines);
+        EXPECT_EQ(cursor.UnclosedQuotes(), c.lines.size());
+    }
+}
+
+// The caption row decides the separator where rows do not split evenly, and
+// a quotation mark left open costs no record.
+TEST_F(CsvImportTest, SeparatorFromCaptionsAndAnUnclosedQuote)
+{
+    const CsvImportOptions options = OptionsFor("Hersteller;Programm;Schl\xFCssel;Bemerkung\r\n"
+                                                "Microsoft;Office;KEY-00001;gekauft 2019\r\n"
+                                                "Adobe;Photoshop;KEY-00002\r\n"
+                                                "Corel;Draw;KEY-00003;ok\r\n"
+                                                "Avira;Antivirus;KEY-00004;\"Zoll 3,5\r\n"
+                                                "EA;FIFA;KEY-00005;ok\r\n");
+    EXPECT_EQ(options.Format.Separator, ';');
+    const CsvOutcome outcome = list.ImportCsv(options);
+    EXPECT_EQ(outcome.UnclosedQuoteLines, std::vector<size_t>{5});
+    EXPECT_EQ(outcome.WithoutKey, 0u);
+    EXPECT_EQ(NewLines(), "2;1;Microsoft;Office;KEY-00001;gekauft 2019;\r\n3;1;Adobe;Photoshop;KEY-00002;;\r\n"
+                          "4;1;Corel;Draw;KEY-00003;ok;\r\n5;1;Avira;Antivirus;KEY-00004;\"Zoll 3,5;\r\n"
+                          "6;1;EA;FIFA;KEY-00005;ok;\r\n");
+}
+
+// The preview's cells as the key file will hold them: what the import
+// replaces, the key after the rules, a group name trimmed with its ";" kept.
+TEST_F(CsvImportTest, PreviewCellsAsStored)
+{
+    const CsvImportOptions options = OptionsFor("Gruppe;Schl\xFCssel;Bemerkung\r\n"
+                                                "\" Spiele;alt \";geheim-123;\"a;b\r\nc\"\r\n");
+    const CsvPreview preview = ReadCsvPreview(options.FileName, options.Format, 5);
+    ASSERT_EQ(preview.Rows.size(), 1u);
+    const auto& row = preview.Rows[0];
+    const CsvColumns& columns = options.Format.Columns;
+    const struct {
+        int column;
+        bool upperCase;
+        std::string stored;
+    } cases[] = {
+        {0, false, "Spiele;alt"},
+        {1, false, "geheim-123"},
+        {1, true, "GEHEIM-123"},
+        {2, true, "a,b c"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        KeyRules rules;
+        rules.UpperCase = c.upperCase;
+        EXPECT_EQ(StoredCellText(preview, row[c.column], c.column, columns, rules), c.stored);
+    }
+    EXPECT_EQ(row[2].Text, "a;b\r\nc");   // as the file has it, for the tip
+}
+
+TEST(CsvColumns, SeparatorOfTheCaptionRow)
+{
+    const struct {
+        const char* name;
+        std::string text;
+        bool utf8;
+        std::optional<char> separator;
+    } cases[] = {
+        {"';' though a row lacks a field", "Hersteller;Programm;Schl\xFCssel\nA;B;K-1\nC;K-2\n", false, ';'},
+        {"a blank line first", "\r\n\r\nProgramm,Key,Notiz;alt\n", true, ','},
+        {"a UTF-8 caption known once read as such", "Wert\tSchl\xC3\xBCssel\n1\t2\n", true, '\t'},
+        {"no known caption", "a;b,c\n1;2,3\n", true, std::nullopt},
+        {"one cell only", "Schl\xFCssel\nK-1\n", false, std::nullopt},
+        {"as many known captions either way", "Key;Name,Notes\n", true, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SeparatorOfCaptions(c.text, c.utf8), c.separator);
+    }
+}
+
+// Without captions the product key is taken over the product id beside it,
+// which stays out of the other fields and is named as the rival.
+TEST_F(CsvImportTest, KeyFinderExportWithoutCaptions)
+{
+    const CsvImportOptions options = OptionsFor(
+        "Windows 10 Pro,00330-80000-00000-AA456,W269N-WFGWX-YVC9B-4J6C9-T83GX,C:\\Windows,,19045,BUERO-PC\r\n"
+        "Office 2019,00414-20000-00000-AA123,NMMKJ-6RK4F-KMJVX-8D9MJ-6MWKP,C:\\Office,,16,BUERO-PC\r\n");
+    EXPECT_FALSE(options.Format.Captions);
+    EXPECT_EQ(options.Format.Columns, (CsvColumns{kNoColumn, 0, kNoColumn, 2, {3, 4, 5, 6}}));
+    EXPECT_EQ(options.Format.RivalKeyColumn, 1);
+    list.ImportCsv(options);
+    EXPECT_EQ(NewLines(), "2;1;Windows 10 Pro;;W269N-WFGWX-YVC9B-4J6C9-T83GX;C:\\Windows, 19045, BUERO-PC;\r\n"
+                          "3;1;Office 2019;;NMMKJ-6RK4F-KMJVX-8D9MJ-6MWKP;C:\\Office, 16, BUERO-PC;\r\n");
+}
+
+TEST(CsvColumns, KeyColumnFromTheCells)
+{
+    using Rows = std::vector<std::vector<std::string>>;
+    const struct {
+        const char* name;
+        Rows rows;
+        KeyColumnGuess guess;
+    } cases[] = {
+        {"product key beats the product id before it",
+         {{"00330-80000-00000-AA456", "W269N-WFGWX-YVC9B-4J6C9-T83GX"}, {"00414-20000-00000-AA123", "NMMKJ-6RK4F-KMJVX-8D9MJ-6MWKP"}},
+         {1, 0}},
+        {"a key with letters beats numbers", {{"19045", "abc-12345"}, {"22631", "xyz-99999"}}, {1, 0}},
+        {"ids alone are still keys", {{"x", "00330-80000-00000-AA456"}}, {1, kNoColumn}},
+        {"a column with keys in few rows is no rival",
+         {{"K-00001", "AB1-2345"}, {"K-00002", ""}, {"K-00003", ""}, {"K-00004", ""}}, {0, kNoColumn}},
+        {"no key anywhere", {{"Anna", "Berlin"}}, {kNoColumn, kNoColumn}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const KeyColumnGuess guess = GuessKeyColumn(c.rows);
+        EXPECT_EQ(guess.Column, c.guess.Column);
+        EXPECT_EQ(guess.Rival, c.guess.Rival);
     }
 }
 
