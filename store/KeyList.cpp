@@ -89,9 +89,18 @@ void KeyList::Import(const ImportOptions& options)
 
 CsvOutcome KeyList::ImportCsv(const CsvImportOptions& options)
 {
+    const std::optional<FileStamp> before = StampOf(state_.KeyFileName);
     const CsvOutcome outcome = ::ImportCsv(state_, options, &lastChange_);
     if (!outcome.NewGroups.empty())
         settings_ = ReadListSettings(state_.ListFileName);
+    // The import's copy holds the bytes read so far in front of its new
+    // lines, so a Refresh reads only those lines as an append, unless the
+    // file had changed since it was read (ReadTail checks the bytes too).
+    const std::optional<FileStamp> after = StampOf(state_.KeyFileName);
+    if (outcome.Records > 0 && seen_.Stamp && seen_.Stamp == before && after) {
+        seen_.Stamp->device = after->device;
+        seen_.Stamp->inode = after->inode;
+    }
     return outcome;
 }
 

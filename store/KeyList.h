@@ -88,7 +88,9 @@ public:
     // Imports the keys of an import file as new records.
     void Import(const ImportOptions& options);
     // Imports the rows of a CSV file as new records, new groups included;
-    // the settings follow a list file that gained groups. Returns what came in.
+    // the settings follow a list file that gained groups; the next Refresh
+    // reads the new records as an append when the key file was as last read.
+    // Returns what came in.
     CsvOutcome ImportCsv(const CsvImportOptions& options);
     // Removes the records of `ids` in one rewrite (".tmp" backup); returns how
     // many lines. IfUnchanged checks every id as Replace does.

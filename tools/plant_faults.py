@@ -177,6 +177,21 @@ FAULTS = [
     ("the CSV import dialog does not scroll and outgrows a small screen at large fonts", "windows/CsvImportDialog.cpp",
      "    scroll->setWidgetResizable(true);\n    scroll->setWidget(buildContents());\n    layout->addWidget(scroll, 1);",
      "    layout->addWidget(buildContents(), 1);", "gui_csvimport_dialog", "gui_csvimport_dialog_144dpi"),
+    # The road from the CSV import's OK to the rows shown.
+    ("the CSV import's new rows are selected a range per row", "windows/ListViewRows.cpp",
+     "        if (take && runStart < 0)\n            runStart = row;",
+     "        if (take)\n            selection.select(model_->index(row, 0), model_->index(row, lastColumn));",
+     "gui_csvimport_shown", "gui_csvimport_shown"),
+    ("the CSV import reloads \"Alle\" instead of inserting its rows", "windows/ListViewFollow.cpp",
+     "    else\n        follow();\n    selectIdRange(first, last);",
+     "    else\n        reload();\n    selectIdRange(first, last);",
+     "gui_csvimport_shown", "gui_csvimport_shown"),
+    ("the CSV import's own copy of the key file reads as another writer's rewrite", "store/KeyList.cpp",
+     "        seen_.Stamp->inode = after->inode;", "        (void)after;",
+     "gui_csvimport_shown", "gui_csvimport_shown"),
+    ("a long import never lets the window paint its progress", "windows/CommandProgress.cpp",
+     "    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);", "",
+     "gui_csvimport_shown", "gui_csvimport_shown"),
 ]
 
 

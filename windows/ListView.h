@@ -55,6 +55,11 @@ public:
     // appended join the shown ones without the others being read or shown
     // anew. Raises what Refresh raises.
     KeyList::RefreshResult follow();
+    // After this list appended records to the key file (an import): "Alle"
+    // shows them with the ids from `first` to `last` selected. On "Alle" they
+    // join the rows shown as another writer's append does, the rows shown
+    // before neither read nor shown anew. Raises what Refresh raises.
+    void showAppended(int32_t first, int32_t last);
 
     // Index of the selected tab: 0 "Alle", n group n.
     int currentTab() const;
@@ -71,6 +76,9 @@ public:
     std::vector<int32_t> selectedIds() const;
     // Makes the shown rows of `ids` the selection, `current` the current one.
     void selectIds(const std::vector<int32_t>& ids, std::optional<int32_t> current);
+    // Makes the shown rows of the ids from `first` to `last` the selection,
+    // `first` the current one.
+    void selectIdRange(int32_t first, int32_t last);
     std::vector<int32_t> shownIds() const;
     // Table rows of the selected records, ascending; the current row when
     // none is selected.
@@ -141,6 +149,8 @@ private:
     // emptying the box keeps the record that was selected.
     void filterRows(const QString& text);
     void selectFirstRow();
+    // Selects the shown rows whose id is wanted, neighbours as one range.
+    void selectWhere(const std::function<bool(int32_t)>& wanted, std::optional<int32_t> current);
     // Makes the row under `pos` current, selecting it alone unless it is
     // selected already (a right click keeps a selection it falls into).
     void selectRowUnder(const QPoint& pos);

@@ -63,6 +63,17 @@ KeyList::RefreshResult ListView::follow()
     return result;
 }
 
+void ListView::showAppended(int32_t first, int32_t last)
+{
+    // New records whose key stands once would stay hidden in the same-keys view.
+    endSameKeys();
+    if (currentTab() != 0)
+        setCurrentTab(0);   // the table holds another group's rows: "Alle" is read
+    else
+        follow();
+    selectIdRange(first, last);
+}
+
 ListView::KeptView ListView::keptView() const
 {
     KeptView kept;

@@ -48,15 +48,35 @@ void ListView::selectFirstRow()
 void ListView::selectIds(const std::vector<int32_t>& ids, std::optional<int32_t> current)
 {
     const std::unordered_set<int32_t> wanted(ids.begin(), ids.end());
+    selectWhere([&wanted](int32_t id) { return wanted.count(id) > 0; }, current);
+}
+
+void ListView::selectIdRange(int32_t first, int32_t last)
+{
+    selectWhere([first, last](int32_t id) { return id >= first && id <= last; }, first);
+}
+
+void ListView::selectWhere(const std::function<bool(int32_t)>& wanted, std::optional<int32_t> current)
+{
     QItemSelection selection;
     QModelIndex currentIndex;
-    for (int row = 0; row < model_->rowCount(); ++row) {
-        const std::optional<int32_t> id = idOfRow(model_->tableRow(row));
-        if (!id)
-            continue;
-        if (wanted.count(*id))
-            selection.select(model_->index(row, 0), model_->index(row, std::max(model_->columns() - 1, 0)));
-        if (current && *id == *current && !currentIndex.isValid())
+    const int rows = model_->rowCount();
+    const int lastColumn = std::max(model_->columns() - 1, 0);
+    int runStart = -1;
+    for (int row = 0; row <= rows; ++row) {
+        const std::optional<int32_t> found = row < rows ? idOfRow(model_->tableRow(row)) : std::nullopt;
+        const int32_t id = found.value_or(0);
+        const bool take = found && wanted(id);
+        if (take && runStart < 0)
+            runStart = row;
+        // Neighbouring rows go in as one range: the selection model and the
+        // grid compare and paint range by range, so a range per row makes
+        // selecting thousands of rows cost the square of their number.
+        if (!take && runStart >= 0) {
+            selection.append(QItemSelectionRange(model_->index(runStart, 0), model_->index(row - 1, lastColumn)));
+            runStart = -1;
+        }
+        if (found && current && id == *current && !currentIndex.isValid())
             currentIndex = model_->index(row, 0);
     }
     if (selection.isEmpty() && !currentIndex.isValid())

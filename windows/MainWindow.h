@@ -53,6 +53,10 @@ public:
     void importFile();
     // Imports a CSV file with columns (MainWindowCsvImport.cpp) and selects what came in.
     void importCsvFile();
+    // The import after the dialog's OK: writes the rows as `options` say and
+    // shows them selected on "Alle". Returns what came in; raises what the
+    // list's ImportCsv raises.
+    CsvOutcome importCsv(const CsvImportOptions& options);
     void runDoubleClickAction();
     void showAbout();
     void updateProgram();

@@ -1,8 +1,7 @@
 // The main window's CSV import: the dialog gathers the choices, the list
 // writes, the window shows what came in.
 
-#include <vector>
-
+#include "CommandProgress.h"
 #include "CsvImportDialog.h"
 #include "CsvOutcomeText.h"
 #include "ListView.h"
@@ -21,24 +20,26 @@ void MainWindow::importCsvFile()
                 return;
             options = dialog.options();
         }
-        const CsvOutcome outcome = list_.ImportCsv(options);
-        updateUndo();
-        // The new groups get their tabs; opening the list anew would lose the undo.
-        if (!outcome.NewGroups.empty()) {
-            view_->showGroupTabs();
-            fillMoveMenus();
-        }
-        // "Alle" shows every new record, whatever group it went to.
-        if (view_->currentTab() != 0)
-            view_->setCurrentTab(0);
-        else
-            view_->reload();
-        // Rows left out use no id, so the new records are the ids from first to last.
-        std::vector<int32_t> ids;
-        for (int32_t id = outcome.FirstId; outcome.Records > 0 && id <= outcome.LastId; ++id)
-            ids.push_back(id);
-        if (!ids.empty())
-            view_->selectIds(ids, ids.front());
+        const CsvOutcome outcome = importCsv(options);
         ShowInformation(this, CsvOutcomeText(outcome, true));
     });
+}
+
+CsvOutcome MainWindow::importCsv(const CsvImportOptions& options)
+{
+    CommandProgress progress(this, QStringLiteral("CSV-Datei importieren"), 2);
+    // The place of the closed dialog is painted before the list writes.
+    progress.step(QStringLiteral("Die Einträge werden importiert …"));
+    const CsvOutcome outcome = list_.ImportCsv(options);
+    progress.step(QStringLiteral("Die neuen Einträge werden angezeigt …"));
+    updateUndo();
+    // The new groups get their tabs; opening the list anew would lose the undo.
+    if (!outcome.NewGroups.empty()) {
+        view_->showGroupTabs();
+        fillMoveMenus();
+    }
+    // "Alle" shows every new record, whatever group it went to; rows left
+    // out use no id, so the new records are the ids from first to last.
+    view_->showAppended(outcome.FirstId, outcome.Records > 0 ? outcome.LastId : outcome.FirstId - 1);
+    return outcome;
 }
