@@ -23,6 +23,7 @@ struct CsvImportOptions {
     bool ReplaceCells = true;    // replace what the key file cannot hold; false leaves such rows out
     bool TakeSameKeys = false;   // false leaves out keys the list or an earlier row holds
     KeyRules Rules;              // applied to every key
+    bool operator==(const CsvImportOptions&) const = default;
 };
 
 // Why a row is left out.

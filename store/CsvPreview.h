@@ -20,6 +20,7 @@ struct CsvFormat {
     // Where the key column was found from the cells: another column that
     // looks as much like keys, which the user should be asked to check.
     int RivalKeyColumn = kNoColumn;
+    bool operator==(const CsvFormat&) const = default;
 };
 
 // The format of the file at path, found from its first rows; what the caller

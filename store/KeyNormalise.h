@@ -6,7 +6,11 @@
 #include <string_view>
 
 // Which of the two normalisations apply; the entry dialog's two check boxes.
-struct KeyRules { bool UpperCase = true; bool MsLicenceBlocks = false; };
+struct KeyRules {
+    bool UpperCase = true;
+    bool MsLicenceBlocks = false;
+    bool operator==(const KeyRules&) const = default;
+};
 
 // The key as the list keeps it: a-z upper-cased (UpperCase), and a key without dashes cut
 // into five blocks of five (MsLicenceBlocks), as the entry dialog does it.

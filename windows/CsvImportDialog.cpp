@@ -439,10 +439,13 @@ void CsvImportDialog::updateCounts()
         return;
     showStoredCells();
     try {
-        planned_ = PlanCsvImport(list_.State(), options());
+        const CsvImportOptions chosen = options();
+        planned_ = PlanCsvImport(list_.State(), chosen);
+        plannedFor_ = chosen;
         countsLabel->setText(CsvOutcomeText(planned_, false));
     } catch (const AppError& e) {
         planned_ = CsvOutcome();
+        plannedFor_.reset();
         countsLabel->setText(FromCp1252(e.text()));
     }
     MarkLeftOutRows(previewTable, planned_.LeftOutRows);
@@ -459,6 +462,13 @@ void CsvImportDialog::okClick()
         if (path_.empty())
             return;
     }
-    if (RunCommand(this, [this] { planned_ = PlanCsvImport(list_.State(), options()); }))
+    // The counts already read the whole file for these choices; a large file
+    // is not read a second time only to say the same.
+    const CsvImportOptions chosen = options();
+    if (plannedFor_ && *plannedFor_ == chosen) {
+        accept();
+        return;
+    }
+    if (RunCommand(this, [&] { planned_ = PlanCsvImport(list_.State(), chosen); }))
         accept();
 }

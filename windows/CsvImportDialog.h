@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <optional>
 
 #include "store/CsvImport.h"
 
@@ -91,5 +92,6 @@ private:
     CsvFormat format_;
     CsvPreview preview_;
     CsvOutcome planned_;
+    std::optional<CsvImportOptions> plannedFor_;   // the choices planned_ was read for
     bool filling_ = false;   // the controls are being set from the file, not by the user
 };
