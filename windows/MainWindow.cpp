@@ -81,6 +81,9 @@ const CommandEntry kCommands[] = {
     {Where::FileMenu, "exportItem", "E&xportieren…", "", "", kNoKey, &MainWindow::exportRecords},
     {Where::FileMenu, "listSettingsItem", "&Liste bearbeiten…", "", "", Qt::CTRL | Qt::Key_L,
      &MainWindow::editListSettings},
+    // The conflict bar's "Zusammenführen…" for copies put off with "Später".
+    {Where::FileMenu, "mergeConflictsItem", "Konfliktkopien &zusammenführen…", "", "", kNoKey,
+     &MainWindow::mergeConflictCopies},
     {Where::FileMenu, nullptr, nullptr, nullptr, nullptr, kNoKey, nullptr},
     {Where::FileMenu, "quitItem", "&Beenden", "", "", Qt::ALT | Qt::Key_F4, &MainWindow::quitProgram},
     {Where::EditMenu, "undoItem", "&Rückgängig", "", "", Qt::CTRL | Qt::Key_Z, &MainWindow::undoChange},

@@ -124,6 +124,7 @@ private:
     ConflictBar* conflictBar_ = nullptr;
     ListFollower* follower_ = nullptr;
     QAction* sameKeys_ = nullptr;
+    QAction* mergeCopies_ = nullptr;   // "Konfliktkopien zusammenführen…", enabled while copies lie there
     std::vector<QMenu*> moveMenus_;   // "In Gruppe verschieben" in the edit menu and the popup
 };
 

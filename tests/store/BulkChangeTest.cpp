@@ -135,6 +135,8 @@ TEST_F(Undo, RefusedAfterAnotherWindowChangedTheFile)
     AppendRecord(other, KeyRecord{1, "Other", "P", "K2", ""});
     const std::string both = Read();
     EXPECT_FALSE(list.CanUndo());
+    EXPECT_STREQ(list.WhyNoUndo(), "R\xFC" "ckg\xE4ngig ist nicht mehr m\xF6glich: die Schl\xFCsseldatei wurde "
+                                   "inzwischen an anderer Stelle ge\xE4ndert.");
     try {
         list.Undo();
         ADD_FAILURE() << "undo went through";
@@ -151,6 +153,8 @@ TEST_F(Undo, RewriteRefusedWhenItsBackupChanged)
     WriteBytes(dir.File("keylist.tmp"), "something else\r\n");
     const std::string after = Read();
     EXPECT_FALSE(list.CanUndo());
+    EXPECT_STREQ(list.WhyNoUndo(), "R\xFC" "ckg\xE4ngig ist nicht mehr m\xF6glich: die Sicherungskopie der "
+                                   "Schl\xFCsseldatei wurde inzwischen ge\xE4ndert.");
     EXPECT_THROW(list.Undo(), AppError);
     EXPECT_EQ(Read(), after);
 }
@@ -158,9 +162,12 @@ TEST_F(Undo, RewriteRefusedWhenItsBackupChanged)
 TEST_F(Undo, NothingToTakeBackBeforeAnyChangeOrAfterOpeningAgain)
 {
     EXPECT_FALSE(list.CanUndo());
+    EXPECT_EQ(list.WhyNoUndo(), nullptr);
     list.Delete({1});
+    EXPECT_EQ(list.WhyNoUndo(), nullptr);
     list.Open(dir.File("list.ini"));
     EXPECT_FALSE(list.CanUndo());
+    EXPECT_EQ(list.WhyNoUndo(), nullptr);
 }
 
 // The next id after an undone append is never the one taken back: a record
