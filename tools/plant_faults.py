@@ -102,6 +102,24 @@ FAULTS = [
      "test_csv_import", "test_csv_import"),
     ("a new list whose list file cannot be written leaves the key file replaced", "store/NewList.cpp",
      "            TakeBack(state, replaced);", "            (void)state;", "test_keyfile_update", "test_keyfile_update"),
+    # Fitting the screen and the font, the merge item, the undo tool tip, the delete question.
+    ("the delete question for one record speaks of several", "windows/MainWindowLists.cpp",
+     "records.size() == 1 ?", "records.size() == 0 ?", "gui_listcommands", "gui_listcommands"),
+    ("the list file's column widths show as stored whatever the font", "windows/ListView.cpp",
+     "header->resizeSection(c, ShownWidth(width, scale));", "header->resizeSection(c, std::max(width, 0));",
+     "gui_columnwidths", "gui_columnwidths_dpi144"),
+    ("the column widths go back into the list file as shown", "windows/ListView.cpp",
+     "widths.push_back(shown == ShownWidth(before, scale) ? before : static_cast<int>(std::lround(shown / scale)));",
+     "widths.push_back(shown);", "gui_columnwidths", "gui_columnwidths_dpi144"),
+    ("the greyed undo item does not say why", "windows/MainWindowLists.cpp",
+     "const char* refused = can ? nullptr : list_.WhyNoUndo();", "const char* refused = nullptr;",
+     "gui_listcommands", "gui_listcommands"),
+    ("the file menu has no item to merge conflict copies", "windows/MainWindow.cpp",
+     '{Where::FileMenu, "mergeConflictsItem"', '{Where::Popup, "mergeConflictsItem"',
+     "gui_listcommands", "gui_listcommands"),
+    ("the merge item is enabled without conflict copies", "windows/MainWindowFollow.cpp",
+     "mergeCopies_->setEnabled(!copies.empty());", "mergeCopies_->setEnabled(true);",
+     "gui_listcommands", "gui_listcommands"),
 ]
 
 
