@@ -120,6 +120,8 @@ FAULTS = [
     ("the merge item is enabled without conflict copies", "windows/MainWindowFollow.cpp",
      "mergeCopies_->setEnabled(!copies.empty());", "mergeCopies_->setEnabled(true);",
      "gui_listcommands", "gui_listcommands"),
+    ("the list settings dialog opens wider than a screen of 1280 pixels", "windows/ListSettingsDialog.cpp",
+     "    resize(560, 340);", "    resize(1300, 340);", "gui_dialogs_fit", "gui_dialogs_fit"),
 ]
 
 

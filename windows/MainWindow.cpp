@@ -218,6 +218,14 @@ void MainWindow::buildCommands()
         }
     }
     connect(view_, &ListView::contextMenuRequested, popupMenu_, [this](const QPoint& at) { popupMenu_->popup(at); });
+    // A merge or its undo changes the copies before the folder's watch tells.
+    connect(fileMenu, &QMenu::aboutToShow, this, [this] {
+        try {
+            mergeCopies_->setEnabled(!list_.ConflictCopies().empty());
+        } catch (const AppError&) {
+            mergeCopies_->setEnabled(false);   // the bar says why when the folder can be read again
+        }
+    });
     buildListCommands(editMenu);
     placeQuickFilter();
 }

@@ -347,6 +347,7 @@ private slots:
         QVERIFY(ModalSeen());
         QVERIFY(!QFile::exists(copy));
         QVERIFY(ReadBytes(keyPath()).contains("Zeta;ProgZ;ZZZZZ"));
+        emit w->findChild<QMenu*>(QStringLiteral("fileMenu"))->aboutToShow();
         QVERIFY(!item->isEnabled());
     }
 

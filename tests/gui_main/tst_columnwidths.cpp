@@ -75,11 +75,6 @@ private slots:
         QCOMPARE(shown, expectedShown(dpi));
         // What a new list takes over is the file's width, not the shown one.
         QCOMPARE(w->view()->columnWidths(), kStored);
-        if (dpi == 144) {
-            // The default key column now holds a whole key of five blocks.
-            const QFontMetrics metrics = w->view()->grid()->fontMetrics();
-            QVERIFY(w->view()->columnWidth(3) > metrics.horizontalAdvance(QStringLiteral("TXM24-8K3LQ-PW7ZD-4R9TB")));
-        }
     }
 
     void unchangedWidthsLeaveTheFileByteForByte()

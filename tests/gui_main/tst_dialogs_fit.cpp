@@ -19,6 +19,7 @@
 
 #include "app/ProgramFolder.h"
 #include "tests/support/GuiTestSupport.h"
+#include "windowkit/FileChooser.h"
 #include "windowkit/Messages.h"
 #include "windows/CsvImportDialog.h"
 #include "windows/EntryDialog.h"
@@ -70,7 +71,7 @@ QByteArray CsvFile()
     return bytes;
 }
 
-// What a box or dialog is allowed to cover: the screen the test gives it.
+// What a window is allowed to cover: the screen the test gives it.
 QRect ScreenArea()
 {
     return QGuiApplication::primaryScreen()->availableGeometry();
@@ -125,8 +126,8 @@ private slots:
     void cleanup();
     void windowFitsTheScreen_data();
     void windowFitsTheScreen();
-    void messageBoxFitsTheScreen_data();
-    void messageBoxFitsTheScreen();
+    void modalFitsTheScreen_data();
+    void modalFitsTheScreen();
 
 private:
     // The window or dialog `name` over the main window, shown.
@@ -167,11 +168,16 @@ void DialogsFitTest::cleanup()
 
 QWidget* DialogsFitTest::build(const QString& name)
 {
-    if (name == QLatin1String("merge")) {
-        // A copy with records of its own and others changed.
+    if (name.startsWith(QLatin1String("merge"))) {
+        // A key file copy with records of its own and others changed, and a
+        // list file copy with other groups, widths and title.
         QByteArray copy = Records(40, "Programm dort");
         copy += "41;1;Nur dort;Programm;KEY-41;;\r\n";
         WriteBytes(dir_->filePath(QStringLiteral("keylist.sync-conflict-20261217-144030-IEEEPWP.txt")), copy);
+        QByteArray listCopy = ListFile();
+        listCopy.replace("Namen 1", "Namen eins").replace("Namen 2\r\n", "Namen 2\r\n11=Gruppe elf\r\n12=Gruppe zw\xF6lf\r\n");
+        listCopy.replace("4=170", "4=230").replace("Titel=Lizenzen", "Titel=Alte Lizenzen").replace("Doppelklick=1", "Doppelklick=2");
+        WriteBytes(dir_->filePath(QStringLiteral("keyhoard.sync-conflict-20261217-144031-IEEEPWP.ini")), listCopy);
     }
     main_ = std::make_unique<MainWindow>(QStringList{dir_->filePath(QStringLiteral("keyhoard.ini"))});
     main_->show();
@@ -201,11 +207,11 @@ QWidget* DialogsFitTest::build(const QString& name)
         auto csv = std::make_unique<CsvImportDialog>(main_.get(), list);
         csv->openFile(dir_->filePath(QStringLiteral("export.csv")));
         dialog_ = std::move(csv);
-    } else if (name == QLatin1String("merge")) {
-        const std::vector<ConflictCopy> copies = list.ConflictCopies();
-        if (copies.empty())
-            return nullptr;
-        dialog_ = std::make_unique<MergeDialog>(main_.get(), copies.front(), list.PlanMerge(copies.front()));
+    } else if (name.startsWith(QLatin1String("merge"))) {
+        const bool ofListFile = name.endsWith(QLatin1String("list file copy"));
+        for (const ConflictCopy& copy : list.ConflictCopies())
+            if (copy.OfListFile == ofListFile)
+                dialog_ = std::make_unique<MergeDialog>(main_.get(), copy, list.PlanMerge(copy));
     }
     if (!dialog_)
         return nullptr;
@@ -219,7 +225,7 @@ void DialogsFitTest::windowFitsTheScreen_data()
 {
     QTest::addColumn<QString>("name");
     for (const char* name : {"main window", "output window", "entry", "start", "new list", "import", "csv import",
-                             "list settings", "export", "merge"})
+                             "list settings", "export", "merge of a key file copy", "merge of a list file copy"})
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 
@@ -236,7 +242,7 @@ void DialogsFitTest::windowFitsTheScreen()
     QVERIFY2(misfits.isEmpty(), qPrintable(misfits.join(QLatin1Char('\n'))));
 }
 
-void DialogsFitTest::messageBoxFitsTheScreen_data()
+void DialogsFitTest::modalFitsTheScreen_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<std::function<void(QWidget*)>>("show");
@@ -259,9 +265,19 @@ void DialogsFitTest::messageBoxFitsTheScreen_data()
         ShowInformation(owner, QStringLiteral("Version: 1.4.0.27\n(Serien-Nummern – Listen von Software-Schlüsseln)\n"
                                               "© 2026 keyhoards"));
     });
+    QTest::newRow("file chooser") << QStringLiteral("file chooser") << std::function<void(QWidget*)>([](QWidget* owner) {
+        ChooserOptions options;
+        options.types = kImportTypes;
+        options.title = QStringLiteral("Importieren");
+        options.folder = QDir::tempPath();
+        ChooseFile(owner, options);
+    });
+    QTest::newRow("folder chooser") << QStringLiteral("folder chooser") << std::function<void(QWidget*)>([](QWidget* owner) {
+        ChooseFolder(owner, QStringLiteral("Ordner der Schlüsseldatei"), QDir::tempPath());
+    });
 }
 
-void DialogsFitTest::messageBoxFitsTheScreen()
+void DialogsFitTest::modalFitsTheScreen()
 {
     QFETCH(QString, name);
     QFETCH(std::function<void(QWidget*)>, show);
@@ -269,15 +285,15 @@ void DialogsFitTest::messageBoxFitsTheScreen()
     QVERIFY(owner);
     QStringList misfits;
     bool seen = false;
-    WhenModalOf<QMessageBox>([&](QMessageBox* box) {
+    WhenModal([&](QWidget* box) {
         seen = QTest::qWaitForWindowExposed(box);
         QTest::qWait(50);
         Shoot(box, name);
         misfits = Misfits(box);
-        box->reject();
+        box->close();
     });
     show(owner);
-    QVERIFY2(seen, "no message box came");
+    QVERIFY2(seen, "no box came");
     QVERIFY2(misfits.isEmpty(), qPrintable(misfits.join(QLatin1Char('\n'))));
 }
 
