@@ -84,7 +84,8 @@ public:
     void followFiles(bool keyFile, bool listFile);
     // Shows the bar when conflict copies lie beside the list's files.
     void showConflictCopies();
-    // "Zusammenführen…": merges the conflict copies one after the other, oldest first.
+    // "Zusammenführen…" on the bar and "Konfliktkopien zusammenführen…" in the
+    // file menu: merges the conflict copies one after the other, oldest first.
     void mergeConflictCopies();
 
     // Remembers what the next start restores: the list and its tab, the

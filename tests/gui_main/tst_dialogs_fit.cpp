@@ -37,6 +37,9 @@ namespace {
 
 const QSize kScreen(1280, 720);
 
+// Opens a modal box over the owner; the folder is the test's own.
+using OpenBox = std::function<void(QWidget* owner, const QString& folder)>;
+
 const QByteArray kHeader = "id;Gruppe;Hersteller;Programm;Schl\xFCssel;Bemerkung\r\n";
 
 // Ten groups and a title of some length, as lists grown over years have them.
@@ -245,12 +248,12 @@ void DialogsFitTest::windowFitsTheScreen()
 void DialogsFitTest::modalFitsTheScreen_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<std::function<void(QWidget*)>>("show");
+    QTest::addColumn<OpenBox>("open");
     QStringList names;
     for (int i = 1; i <= 12; ++i)
         names << QStringLiteral("Hersteller mit einem recht langen Namen %1 – Programm mit einem langen Namen %1").arg(i);
     QTest::newRow("delete question of twelve records") << QStringLiteral("delete question")
-        << std::function<void(QWidget*)>([names](QWidget* owner) {
+        << OpenBox([names](QWidget* owner, const QString&) {
                ShowButtonBox(owner, QMessageBox::Question, kAppTitle, MainWindow::deleteQuestion(names),
                              {QStringLiteral("&Ja"), QStringLiteral("&Nein")}, 1);
            });
@@ -258,29 +261,29 @@ void DialogsFitTest::modalFitsTheScreen_data()
                                             "Werkstatt-und-Verwaltung-2026/Sicherungen-der-alten-Rechner/"
                                             "Rechner-im-Lager/keylist-aus-dem-alten-Programm.txt");
     QTest::newRow("error naming a deep path") << QStringLiteral("error box")
-        << std::function<void(QWidget*)>([deepPath](QWidget* owner) {
+        << OpenBox([deepPath](QWidget* owner, const QString&) {
                ShowErrorBox(owner, QStringLiteral("In %1 kann nicht geschrieben werden: Keine Berechtigung").arg(deepPath));
            });
-    QTest::newRow("about box") << QStringLiteral("about box") << std::function<void(QWidget*)>([](QWidget* owner) {
+    QTest::newRow("about box") << QStringLiteral("about box") << OpenBox([](QWidget* owner, const QString&) {
         ShowInformation(owner, QStringLiteral("Version: 1.4.0.27\n(Serien-Nummern – Listen von Software-Schlüsseln)\n"
                                               "© 2026 keyhoards"));
     });
-    QTest::newRow("file chooser") << QStringLiteral("file chooser") << std::function<void(QWidget*)>([](QWidget* owner) {
+    QTest::newRow("file chooser") << QStringLiteral("file chooser") << OpenBox([](QWidget* owner, const QString& folder) {
         ChooserOptions options;
         options.types = kImportTypes;
         options.title = QStringLiteral("Importieren");
-        options.folder = QDir::tempPath();
+        options.folder = folder;
         ChooseFile(owner, options);
     });
-    QTest::newRow("folder chooser") << QStringLiteral("folder chooser") << std::function<void(QWidget*)>([](QWidget* owner) {
-        ChooseFolder(owner, QStringLiteral("Ordner der Schlüsseldatei"), QDir::tempPath());
+    QTest::newRow("folder chooser") << QStringLiteral("folder chooser") << OpenBox([](QWidget* owner, const QString& folder) {
+        ChooseFolder(owner, QStringLiteral("Ordner der Schlüsseldatei"), folder);
     });
 }
 
 void DialogsFitTest::modalFitsTheScreen()
 {
     QFETCH(QString, name);
-    QFETCH(std::function<void(QWidget*)>, show);
+    QFETCH(OpenBox, open);
     QWidget* owner = build(QStringLiteral("main window"));
     QVERIFY(owner);
     QStringList misfits;
@@ -292,7 +295,7 @@ void DialogsFitTest::modalFitsTheScreen()
         misfits = Misfits(box);
         box->close();
     });
-    show(owner);
+    open(owner, dir_->path());
     QVERIFY2(seen, "no box came");
     QVERIFY2(misfits.isEmpty(), qPrintable(misfits.join(QLatin1Char('\n'))));
 }
