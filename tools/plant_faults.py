@@ -120,6 +120,9 @@ FAULTS = [
     ("the merge item is enabled without conflict copies", "windows/MainWindowFollow.cpp",
      "mergeCopies_->setEnabled(!copies.empty());", "mergeCopies_->setEnabled(true);",
      "gui_listcommands", "gui_listcommands"),
+    ("the greyed undo blames the key file when the list file changed", "store/KeyFileChange.cpp",
+     "    if (change.kind == KeyFileChange::Kind::ListFileOnly)\n        return \"R",
+     "    if (false)\n        return \"R", "test_bulk_change", "test_bulk_change"),
     ("the list settings dialog opens wider than a screen of 1280 pixels", "windows/ListSettingsDialog.cpp",
      "    resize(560, 340);", "    resize(1300, 340);", "gui_dialogs_fit", "gui_dialogs_fit"),
 ]
