@@ -161,6 +161,23 @@ bool CanTakeBack(const std::string& keyFile, const KeyFileChange& change)
     return false;
 }
 
+const char* WhyNoTakeBack(const std::string& keyFile, const KeyFileChange& change)
+{
+    if (change.kind == KeyFileChange::Kind::None || CanTakeBack(keyFile, change))
+        return nullptr;
+    if (!change.removedCopy.empty() && StampOf(change.removedCopy))
+        return "R\xFC" "ckg\xE4ngig ist nicht mehr m\xF6glich: die zusammengef\xFChrte Konfliktkopie liegt wieder neben "
+               "der Liste.";
+    if (change.kind == KeyFileChange::Kind::ListFileOnly)
+        return "R\xFC" "ckg\xE4ngig ist nicht mehr m\xF6glich: die Listendatei wurde inzwischen an anderer Stelle "
+               "ge\xE4ndert.";
+    if (StampOf(keyFile) == change.fileAfter)
+        return "R\xFC" "ckg\xE4ngig ist nicht mehr m\xF6glich: die Sicherungskopie der Schl\xFCsseldatei wurde "
+               "inzwischen ge\xE4ndert.";
+    return "R\xFC" "ckg\xE4ngig ist nicht mehr m\xF6glich: die Schl\xFCsseldatei wurde inzwischen an anderer Stelle "
+           "ge\xE4ndert.";
+}
+
 void TakeBack(ListState& state, const KeyFileChange& change)
 {
     FileLock lock(state.KeyFileName);

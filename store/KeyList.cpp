@@ -151,6 +151,11 @@ bool KeyList::CanUndo() const
     return CanTakeBack(state_.KeyFileName, lastChange_);
 }
 
+const char* KeyList::WhyNoUndo() const
+{
+    return WhyNoTakeBack(state_.KeyFileName, lastChange_);
+}
+
 bool KeyList::Undo()
 {
     const bool listFileWritten = !lastChange_.listFile.path.empty();

@@ -4,7 +4,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 build="${1:-build}"
-cmake --build "$build" --target keyhoards_screenshots rowstamp_screenshot gui_csvimport_dialog gui_merge_dialog
+cmake --build "$build" --target keyhoards_screenshots rowstamp_screenshot gui_csvimport_dialog gui_merge_dialog gui_dialogs_fit
 # A copy of the sample list, so the windows cannot change the one in the source tree.
 sample="$(mktemp -d)"
 trap 'rm -rf "$sample"' EXIT
@@ -21,3 +21,9 @@ QT_QPA_PLATFORM=offscreen QT_FONT_DPI=144 QT_ENABLE_HIGHDPI_SCALING=0 \
 # The merge dialog at that font on a 1280x720 screen, from its window test.
 KEYHOARDS_SHOTS="$PWD/docs" QT_QPA_PLATFORM="offscreen:configfile=$PWD/tests/gui_main/screen-1280x720.json" QT_FONT_DPI=144 QT_ENABLE_HIGHDPI_SCALING=0 \
   "$build/tests/gui_main/gui_merge_dialog" decisionShowsAtOpeningAndNothingIsCut >/dev/null
+# Every window and dialog on a 1280x720 screen at font DPI 144, as the test
+# that they fit there sees them.
+mkdir -p docs/screen1280x720
+KEYHOARDS_SHOTS="$PWD/docs/screen1280x720" XDG_CONFIG_HOME="$sample/config" QT_FONT_DPI=144 QT_ENABLE_HIGHDPI_SCALING=0 \
+  QT_QPA_PLATFORM="offscreen:configfile=$PWD/tests/gui_main/screen-1280x720.json" \
+  "$build/tests/gui_main/gui_dialogs_fit" >/dev/null || echo "gui_dialogs_fit: not every window fits" >&2

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 #include "KeyTableModel.h"
 #include "windowkit/TextFit.h"
@@ -307,13 +308,34 @@ QStringList ListView::groupTabCaptions() const
     return captions;
 }
 
+namespace {
+
+// List files give widths in pixels for the toolkit's 9-point font at the
+// classic 96 DPI; a larger font shows them as much wider.
+constexpr double kClassicFontPixels = 12.0;
+
+double WidthScale(const QWidget* grid)
+{
+    const QFont& font = grid->font();
+    const double pixels = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * grid->logicalDpiY() / 72.0;
+    return std::max(1.0, pixels / kClassicFontPixels);
+}
+
+int ShownWidth(int32_t stored, double scale)
+{
+    return static_cast<int>(std::clamp(std::lround(stored * scale), 0L, 1L << 20));
+}
+
+} // namespace
+
 void ListView::setColumns(int count, const std::vector<int32_t>& widths)
 {
     model_->setColumns(count);
     QHeaderView* header = grid_->horizontalHeader();
+    const double scale = widthScale_ = WidthScale(grid_);
     for (int c = 0; c < model_->columns(); ++c) {
         const int width = c < static_cast<int>(widths.size()) ? widths[c] : kDefaultColumnWidth;
-        header->resizeSection(c, std::max(width, 0));
+        header->resizeSection(c, ShownWidth(width, scale));
     }
 }
 
@@ -329,9 +351,15 @@ int ListView::columnWidth(int col) const
 
 std::vector<int> ListView::columnWidths() const
 {
+    const std::vector<int32_t>& read = list_.Settings().ColumnWidths;
+    const double scale = widthScale_;
     std::vector<int> widths;
-    for (int col = 0; col < model_->columns(); ++col)
-        widths.push_back(grid_->columnWidth(col));
+    for (int col = 0; col < model_->columns(); ++col) {
+        const int32_t before = col < static_cast<int>(read.size()) ? read[static_cast<size_t>(col)] : kDefaultColumnWidth;
+        const int shown = grid_->columnWidth(col);
+        // A width the user left alone goes back as read, so no rounding drifts it.
+        widths.push_back(shown == ShownWidth(before, scale) ? before : static_cast<int>(std::lround(shown / scale)));
+    }
     return widths;
 }
 
@@ -340,9 +368,10 @@ void ListView::saveColumnWidths()
     const std::vector<int32_t>& read = list_.Settings().ColumnWidths;
     std::vector<int32_t> widths;
     bool changed = false;
-    for (int col = 0; col < model_->columns(); ++col) {
-        const int32_t width = std::max(grid_->columnWidth(col), 1);
-        const int32_t before = col < static_cast<int>(read.size()) ? read[static_cast<size_t>(col)] : kDefaultColumnWidth;
+    for (const int stored : columnWidths()) {
+        const size_t col = widths.size();
+        const int32_t width = std::max(stored, 1);
+        const int32_t before = col < read.size() ? read[col] : kDefaultColumnWidth;
         changed |= width != std::max(before, 1);
         widths.push_back(width);
     }

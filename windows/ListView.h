@@ -99,6 +99,8 @@ public:
     // Number of columns the grid shows, one width, and all widths (the id column first).
     int columnCount() const;
     int columnWidth(int col) const;
+    // The widths as the list file holds them: pixels for the classic font,
+    // where the grid shows them wider for a larger one.
     std::vector<int> columnWidths() const;
     // Writes the column widths to the list file when the user dragged any;
     // an unchanged list file stays as it is. Raises what the write raises.
@@ -143,7 +145,8 @@ private:
     void loadWith(const std::function<void()>& read);
     // Tab captions 1.. as the group names of the settings; "Alle" stays.
     void setGroupTabs();
-    // Gives the grid `count` columns of the default width, then `widths` as far as given.
+    // Gives the grid `count` columns of the default width, then `widths` as far
+    // as given, both widened for the font as columnWidths() describes.
     void setColumns(int count, const std::vector<int32_t>& widths);
     // Shows the rows that contain `text`; typing selects the first of them,
     // emptying the box keeps the record that was selected.
@@ -173,6 +176,7 @@ private:
     QLineEdit* filterBox_ = nullptr;
     QAction* clearFilter_ = nullptr;
     bool sameKeys_ = false;
+    double widthScale_ = 1.0;   // by which setColumns widened the list file's widths
 };
 
 // A group name as a tab or menu caption: shown as written, "&" is no mnemonic.

@@ -81,6 +81,9 @@ const CommandEntry kCommands[] = {
     {Where::FileMenu, "exportItem", "E&xportieren…", "", "", kNoKey, &MainWindow::exportRecords},
     {Where::FileMenu, "listSettingsItem", "&Liste bearbeiten…", "", "", Qt::CTRL | Qt::Key_L,
      &MainWindow::editListSettings},
+    // The conflict bar's "Zusammenführen…" for copies put off with "Später".
+    {Where::FileMenu, "mergeConflictsItem", "Konfliktkopien &zusammenführen…", "", "", kNoKey,
+     &MainWindow::mergeConflictCopies},
     {Where::FileMenu, nullptr, nullptr, nullptr, nullptr, kNoKey, nullptr},
     {Where::FileMenu, "quitItem", "&Beenden", "", "", Qt::ALT | Qt::Key_F4, &MainWindow::quitProgram},
     {Where::EditMenu, "undoItem", "&Rückgängig", "", "", Qt::CTRL | Qt::Key_Z, &MainWindow::undoChange},
@@ -215,6 +218,14 @@ void MainWindow::buildCommands()
         }
     }
     connect(view_, &ListView::contextMenuRequested, popupMenu_, [this](const QPoint& at) { popupMenu_->popup(at); });
+    // A merge or its undo changes the copies before the folder's watch tells.
+    connect(fileMenu, &QMenu::aboutToShow, this, [this] {
+        try {
+            mergeCopies_->setEnabled(!list_.ConflictCopies().empty());
+        } catch (const AppError&) {
+            mergeCopies_->setEnabled(false);   // the bar says why when the folder can be read again
+        }
+    });
     buildListCommands(editMenu);
     placeQuickFilter();
 }

@@ -88,7 +88,8 @@ public:
     void followFiles(bool keyFile, bool listFile);
     // Shows the bar when conflict copies lie beside the list's files.
     void showConflictCopies();
-    // "Zusammenführen…": merges the conflict copies one after the other, oldest first.
+    // "Zusammenführen…" on the bar and "Konfliktkopien zusammenführen…" in the
+    // file menu: merges the conflict copies one after the other, oldest first.
     void mergeConflictCopies();
 
     // Remembers what the next start restores: the list and its tab, the
@@ -128,6 +129,7 @@ private:
     ConflictBar* conflictBar_ = nullptr;
     ListFollower* follower_ = nullptr;
     QAction* sameKeys_ = nullptr;
+    QAction* mergeCopies_ = nullptr;   // "Konfliktkopien zusammenführen…", enabled while copies lie there
     std::vector<QMenu*> moveMenus_;   // "In Gruppe verschieben" in the edit menu and the popup
 };
 

@@ -5,6 +5,8 @@
 
 #include "MainWindow.h"
 
+#include <QAction>
+
 #include "ConflictBar.h"
 #include "ListFollower.h"
 #include "ListView.h"
@@ -15,6 +17,8 @@
 
 void MainWindow::buildFollowing()
 {
+    mergeCopies_ = findChild<QAction*>(QStringLiteral("mergeConflictsItem"));
+    mergeCopies_->setEnabled(false);   // until the open list's folder shows copies
     follower_ = new ListFollower(this);
     connect(follower_, &ListFollower::filesChanged, this, &MainWindow::followFiles);
     connect(follower_, &ListFollower::folderChanged, this, &MainWindow::showConflictCopies);
@@ -49,7 +53,11 @@ void MainWindow::followFiles(bool, bool)
 
 void MainWindow::showConflictCopies()
 {
-    RunCommand(this, [this] { conflictBar_->showCopies(list_.ConflictCopies()); });
+    RunCommand(this, [this] {
+        const std::vector<ConflictCopy> copies = list_.ConflictCopies();
+        conflictBar_->showCopies(copies);
+        mergeCopies_->setEnabled(!copies.empty());
+    });
 }
 
 void MainWindow::mergeConflictCopies()

@@ -26,7 +26,7 @@ constexpr int kNamedRecords = 10;
 
 QString MainWindow::deleteQuestion(const QStringList& records)
 {
-    QString text = QStringLiteral("Einträge löschen?\n");
+    QString text = records.size() == 1 ? QStringLiteral("Eintrag löschen?\n") : QStringLiteral("Einträge löschen?\n");
     for (qsizetype i = 0; i < records.size() && i < kNamedRecords; ++i)
         text += QLatin1Char('\n') + records[i];
     if (records.size() > kNamedRecords)
@@ -121,7 +121,9 @@ void MainWindow::updateUndo()
 {
     const bool can = list_.CanUndo();
     undo_->setEnabled(can);
-    undo_->setToolTip(!can && list_.HasChange() ? FromCp1252(kListChangedMeanwhile) : QStringLiteral("Rückgängig"));
+    // A greyed item says why, since another writer's change is nothing the user did here.
+    const char* refused = can ? nullptr : list_.WhyNoUndo();
+    undo_->setToolTip(refused ? FromCp1252(refused) : QStringLiteral("Rückgängig"));
 }
 
 void MainWindow::fillMoveMenus()

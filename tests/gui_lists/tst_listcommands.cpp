@@ -32,7 +32,9 @@
 #include "windows/ListSettingsDialog.h"
 #include "app/ProgramFolder.h"
 #include "windows/ListView.h"
+#include "windows/ConflictBar.h"
 #include "windows/MainWindow.h"
+#include "windows/MergeDialog.h"
 
 namespace {
 
@@ -223,7 +225,7 @@ private slots:
         auto box = AnswerBox(QStringLiteral("Nein"));
         QTest::keyClick(w->view()->grid(), Qt::Key_Delete);
         QVERIFY(ModalSeen());
-        QCOMPARE(box->text, QStringLiteral("Einträge löschen?\n\nBeta – ProgB"));
+        QCOMPARE(box->text, QStringLiteral("Eintrag löschen?\n\nBeta – ProgB"));
 
         QTest::mouseClick(w->view()->quickFilter(), Qt::LeftButton);
         QTest::keyClicks(w->view()->quickFilter(), QStringLiteral("ab"));
@@ -311,9 +313,42 @@ private slots:
         auto* editMenu = w->findChild<QMenu*>(QStringLiteral("editMenu"));
         emit editMenu->aboutToShow();
         QVERIFY(!w->undoAction()->isEnabled());
-        QCOMPARE(w->undoAction()->toolTip(), QStringLiteral("Die Liste wurde inzwischen geändert"));
+        QCOMPARE(w->undoAction()->toolTip(),
+                 QStringLiteral("Rückgängig ist nicht mehr möglich: die Schlüsseldatei wurde inzwischen an anderer "
+                                "Stelle geändert."));
         QTest::keyClick(w.get(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(ReadBytes(keyPath()), both);
+    }
+
+    // ---- conflict copies ---------------------------------------------------------
+
+    // After "Später" the copies are still there, and the file menu merges them.
+    void fileMenuMergesConflictCopiesPutOffOnTheBar()
+    {
+        {
+            auto w = start({listPath()});
+            QVERIFY(!action(w.get(), QStringLiteral("mergeConflictsItem"))->isEnabled());
+        }
+        const QString copy = WriteBytes(path(QStringLiteral("keylist.sync-conflict-20261217-144030-IEEEPWP.txt")),
+                                        kHeader + kRecords + "6;1;Zeta;ProgZ;ZZZZZ;r6;\r\n");
+        auto w = start({listPath()});
+        QAction* item = action(w.get(), QStringLiteral("mergeConflictsItem"));
+        QCOMPARE(item->text(), QStringLiteral("Konfliktkopien &zusammenführen…"));
+        QVERIFY(w->findChild<QMenu*>(QStringLiteral("fileMenu"))->actions().contains(item));
+        QTRY_VERIFY(w->conflictBar()->isVisible());
+        QTest::mouseClick(w->conflictBar()->laterButton(), Qt::LeftButton);
+        QVERIFY(!w->conflictBar()->isVisible());
+        QVERIFY(item->isEnabled());
+
+        WhenModalOf<MergeDialog>([](MergeDialog* d) {
+            QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("mergeButton")), Qt::LeftButton);
+        });
+        item->trigger();
+        QVERIFY(ModalSeen());
+        QVERIFY(!QFile::exists(copy));
+        QVERIFY(ReadBytes(keyPath()).contains("Zeta;ProgZ;ZZZZZ"));
+        emit w->findChild<QMenu*>(QStringLiteral("fileMenu"))->aboutToShow();
+        QVERIFY(!item->isEnabled());
     }
 
     // ---- list settings -------------------------------------------------------

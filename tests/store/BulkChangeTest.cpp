@@ -135,6 +135,8 @@ TEST_F(Undo, RefusedAfterAnotherWindowChangedTheFile)
     AppendRecord(other, KeyRecord{1, "Other", "P", "K2", ""});
     const std::string both = Read();
     EXPECT_FALSE(list.CanUndo());
+    EXPECT_STREQ(list.WhyNoUndo(), "R\xFC" "ckg\xE4ngig ist nicht mehr m\xF6glich: die Schl\xFCsseldatei wurde "
+                                   "inzwischen an anderer Stelle ge\xE4ndert.");
     try {
         list.Undo();
         ADD_FAILURE() << "undo went through";
@@ -151,16 +153,44 @@ TEST_F(Undo, RewriteRefusedWhenItsBackupChanged)
     WriteBytes(dir.File("keylist.tmp"), "something else\r\n");
     const std::string after = Read();
     EXPECT_FALSE(list.CanUndo());
+    EXPECT_STREQ(list.WhyNoUndo(), "R\xFC" "ckg\xE4ngig ist nicht mehr m\xF6glich: die Sicherungskopie der "
+                                   "Schl\xFCsseldatei wurde inzwischen ge\xE4ndert.");
     EXPECT_THROW(list.Undo(), AppError);
     EXPECT_EQ(Read(), after);
+}
+
+// The greyed undo names what another writer changed: the list file a
+// list-file-only change wrote, or the conflict copy a merge had removed.
+TEST_F(Bulk, WhyNoTakeBackNamesTheListFileOrTheCopy)
+{
+    const std::string listFile = dir.File("other.ini");
+    WriteBytes(listFile, "[Datei]\r\n1=keylist.txt\r\n");
+    KeyFileChange listOnly;
+    AlsoWroteListFile(listOnly, listFile, "before");
+    EXPECT_EQ(WhyNoTakeBack(state.KeyFileName, listOnly), nullptr);
+    WriteBytes(listFile, "[Datei]\r\n1=andere.txt\r\n");
+    EXPECT_STREQ(WhyNoTakeBack(state.KeyFileName, listOnly),
+                 "R\xFC" "ckg\xE4ngig ist nicht mehr m\xF6glich: die Listendatei wurde inzwischen an anderer Stelle "
+                 "ge\xE4ndert.");
+
+    KeyFileChange merged = AppendedChange(state.KeyFileName, 0);
+    merged.removedCopy = dir.File("keylist.sync-conflict-20261217-144030-IEEEPWP.txt");
+    EXPECT_EQ(WhyNoTakeBack(state.KeyFileName, merged), nullptr);
+    WriteBytes(merged.removedCopy, kHeader);
+    EXPECT_STREQ(WhyNoTakeBack(state.KeyFileName, merged),
+                 "R\xFC" "ckg\xE4ngig ist nicht mehr m\xF6glich: die zusammengef\xFChrte Konfliktkopie liegt wieder "
+                 "neben der Liste.");
 }
 
 TEST_F(Undo, NothingToTakeBackBeforeAnyChangeOrAfterOpeningAgain)
 {
     EXPECT_FALSE(list.CanUndo());
+    EXPECT_EQ(list.WhyNoUndo(), nullptr);
     list.Delete({1});
+    EXPECT_EQ(list.WhyNoUndo(), nullptr);
     list.Open(dir.File("list.ini"));
     EXPECT_FALSE(list.CanUndo());
+    EXPECT_EQ(list.WhyNoUndo(), nullptr);
 }
 
 // The next id after an undone append is never the one taken back: a record
