@@ -16,8 +16,8 @@
 #include "ListView.h"
 #include "MissingList.h"
 #include "Pictures.h"
-#include "app/ProgramFolder.h"
-#include "app/StartList.h"
+#include "appkit/ProgramFolder.h"
+#include "appkit/StartList.h"
 #include "windowkit/Cp1252.h"
 #include "appkit/DataPaths.h"
 #include "windowkit/FileChooser.h"
@@ -241,7 +241,7 @@ void MainWindow::placeQuickFilter()
 
 void MainWindow::openStartList(const QStringList& args)
 {
-    const StartList start = ChooseStartList(args);
+    const StartList start = ChooseStartList(args, {LastListFile(), LastTab()});
     list_.SetListFileName(ToPath(start.listFile));
     if (!start.missingNamed.isEmpty())
         ShowMessage(this, MissingListNotice(start.missingNamed, start.exists ? start.listFile : QString()));

@@ -12,7 +12,7 @@
 #include "ListView.h"
 #include "NewListDialog.h"
 #include "OutputWindow.h"
-#include "app/ProgramFolder.h"
+#include "appkit/ProgramFolder.h"
 #include "windowkit/About.h"
 #include "windowkit/Cp1252.h"
 #include "appkit/DataPaths.h"

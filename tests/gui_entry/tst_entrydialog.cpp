@@ -18,7 +18,7 @@
 
 #include "ArgDump.h"
 #include "Typing.h"
-#include "app/ProgramFolder.h"
+#include "appkit/ProgramFolder.h"
 #include "windows/ListView.h"
 #include "windows/MainWindow.h"
 #include "windows/EntryDialog.h"

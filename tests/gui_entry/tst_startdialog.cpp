@@ -14,7 +14,7 @@
 #include "ArgDump.h"
 #include "windowkit/TextFit.h"
 #include "Typing.h"
-#include "app/ProgramFolder.h"
+#include "appkit/ProgramFolder.h"
 #include "windows/MainWindow.h"
 #include "windows/StartDialog.h"
 #include "tests/support/GuiTestSupport.h"

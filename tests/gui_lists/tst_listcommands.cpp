@@ -30,7 +30,7 @@
 #include "windows/ExportDialog.h"
 #include "windows/ImportDialog.h"
 #include "windows/ListSettingsDialog.h"
-#include "app/ProgramFolder.h"
+#include "appkit/ProgramFolder.h"
 #include "windows/ListView.h"
 #include "windows/ConflictBar.h"
 #include "windows/MainWindow.h"

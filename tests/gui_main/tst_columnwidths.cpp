@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/ProgramFolder.h"
+#include "appkit/ProgramFolder.h"
 #include "tests/support/GuiTestSupport.h"
 #include "windows/ListView.h"
 #include "windows/MainWindow.h"

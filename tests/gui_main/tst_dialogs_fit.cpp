@@ -17,7 +17,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/ProgramFolder.h"
+#include "appkit/ProgramFolder.h"
 #include "tests/support/GuiTestSupport.h"
 #include "windowkit/FileChooser.h"
 #include "windowkit/Messages.h"

@@ -26,7 +26,7 @@
 
 #include "windowkit/Cp1252.h"
 #include "windows/ConflictBar.h"
-#include "app/ProgramFolder.h"
+#include "appkit/ProgramFolder.h"
 #include "windows/ListView.h"
 #include "windows/MainWindow.h"
 #include "windows/MergeDialog.h"

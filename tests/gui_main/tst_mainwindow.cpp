@@ -30,7 +30,7 @@
 #include "appkit/DataPaths.h"
 #include "windows/OutputWindow.h"
 #include "windows/ImportDialog.h"
-#include "app/ProgramFolder.h"
+#include "appkit/ProgramFolder.h"
 #include "windows/ListView.h"
 #include "windows/MainWindow.h"
 #include "windows/EntryDialog.h"

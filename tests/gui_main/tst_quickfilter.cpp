@@ -24,7 +24,7 @@
 #include "windowkit/Cp1252.h"
 #include "windows/OutputWindow.h"
 #include "windows/KeyTableModel.h"
-#include "app/ProgramFolder.h"
+#include "appkit/ProgramFolder.h"
 #include "windows/ListView.h"
 #include "windows/MainWindow.h"
 #include "windows/QuickFilter.h"

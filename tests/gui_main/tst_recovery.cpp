@@ -11,7 +11,7 @@
 #include <utime.h>
 
 #include "windowkit/Cp1252.h"
-#include "app/ProgramFolder.h"
+#include "appkit/ProgramFolder.h"
 #include "windows/MainWindow.h"
 #include "tests/support/GuiTestSupport.h"
 

@@ -21,7 +21,7 @@
 #include "windows/EntryDialog.h"
 #include "windows/FileWatcher.h"
 #include "windows/ListFollower.h"
-#include "app/ProgramFolder.h"
+#include "appkit/ProgramFolder.h"
 #include "windows/ListView.h"
 #include "windows/MainWindow.h"
 #include "windows/StaleQuestion.h"

@@ -16,7 +16,7 @@
 
 #include "windows/OutputWindow.h"
 #include "windows/ImportDialog.h"
-#include "app/ProgramFolder.h"
+#include "appkit/ProgramFolder.h"
 #include "windows/ListView.h"
 #include "windows/MainWindow.h"
 #include "windows/NewListDialog.h"

@@ -19,7 +19,7 @@
 #include "tests/support/GuiTestSupport.h"
 #include "windowkit/Cp1252.h"
 #include "windows/TypeKeyCommand.h"
-#include "app/ProgramFolder.h"
+#include "appkit/ProgramFolder.h"
 #include "windows/ListView.h"
 #include "windows/MainWindow.h"
 #include "windows/OutputWindow.h"

@@ -12,7 +12,7 @@
 
 #include "windowkit/Cp1252.h"
 #include "windowkit/Messages.h"
-#include "app/ProgramFolder.h"
+#include "appkit/ProgramFolder.h"
 #include "windows/MainWindow.h"
 #include "store/Errors.h"
 #include "tests/support/GuiTestSupport.h"

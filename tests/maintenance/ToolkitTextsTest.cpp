@@ -17,7 +17,7 @@
 #include <memory>
 
 #include "appkit/ToolkitTexts.h"
-#include "app/ProgramFolder.h"
+#include "appkit/ProgramFolder.h"
 #include "windows/MainWindow.h"
 #include "tests/support/GuiTestSupport.h"
 
