@@ -10,7 +10,6 @@
 #include "store/FileStamp.h"
 #include "store/KeyFile.h"
 #include "store/KeyIds.h"
-#include "store/RecordLines.h"
 #include "store/Text.h"
 
 namespace {
@@ -134,16 +133,8 @@ size_t MoveRecords(const ListState& state, const std::vector<int32_t>& ids, int3
 std::optional<KeyRecord> ReadRecordAsSeen(const ListState& state, int32_t id, SeenLines& seen)
 {
     // A rewrite renames a whole new file in, so a read without the lock sees one version.
-    const std::string data = khio::ReadFile(state.KeyFileName);
-    std::optional<KeyRecord> found;
     uint64_t hash = 0;
-    RecordLineReader(state.Separator).Feed(data, [&](const RecordLineParts& line) {
-        if (!line.HasId || TryStrToInt(line.IdText) != id)
-            return;
-        hash += LineHash(line.Line);
-        if (!found)
-            found = RecordAfterId(line.Rest, state.Separator);
-    });
+    const std::optional<KeyRecord> found = ReadRecord(state, id, &hash);
     if (found)
         seen.Set(id, hash);
     else

@@ -471,8 +471,8 @@ std::optional<RefusedCopyError> MergeRefusal(const ConflictCopy& copy, const Mer
 
 std::string NotRecordsText(size_t lines)
 {
-    return lines == 1 ? "1 Zeile der Kopie ist kein Eintrag und bleibt in der Kopie"
-                      : Count(lines, "", "Zeilen der Kopie sind keine Eintr\xE4ge und bleiben in der Kopie");
+    return Count(lines, "Zeile der Kopie ist kein Eintrag und bleibt in der Kopie",
+                 "Zeilen der Kopie sind keine Eintr\xE4ge und bleiben in der Kopie");
 }
 
 std::string MergeReportText(const ConflictCopy& copy, const MergeReport& report)

@@ -39,7 +39,9 @@ int LoadRows(ListState& state, KeyTable& table, int filter, SeenKeyFile* seen = 
 // The first record line with this id as the key file holds it, every field
 // whole (the table shows only 255 characters of a line), so an edit can start
 // from the full record; nullopt when no record line carries the id.
-std::optional<KeyRecord> ReadRecord(const ListState& state, int32_t id);
+// `linesHash`, when given, receives the sum of LineHash over every line of the
+// id, as a window notes the lines it read.
+std::optional<KeyRecord> ReadRecord(const ListState& state, int32_t id, uint64_t* linesHash = nullptr);
 
 // Appends record with id HighestId + 1 and leaves HighestId at that id, under
 // the key file's lock, taking the id from the file as it is now when another

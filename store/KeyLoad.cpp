@@ -178,14 +178,20 @@ int LoadRows(ListState& state, KeyTable& table, int filter, SeenKeyFile* seen)
     return row;
 }
 
-std::optional<KeyRecord> ReadRecord(const ListState& state, int32_t id)
+std::optional<KeyRecord> ReadRecord(const ListState& state, int32_t id, uint64_t* linesHash)
 {
     const std::string data = khio::ReadFile(state.KeyFileName);
     std::optional<KeyRecord> found;
+    uint64_t hash = 0;
     RecordLineReader(state.Separator).Feed(data, [&](const RecordLineParts& line) {
-        if (found || !line.HasId || TryStrToInt(line.IdText) != id)
+        // Every line of the id counts for the hash; for the record, the first.
+        if ((found && !linesHash) || !line.HasId || TryStrToInt(line.IdText) != id)
             return;
-        found = RecordAfterId(line.Rest, state.Separator);
+        hash += LineHash(line.Line);
+        if (!found)
+            found = RecordAfterId(line.Rest, state.Separator);
     });
+    if (linesHash)
+        *linesHash = hash;
     return found;
 }

@@ -2,6 +2,8 @@
 
 #include "windowkit/TextFit.h"
 
+#include <algorithm>
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMargins>
@@ -63,17 +65,28 @@ QPoint cornerPlace(const QRect& screen, QSize outer, const Placement& place)
     }
 }
 
+// `place` moved as little as needed to keep a frame of `outer` inside `area`,
+// so no button ends up beyond the screen's edge.
+QPoint keptInside(QPoint place, QSize outer, const QRect& area)
+{
+    return {std::max(area.left(), std::min(place.x(), area.left() + area.width() - outer.width())),
+            std::max(area.top(), std::min(place.y(), area.top() + area.height() - outer.height()))};
+}
+
 QPoint framePlace(const QWidget* window, QSize outer, const Placement& place)
 {
     const QWidget* owner = window->parentWidget() ? window->parentWidget()->window() : nullptr;
-    if (place.kind == Placement::OverOwner && owner)
-        return owner->frameGeometry().center() - QPoint(outer.width() / 2, outer.height() / 2);
     const QScreen* screen = screenOf(window);
+    if (place.kind == Placement::OverOwner && owner) {
+        const QPoint centred = owner->frameGeometry().center() - QPoint(outer.width() / 2, outer.height() / 2);
+        return screen ? keptInside(centred, outer, screen->availableGeometry()) : centred;
+    }
     if (!screen)
         return window->pos();
     if (place.kind == Placement::AtCorner)
         return cornerPlace(screen->geometry(), outer, place);
-    return screen->availableGeometry().center() - QPoint(outer.width() / 2, outer.height() / 2);
+    return keptInside(screen->availableGeometry().center() - QPoint(outer.width() / 2, outer.height() / 2), outer,
+                      screen->availableGeometry());
 }
 
 void apply(QWidget* window, const WindowPlan& plan)
@@ -116,6 +129,14 @@ private:
 };
 
 } // namespace
+
+QSize AvailableClientSize(const QWidget* window)
+{
+    const QScreen* screen = screenOf(window);
+    if (!screen)
+        return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    return screen->availableGeometry().size().shrunkBy(frameOf(window));
+}
 
 void PlaceWindow(QWidget* window, const WindowPlan& plan)
 {

@@ -37,3 +37,7 @@ struct WindowPlan {
 // known, the owner's frame is the best guess. A window the user maximised or
 // minimised before its first showing keeps that.
 void PlaceWindow(QWidget* window, const WindowPlan& plan);
+
+// The largest client size `window` can take on its screen: the available
+// area less the frame the window system adds (the owner's, until its own is known).
+QSize AvailableClientSize(const QWidget* window);

@@ -15,8 +15,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
-#include <QShowEvent>
 #include <QScrollArea>
 #include <QStyle>
 #include <QTableWidget>
@@ -66,20 +64,6 @@ public:
         return widget()->sizeHint() + QSize(2 * frameWidth() + bar, 2 * frameWidth());
     }
 };
-
-// The client size of the available area of the screen the dialog opens on,
-// less a frame like its owner's.
-QSize AvailableClientSize(const QWidget* dialog)
-{
-    const QWidget* owner = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
-    const QScreen* screen = owner && owner->screen() ? owner->screen() : dialog->screen();
-    if (!screen)
-        return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    QSize frame(0, 0);
-    if (owner && owner->windowHandle())
-        frame = owner->frameGeometry().size() - owner->geometry().size();
-    return screen->availableGeometry().size() - frame;
-}
 
 QComboBox* ColumnBox(QWidget* parent, const char* name)
 {
@@ -275,22 +259,6 @@ QWidget* CsvImportDialog::buildChoices()
         connect(b, &QAbstractButton::toggled, this, &CsvImportDialog::updateCounts);
     connect(groupBox, &QComboBox::currentIndexChanged, this, &CsvImportDialog::updateCounts);
     return box;
-}
-
-void CsvImportDialog::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    // Centred over its owner it may stand out over the screen's edge, where
-    // the buttons would be out of reach.
-    const QScreen* screen = this->screen();
-    if (!screen || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
-        return;
-    const QRect area = screen->availableGeometry();
-    const QRect frame = frameGeometry();
-    const int left = std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width()));
-    const int top = std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height()));
-    if (left != frame.left() || top != frame.top())
-        move(left, top);
 }
 
 bool CsvImportDialog::eventFilter(QObject* watched, QEvent* event)

@@ -64,8 +64,6 @@ public:
     QPushButton* cancelButton = nullptr;
 
 protected:
-    // Keeps the dialog within the available area of its screen.
-    void showEvent(QShowEvent* event) override;
     // Enter in the file name box opens the file instead of pressing OK;
     // leaving the box opens a file typed there.
     bool eventFilter(QObject* watched, QEvent* event) override;

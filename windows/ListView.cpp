@@ -368,9 +368,9 @@ void ListView::saveColumnWidths()
     const std::vector<int32_t>& read = list_.Settings().ColumnWidths;
     std::vector<int32_t> widths;
     bool changed = false;
-    for (const int stored : columnWidths()) {
-        const size_t col = widths.size();
-        const int32_t width = std::max(stored, 1);
+    const std::vector<int> stored = columnWidths();
+    for (size_t col = 0; col < stored.size(); ++col) {
+        const int32_t width = std::max(stored[col], 1);
         const int32_t before = col < read.size() ? read[col] : kDefaultColumnWidth;
         changed |= width != std::max(before, 1);
         widths.push_back(width);
