@@ -3,10 +3,10 @@
 #include <QDir>
 #include <cstring>
 
-#include "store/ConflictMerge.h"
-#include "store/Errors.h"
+#include "store/sync/ConflictMerge.h"
+#include "store/base/Errors.h"
 #include "store/KeyList.h"
-#include "store/ListFileCheck.h"
+#include "store/listfile/ListFileCheck.h"
 #include "windowkit/Cp1252.h"
 
 namespace {

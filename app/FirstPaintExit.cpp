@@ -8,8 +8,8 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "windows/ListView.h"
-#include "windows/MainWindow.h"
+#include "windows/main/ListView.h"
+#include "windows/main/MainWindow.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QFile>
 #include <array>
 
-#include "store/Errors.h"
+#include "store/base/Errors.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "appkit/Cp1252.h"
 #include "appkit/DataPaths.h"
 #include "appkit/ProgramFolder.h"
-#include "store/FileIO.h"
+#include "store/files/FileIO.h"
 
 StartList ChooseStartList(const QStringList& args, const LastEnd& lastEnd)
 {

@@ -7,7 +7,7 @@
 #include <QSet>
 
 #include "Cp1252.h"
-#include "store/Format.h"
+#include "store/base/Format.h"
 
 QString QuoteCommandArgument(const QString& argument)
 {

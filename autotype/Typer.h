@@ -3,7 +3,7 @@
 // XTEST extension, block by block, never through the clipboard.
 
 #include "autotype/TypeResult.h"
-#include "store/TypingOptions.h"
+#include "store/listfile/TypingOptions.h"
 
 #include <QStringList>
 #include <functional>

@@ -1,10 +1,10 @@
 #include "Convert.h"
 
 #include "appkit/Cp1252.h"
-#include "store/Errors.h"
-#include "store/FileIO.h"
-#include "store/FileLock.h"
-#include "store/KeyFile.h"
+#include "store/base/Errors.h"
+#include "store/files/FileIO.h"
+#include "store/files/FileLock.h"
+#include "store/keyfile/KeyFile.h"
 
 #include <QFile>
 

@@ -1,10 +1,10 @@
 #include "store/KeyList.h"
 
-#include "store/BulkChange.h"
-#include "store/Export.h"
-#include "store/FileIO.h"
-#include "store/KeyFile.h"
-#include "store/Text.h"
+#include "store/keyfile/BulkChange.h"
+#include "store/exchange/Export.h"
+#include "store/files/FileIO.h"
+#include "store/keyfile/KeyFile.h"
+#include "store/base/Text.h"
 
 #include <algorithm>
 

@@ -9,18 +9,18 @@
 #include <string>
 #include <vector>
 
-#include "store/ConflictMerge.h"
-#include "store/CsvImport.h"
-#include "store/DuplicateKeys.h"
-#include "store/Import.h"
-#include "store/KeyFileChange.h"
-#include "store/ListFileEdit.h"
-#include "store/KeyRecord.h"
-#include "store/KeyTable.h"
-#include "store/ListSettings.h"
-#include "store/ListState.h"
-#include "store/SeenKeyFile.h"
-#include "store/StaleRecords.h"
+#include "store/sync/ConflictMerge.h"
+#include "store/exchange/CsvImport.h"
+#include "store/keyfile/DuplicateKeys.h"
+#include "store/exchange/Import.h"
+#include "store/keyfile/KeyFileChange.h"
+#include "store/listfile/ListFileEdit.h"
+#include "store/keyfile/KeyRecord.h"
+#include "store/keyfile/KeyTable.h"
+#include "store/listfile/ListSettings.h"
+#include "store/keyfile/ListState.h"
+#include "store/keyfile/SeenKeyFile.h"
+#include "store/keyfile/StaleRecords.h"
 
 class KeyList {
 public:

@@ -4,10 +4,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "store/Errors.h"
-#include "store/FileIO.h"
-#include "store/FileStamp.h"
-#include "store/KeyFile.h"
+#include "store/base/Errors.h"
+#include "store/files/FileIO.h"
+#include "store/files/FileStamp.h"
+#include "store/keyfile/KeyFile.h"
 #include "store/KeyList.h"
 
 namespace {

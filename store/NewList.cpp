@@ -1,7 +1,7 @@
 #include "store/NewList.h"
 
-#include "store/Errors.h"
-#include "store/KeyFile.h"
+#include "store/base/Errors.h"
+#include "store/keyfile/KeyFile.h"
 
 KeyFileChange CreateList(const std::string& keyPath, const std::vector<std::string>& columns,
                          const std::string& listPath, const NewListSettings& settings)

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "store/KeyFileChange.h"
-#include "store/ListSettings.h"
+#include "store/keyfile/KeyFileChange.h"
+#include "store/listfile/ListSettings.h"
 
 // Writes the key file at keyPath (a header of `columns`), then the list file at
 // listPath. Where the list file cannot be written, a key file this replaced is

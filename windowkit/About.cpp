@@ -3,7 +3,7 @@
 #include "Messages.h"
 #include "appkit/ProgramFile.h"
 #include "appkit/VersionInfo.h"
-#include "store/Format.h"
+#include "store/base/Format.h"
 
 namespace {
 

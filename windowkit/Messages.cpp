@@ -5,7 +5,7 @@
 #include <exception>
 
 #include "Cp1252.h"
-#include "store/Errors.h"
+#include "store/base/Errors.h"
 
 int ShowButtonBox(QWidget* parent, QMessageBox::Icon icon, const QString& caption, const QString& text,
                   const QStringList& buttons, int defaultButton)

@@ -25,9 +25,9 @@
 
 #include "bench/common/BenchList.h"
 #include "bench/common/QtBenchMain.h"
-#include "windows/CsvImportDialog.h"
-#include "windows/ListView.h"
-#include "windows/MainWindow.h"
+#include "windows/imports/CsvImportDialog.h"
+#include "windows/main/ListView.h"
+#include "windows/main/MainWindow.h"
 #include "store/KeyList.h"
 
 namespace {

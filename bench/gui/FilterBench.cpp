@@ -20,12 +20,12 @@
 
 #include "bench/common/BenchList.h"
 #include "bench/common/QtBenchMain.h"
-#include "windows/KeyTableModel.h"
-#include "windows/ListView.h"
-#include "windows/MainWindow.h"
-#include "store/KeyFile.h"
-#include "store/KeyTable.h"
-#include "store/ListState.h"
+#include "windows/main/KeyTableModel.h"
+#include "windows/main/ListView.h"
+#include "windows/main/MainWindow.h"
+#include "store/keyfile/KeyFile.h"
+#include "store/keyfile/KeyTable.h"
+#include "store/keyfile/ListState.h"
 
 namespace {
 

@@ -32,8 +32,8 @@
 #include "bench/common/BenchList.h"
 #include "bench/common/TailRead.h"
 #include "bench/common/QtBenchMain.h"
-#include "windows/ListView.h"
-#include "windows/MainWindow.h"
+#include "windows/main/ListView.h"
+#include "windows/main/MainWindow.h"
 
 namespace {
 

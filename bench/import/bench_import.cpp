@@ -13,10 +13,10 @@
 
 #include "windowkit/Cp1252.h"
 #include "bench/common/QtBenchMain.h"
-#include "windows/ImportDialog.h"
-#include "windows/MainWindow.h"
-#include "store/Import.h"
-#include "store/ListState.h"
+#include "windows/imports/ImportDialog.h"
+#include "windows/main/MainWindow.h"
+#include "store/exchange/Import.h"
+#include "store/keyfile/ListState.h"
 
 namespace {
 

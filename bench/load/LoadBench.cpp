@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "bench/load/LoadList.h"
-#include "store/FileIO.h"
-#include "store/KeyFile.h"
-#include "store/KeyTable.h"
+#include "store/files/FileIO.h"
+#include "store/keyfile/KeyFile.h"
+#include "store/keyfile/KeyTable.h"
 
 namespace fs = std::filesystem;
 

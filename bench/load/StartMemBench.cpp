@@ -34,11 +34,11 @@
 
 #include "appkit/ToolkitTexts.h"
 #include "bench/load/LoadList.h"
-#include "windows/OutputWindow.h"
-#include "windows/ListView.h"
-#include "windows/MainWindow.h"
-#include "store/KeyFile.h"
-#include "store/KeyTable.h"
+#include "windows/output/OutputWindow.h"
+#include "windows/main/ListView.h"
+#include "windows/main/MainWindow.h"
+#include "store/keyfile/KeyFile.h"
+#include "store/keyfile/KeyTable.h"
 
 extern char** environ;
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "bench/common/GeneratedKeyFile.h"
-#include "store/BulkChange.h"
-#include "store/KeyFile.h"
-#include "store/KeyFileChange.h"
+#include "store/keyfile/BulkChange.h"
+#include "store/keyfile/KeyFile.h"
+#include "store/keyfile/KeyFileChange.h"
 
 namespace fs = std::filesystem;
 

@@ -11,9 +11,9 @@
 #include <string>
 
 #include "bench/common/GeneratedKeyFile.h"
-#include "store/CsvImport.h"
-#include "store/Import.h"
-#include "store/ListState.h"
+#include "store/exchange/CsvImport.h"
+#include "store/exchange/Import.h"
+#include "store/keyfile/ListState.h"
 
 namespace {
 

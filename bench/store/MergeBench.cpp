@@ -13,8 +13,8 @@
 #include <unistd.h>
 
 #include "bench/common/GeneratedKeyFile.h"
-#include "store/ConflictMerge.h"
-#include "store/KeyFile.h"
+#include "store/sync/ConflictMerge.h"
+#include "store/keyfile/KeyFile.h"
 
 namespace fs = std::filesystem;
 

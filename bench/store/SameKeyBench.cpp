@@ -9,8 +9,8 @@
 #include <unistd.h>
 
 #include "bench/common/GeneratedKeyFile.h"
-#include "store/DuplicateKeys.h"
-#include "store/KeyFile.h"
+#include "store/keyfile/DuplicateKeys.h"
+#include "store/keyfile/KeyFile.h"
 
 namespace fs = std::filesystem;
 

@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "bench/common/GeneratedKeyFile.h"
-#include "store/FileIO.h"
-#include "store/KeyFile.h"
-#include "store/SortOrder.h"
+#include "store/files/FileIO.h"
+#include "store/keyfile/KeyFile.h"
+#include "store/keyfile/SortOrder.h"
 
 namespace fs = std::filesystem;
 

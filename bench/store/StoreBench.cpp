@@ -13,11 +13,11 @@
 #include <unistd.h>
 
 #include "bench/common/GeneratedKeyFile.h"
-#include "store/FileIO.h"
-#include "store/Import.h"
-#include "store/KeyFile.h"
-#include "store/KeyTable.h"
-#include "store/Text.h"
+#include "store/files/FileIO.h"
+#include "store/exchange/Import.h"
+#include "store/keyfile/KeyFile.h"
+#include "store/keyfile/KeyTable.h"
+#include "store/base/Text.h"
 
 namespace fs = std::filesystem;
 

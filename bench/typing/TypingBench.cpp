@@ -20,7 +20,7 @@
 
 #include "autotype/KeyBlocks.h"
 #include "autotype/Typer.h"
-#include "store/TypingOptions.h"
+#include "store/listfile/TypingOptions.h"
 #include "tests/typing/XTestSession.h"
 
 #include <X11/Xlib.h>

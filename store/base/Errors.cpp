@@ -1,4 +1,4 @@
-#include "store/Errors.h"
+#include "store/base/Errors.h"
 
 #include <cerrno>
 

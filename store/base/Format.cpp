@@ -1,8 +1,8 @@
-#include "store/Format.h"
+#include "store/base/Format.h"
 
 #include <algorithm>
 
-#include "store/Errors.h"
+#include "store/base/Errors.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "store/Text.h"
+#include "store/base/Text.h"
 
 #include <cstdint>
 #include <limits>
 
-#include "store/Errors.h"
+#include "store/base/Errors.h"
 
 std::string Trim(std::string_view text)
 {

@@ -1,5 +1,5 @@
-#include "store/CsvCells.h"
-#include "store/KeyRecord.h"
+#include "store/exchange/CsvCells.h"
+#include "store/keyfile/KeyRecord.h"
 
 #include <cstdint>
 #if defined(__SSE2__)

@@ -1,10 +1,10 @@
-#include "store/CsvColumns.h"
+#include "store/exchange/CsvColumns.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "store/CsvCells.h"
-#include "store/CsvReader.h"
+#include "store/exchange/CsvCells.h"
+#include "store/exchange/CsvReader.h"
 
 namespace {
 

@@ -1,21 +1,21 @@
-#include "store/CsvImport.h"
+#include "store/exchange/CsvImport.h"
 
 #include <optional>
 #include <unordered_map>
 #include <utility>
 
-#include "store/CsvCells.h"
-#include "store/CsvReader.h"
-#include "store/DuplicateKeys.h"
-#include "store/Errors.h"
-#include "store/FileIO.h"
-#include "store/FileLock.h"
-#include "store/FileStamp.h"
-#include "store/IniEdit.h"
-#include "store/KeyIds.h"
-#include "store/KeyRecord.h"
-#include "store/ListSettings.h"
-#include "store/Text.h"
+#include "store/exchange/CsvCells.h"
+#include "store/exchange/CsvReader.h"
+#include "store/keyfile/DuplicateKeys.h"
+#include "store/base/Errors.h"
+#include "store/files/FileIO.h"
+#include "store/files/FileLock.h"
+#include "store/files/FileStamp.h"
+#include "store/listfile/IniEdit.h"
+#include "store/keyfile/KeyIds.h"
+#include "store/keyfile/KeyRecord.h"
+#include "store/listfile/ListSettings.h"
+#include "store/base/Text.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "store/CsvPreview.h"
-#include "store/KeyFileChange.h"
-#include "store/KeyNormalise.h"
-#include "store/ListState.h"
+#include "store/exchange/CsvPreview.h"
+#include "store/keyfile/KeyFileChange.h"
+#include "store/keyfile/KeyNormalise.h"
+#include "store/keyfile/ListState.h"
 
 // What the CSV import dialog hands in.
 struct CsvImportOptions {

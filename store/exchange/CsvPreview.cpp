@@ -1,8 +1,8 @@
-#include "store/CsvPreview.h"
+#include "store/exchange/CsvPreview.h"
 
 #include <algorithm>
 
-#include "store/CsvCells.h"
+#include "store/exchange/CsvCells.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "store/CsvColumns.h"
-#include "store/CsvReader.h"
-#include "store/KeyNormalise.h"
+#include "store/exchange/CsvColumns.h"
+#include "store/exchange/CsvReader.h"
+#include "store/keyfile/KeyNormalise.h"
 
 // How a CSV file is read and which column fills which field.
 struct CsvFormat {

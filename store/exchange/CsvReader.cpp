@@ -1,4 +1,4 @@
-#include "store/CsvReader.h"
+#include "store/exchange/CsvReader.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -7,8 +7,8 @@
 #include <emmintrin.h>
 #endif
 
-#include "store/CsvCells.h"
-#include "store/Errors.h"
+#include "store/exchange/CsvCells.h"
+#include "store/base/Errors.h"
 
 namespace {
 

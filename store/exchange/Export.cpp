@@ -1,13 +1,13 @@
-#include "store/Export.h"
+#include "store/exchange/Export.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "store/FileIO.h"
-#include "store/KeyRecord.h"
-#include "store/FileStamp.h"
-#include "store/RecordLines.h"
-#include "store/Text.h"
+#include "store/files/FileIO.h"
+#include "store/keyfile/KeyRecord.h"
+#include "store/files/FileStamp.h"
+#include "store/keyfile/RecordLines.h"
+#include "store/base/Text.h"
 
 namespace {
 

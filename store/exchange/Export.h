@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "store/DuplicateKeys.h"
-#include "store/Errors.h"
-#include "store/ListState.h"
+#include "store/keyfile/DuplicateKeys.h"
+#include "store/base/Errors.h"
+#include "store/keyfile/ListState.h"
 
 // The records of the key file as it is now whose id is among `ids`, every field
 // whole, in the order of the file. Raises FileError when it cannot be read.

@@ -1,18 +1,18 @@
-#include "store/Import.h"
+#include "store/exchange/Import.h"
 
 #include <algorithm>
 #include <limits>
 #include <optional>
 
-#include "store/DuplicateKeys.h"
-#include "store/Errors.h"
-#include "store/FileLock.h"
-#include "store/FileStamp.h"
-#include "store/FileIO.h"
-#include "store/KeyIds.h"
-#include "store/KeyNormalise.h"
-#include "store/KeyRecord.h"
-#include "store/Text.h"
+#include "store/keyfile/DuplicateKeys.h"
+#include "store/base/Errors.h"
+#include "store/files/FileLock.h"
+#include "store/files/FileStamp.h"
+#include "store/files/FileIO.h"
+#include "store/keyfile/KeyIds.h"
+#include "store/keyfile/KeyNormalise.h"
+#include "store/keyfile/KeyRecord.h"
+#include "store/base/Text.h"
 
 namespace {
 

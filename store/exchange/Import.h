@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "KeyFileChange.h"
-#include "ListState.h"
+#include "store/keyfile/KeyFileChange.h"
+#include "store/keyfile/ListState.h"
 
 // What the import dialog hands in.
 struct ImportOptions {

@@ -1,11 +1,11 @@
-#include "store/FileIO.h"
+#include "store/files/FileIO.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "store/FileStamp.h"
+#include "store/files/FileStamp.h"
 
 namespace khio {
 

@@ -8,7 +8,7 @@
 
 struct stat;
 
-#include "store/Errors.h"
+#include "store/base/Errors.h"
 
 namespace khio {
 

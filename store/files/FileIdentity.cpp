@@ -1,4 +1,4 @@
-#include "store/FileIdentity.h"
+#include "store/files/FileIdentity.h"
 
 #include <string>
 #include <sys/xattr.h>

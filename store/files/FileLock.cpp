@@ -1,4 +1,4 @@
-#include "store/FileLock.h"
+#include "store/files/FileLock.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -6,8 +6,8 @@
 #include <thread>
 #include <unistd.h>
 
-#include "store/Errors.h"
-#include "store/RealPath.h"
+#include "store/base/Errors.h"
+#include "store/files/RealPath.h"
 
 namespace {
 

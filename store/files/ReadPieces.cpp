@@ -1,4 +1,4 @@
-#include "store/ReadPieces.h"
+#include "store/files/ReadPieces.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -10,7 +10,7 @@
 #include <unistd.h>
 #include <utility>
 
-#include "store/Errors.h"
+#include "store/base/Errors.h"
 
 namespace khio {
 

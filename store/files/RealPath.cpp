@@ -1,11 +1,11 @@
-#include "store/RealPath.h"
+#include "store/files/RealPath.h"
 
 #include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "store/Errors.h"
-#include "store/FileIO.h"
+#include "store/base/Errors.h"
+#include "store/files/FileIO.h"
 
 namespace khio {
 

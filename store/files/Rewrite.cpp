@@ -5,11 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "store/SystemCalls.h"
-#include "store/FileIO.h"
-#include "store/FileIdentity.h"
-#include "store/RealPath.h"
-#include "store/TempFiles.h"
+#include "store/files/SystemCalls.h"
+#include "store/files/FileIO.h"
+#include "store/files/FileIdentity.h"
+#include "store/files/RealPath.h"
+#include "store/files/TempFiles.h"
 
 namespace khio {
 

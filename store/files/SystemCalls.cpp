@@ -1,4 +1,4 @@
-#include "store/SystemCalls.h"
+#include "store/files/SystemCalls.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "store/TempFiles.h"
+#include "store/files/TempFiles.h"
 
 #include <atomic>
 #include <cerrno>
@@ -10,8 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "store/RealPath.h"
-#include "store/SystemCalls.h"
+#include "store/files/RealPath.h"
+#include "store/files/SystemCalls.h"
 
 namespace khio {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "store/FileIO.h"
+#include "store/files/FileIO.h"
 
 namespace khio::detail {
 

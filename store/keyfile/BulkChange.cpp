@@ -1,16 +1,16 @@
-#include "store/BulkChange.h"
+#include "store/keyfile/BulkChange.h"
 
 #include <algorithm>
 #include <string>
 #include <string_view>
 #include <utility>
 
-#include "store/FileIO.h"
-#include "store/FileLock.h"
-#include "store/FileStamp.h"
-#include "store/KeyFile.h"
-#include "store/KeyIds.h"
-#include "store/Text.h"
+#include "store/files/FileIO.h"
+#include "store/files/FileLock.h"
+#include "store/files/FileStamp.h"
+#include "store/keyfile/KeyFile.h"
+#include "store/keyfile/KeyIds.h"
+#include "store/base/Text.h"
 
 namespace {
 

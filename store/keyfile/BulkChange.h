@@ -9,11 +9,11 @@
 #include <string_view>
 #include <vector>
 
-#include "store/KeyFileChange.h"
-#include "store/KeyRecord.h"
-#include "store/ListState.h"
-#include "store/SeenKeyFile.h"
-#include "store/StaleRecords.h"
+#include "store/keyfile/KeyFileChange.h"
+#include "store/keyfile/KeyRecord.h"
+#include "store/keyfile/ListState.h"
+#include "store/keyfile/SeenKeyFile.h"
+#include "store/keyfile/StaleRecords.h"
 
 // How a rewrite by id goes about it. `change`, when given, receives what takes
 // the rewrite back. `seen`, when given, is what this window last read or wrote

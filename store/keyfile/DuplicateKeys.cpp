@@ -1,4 +1,4 @@
-#include "store/DuplicateKeys.h"
+#include "store/keyfile/DuplicateKeys.h"
 
 #include <algorithm>
 #include <cstring>
@@ -7,11 +7,11 @@
 #endif
 #include <utility>
 
-#include "store/FileIO.h"
-#include "store/FileStamp.h"
-#include "store/ReadPieces.h"
-#include "store/RecordLines.h"
-#include "store/Text.h"
+#include "store/files/FileIO.h"
+#include "store/files/FileStamp.h"
+#include "store/files/ReadPieces.h"
+#include "store/keyfile/RecordLines.h"
+#include "store/base/Text.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "store/KeyRecord.h"
-#include "store/KeyTable.h"
-#include "store/ListState.h"
+#include "store/keyfile/KeyRecord.h"
+#include "store/keyfile/KeyTable.h"
+#include "store/keyfile/ListState.h"
 
 // The key as compared: blanks and dashes left out, letters in capitals.
 std::string KeyIdentity(std::string_view key);

@@ -1,18 +1,18 @@
-#include "store/KeyFile.h"
+#include "store/keyfile/KeyFile.h"
 
 #include <cerrno>
 #include <limits>
 #include <optional>
 #include <unistd.h>
 
-#include "store/Errors.h"
-#include "store/FileIO.h"
-#include "store/FileLock.h"
-#include "store/FileStamp.h"
-#include "store/KeyIds.h"
-#include "store/RealPath.h"
-#include "store/SortOrder.h"
-#include "store/Text.h"
+#include "store/base/Errors.h"
+#include "store/files/FileIO.h"
+#include "store/files/FileLock.h"
+#include "store/files/FileStamp.h"
+#include "store/keyfile/KeyIds.h"
+#include "store/files/RealPath.h"
+#include "store/keyfile/SortOrder.h"
+#include "store/base/Text.h"
 
 int32_t NextId(int32_t id)
 {

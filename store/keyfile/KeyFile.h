@@ -7,12 +7,12 @@
 #include <string_view>
 #include <vector>
 
-#include "BulkChange.h"
-#include "KeyFileChange.h"
-#include "KeyRecord.h"
-#include "KeyTable.h"
-#include "ListState.h"
-#include "SeenKeyFile.h"
+#include "store/keyfile/BulkChange.h"
+#include "store/keyfile/KeyFileChange.h"
+#include "store/keyfile/KeyRecord.h"
+#include "store/keyfile/KeyTable.h"
+#include "store/keyfile/ListState.h"
+#include "store/keyfile/SeenKeyFile.h"
 
 // Parses one line into row `row` of the table; returns whether the line counts
 // as a row. Raises state.HighestId from the id text of any line with a separator.

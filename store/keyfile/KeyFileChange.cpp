@@ -1,4 +1,4 @@
-#include "store/KeyFileChange.h"
+#include "store/keyfile/KeyFileChange.h"
 
 #include <cerrno>
 #include <utility>
@@ -6,11 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "store/Errors.h"
-#include "store/FileIO.h"
-#include "store/FileLock.h"
-#include "store/SystemCalls.h"
-#include "store/TempFiles.h"
+#include "store/base/Errors.h"
+#include "store/files/FileIO.h"
+#include "store/files/FileLock.h"
+#include "store/files/SystemCalls.h"
+#include "store/files/TempFiles.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "store/FileStamp.h"
-#include "store/ListState.h"
+#include "store/files/FileStamp.h"
+#include "store/keyfile/ListState.h"
 
 // The list file as a change found it, where the change wrote the list file too.
 struct ListFileBefore {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <string>
 
-#include "store/ListState.h"
+#include "store/keyfile/ListState.h"
 
 // The greatest id value among the lines of text that hold the separator, at least floor.
 int32_t HighestIdIn(std::string_view text, char separator, int32_t floor);

@@ -1,18 +1,18 @@
-#include "store/KeyFile.h"
+#include "store/keyfile/KeyFile.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <exception>
 #include <utility>
 
-#include "store/Errors.h"
-#include "store/FileIO.h"
-#include "store/FileStamp.h"
-#include "store/KeyIds.h"
-#include "store/KeyLine.h"
-#include "store/ReadPieces.h"
-#include "store/RecordLines.h"
-#include "store/Text.h"
+#include "store/base/Errors.h"
+#include "store/files/FileIO.h"
+#include "store/files/FileStamp.h"
+#include "store/keyfile/KeyIds.h"
+#include "store/keyfile/KeyLine.h"
+#include "store/files/ReadPieces.h"
+#include "store/keyfile/RecordLines.h"
+#include "store/base/Text.h"
 
 int32_t HighestIdIn(std::string_view text, char separator, int32_t floor)
 {

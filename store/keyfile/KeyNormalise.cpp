@@ -1,4 +1,4 @@
-#include "store/KeyNormalise.h"
+#include "store/keyfile/KeyNormalise.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "store/KeyRecord.h"
+#include "store/keyfile/KeyRecord.h"
 
 #include <charconv>
 
-#include "store/Text.h"
+#include "store/base/Text.h"
 
 std::string RecordLine(int32_t id, const KeyRecord& record, char separator)
 {

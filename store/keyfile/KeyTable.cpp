@@ -1,8 +1,8 @@
-#include "store/KeyTable.h"
+#include "store/keyfile/KeyTable.h"
 
 #include <algorithm>
 
-#include "store/KeyLine.h"
+#include "store/keyfile/KeyLine.h"
 
 void KeyTable::Clear()
 {

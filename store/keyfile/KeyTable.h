@@ -9,9 +9,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "store/KeyRecord.h"
-#include "store/ReadPieces.h"
-#include "store/RecordColumn.h"
+#include "store/keyfile/KeyRecord.h"
+#include "store/files/ReadPieces.h"
+#include "store/keyfile/RecordColumn.h"
 
 class KeyTable {
 public:

@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "store/FileStamp.h"
-#include "store/KeyRecord.h"
-#include "store/RecordColumn.h"
+#include "store/files/FileStamp.h"
+#include "store/keyfile/KeyRecord.h"
+#include "store/keyfile/RecordColumn.h"
 
 struct ListState {
     std::string ListFileName;      // path of the open list file

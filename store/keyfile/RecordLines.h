@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "store/FileIO.h"
+#include "store/files/FileIO.h"
 
 // One line after the header: the id text before the first separator and the
 // rest after it. A line without separator has no id (HasId false, Rest empty).

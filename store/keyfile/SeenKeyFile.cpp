@@ -1,4 +1,4 @@
-#include "store/SeenKeyFile.h"
+#include "store/keyfile/SeenKeyFile.h"
 
 #include <algorithm>
 #include <bit>

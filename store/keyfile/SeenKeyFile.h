@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "store/FileStamp.h"
+#include "store/files/FileStamp.h"
 
 // A 64-bit hash of a line's bytes (without its line end).
 uint64_t LineHash(std::string_view line);

@@ -1,4 +1,4 @@
-#include "store/SortOrder.h"
+#include "store/keyfile/SortOrder.h"
 
 #include <algorithm>
 #include <numeric>

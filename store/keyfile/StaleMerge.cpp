@@ -1,4 +1,4 @@
-#include "store/StaleMerge.h"
+#include "store/keyfile/StaleMerge.h"
 
 namespace {
 

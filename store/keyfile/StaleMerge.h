@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "store/KeyRecord.h"
+#include "store/keyfile/KeyRecord.h"
 
 // The fields of a record, in the order the entry dialog shows them.
 enum class RecordField { Manufacturer, Program, Key, Remark, Group };

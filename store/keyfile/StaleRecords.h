@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "store/Errors.h"
+#include "store/base/Errors.h"
 
 // Shown when a record the user changes was changed or removed by another writer.
 inline constexpr const char* kRecordChangedElsewhere =

@@ -1,6 +1,6 @@
-#include "store/IniEdit.h"
+#include "store/listfile/IniEdit.h"
 
-#include "store/Errors.h"
+#include "store/base/Errors.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "store/IniFile.h"
+#include "store/listfile/IniFile.h"
 
 #include <algorithm>
 
-#include "store/Errors.h"
-#include "store/FileIO.h"
-#include "store/Text.h"
+#include "store/base/Errors.h"
+#include "store/files/FileIO.h"
+#include "store/base/Text.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "store/ListFileCheck.h"
+#include "store/listfile/ListFileCheck.h"
 
 #include <algorithm>
 #include <cerrno>
 
-#include "store/Errors.h"
-#include "store/FileIO.h"
-#include "store/IniFile.h"
+#include "store/base/Errors.h"
+#include "store/files/FileIO.h"
+#include "store/listfile/IniFile.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
-#include "store/ListFileEdit.h"
+#include "store/listfile/ListFileEdit.h"
 
 #include <utility>
 
-#include "store/Errors.h"
-#include "store/FileIO.h"
-#include "store/FileStamp.h"
-#include "store/IniEdit.h"
-#include "store/RecordLines.h"
-#include "store/Text.h"
+#include "store/base/Errors.h"
+#include "store/files/FileIO.h"
+#include "store/files/FileStamp.h"
+#include "store/listfile/IniEdit.h"
+#include "store/keyfile/RecordLines.h"
+#include "store/base/Text.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "store/ListSettings.h"
-#include "store/ListState.h"
+#include "store/listfile/ListSettings.h"
+#include "store/keyfile/ListState.h"
 
 // Rewrites the list file whole and atomically with what the list settings
 // dialog changes: title, block separator, double-click action, group names and

@@ -1,9 +1,9 @@
-#include "store/ListSettings.h"
+#include "store/listfile/ListSettings.h"
 
-#include "store/Errors.h"
-#include "store/FileIO.h"
-#include "store/IniFile.h"
-#include "store/Text.h"
+#include "store/base/Errors.h"
+#include "store/files/FileIO.h"
+#include "store/listfile/IniFile.h"
+#include "store/base/Text.h"
 
 
 namespace {

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "store/RecordColumn.h"
-#include "store/TypingOptions.h"
+#include "store/keyfile/RecordColumn.h"
+#include "store/listfile/TypingOptions.h"
 
 // What a double click on a record does. The list file stores the number
 // ([Optionen] Doppelklick); a number without a name here does nothing and is

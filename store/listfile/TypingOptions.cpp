@@ -1,7 +1,7 @@
-#include "store/TypingOptions.h"
+#include "store/listfile/TypingOptions.h"
 
-#include "store/IniFile.h"
-#include "store/Text.h"
+#include "store/listfile/IniFile.h"
+#include "store/base/Text.h"
 
 #include <algorithm>
 

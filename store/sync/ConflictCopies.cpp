@@ -1,4 +1,4 @@
-#include "store/ConflictCopies.h"
+#include "store/sync/ConflictCopies.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -9,8 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "store/Errors.h"
-#include "store/FileIO.h"
+#include "store/base/Errors.h"
+#include "store/files/FileIO.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "store/ConflictMerge.h"
+#include "store/sync/ConflictMerge.h"
 
 #include <algorithm>
 #include <climits>
@@ -12,16 +12,16 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "store/Errors.h"
-#include "store/FileIO.h"
-#include "store/FileLock.h"
-#include "store/KeyFile.h"
-#include "store/KeyIds.h"
-#include "store/ListFileCheck.h"
-#include "store/ListFileMerge.h"
-#include "store/ListSettings.h"
-#include "store/TempFiles.h"
-#include "store/Text.h"
+#include "store/base/Errors.h"
+#include "store/files/FileIO.h"
+#include "store/files/FileLock.h"
+#include "store/keyfile/KeyFile.h"
+#include "store/keyfile/KeyIds.h"
+#include "store/listfile/ListFileCheck.h"
+#include "store/sync/ListFileMerge.h"
+#include "store/listfile/ListSettings.h"
+#include "store/files/TempFiles.h"
+#include "store/base/Text.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include <utility>
 #include <vector>
 
-#include "store/ConflictCopies.h"
-#include "store/Errors.h"
-#include "store/KeyFileChange.h"
-#include "store/KeyRecord.h"
-#include "store/ListState.h"
+#include "store/sync/ConflictCopies.h"
+#include "store/base/Errors.h"
+#include "store/keyfile/KeyFileChange.h"
+#include "store/keyfile/KeyRecord.h"
+#include "store/keyfile/ListState.h"
 
 // Which side a record of the same id and other content keeps.
 enum class Take {

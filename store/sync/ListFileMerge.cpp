@@ -1,12 +1,12 @@
-#include "store/ListFileMerge.h"
+#include "store/sync/ListFileMerge.h"
 
 #include <algorithm>
 #include <optional>
 
-#include "store/Errors.h"
-#include "store/IniEdit.h"
-#include "store/IniFile.h"
-#include "store/Text.h"
+#include "store/base/Errors.h"
+#include "store/listfile/IniEdit.h"
+#include "store/listfile/IniFile.h"
+#include "store/base/Text.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "store/ConflictMerge.h"
+#include "store/sync/ConflictMerge.h"
 
 // What merging the list file copy `copyText` into `listText` would do: the
 // copy's groups the list lacks, and the entries that say other things on the

@@ -10,10 +10,10 @@
 #include <gtest/gtest.h>
 
 #include "tests/store/TestFiles.h"
-#include "store/Errors.h"
-#include "store/FileIO.h"
-#include "store/FileLock.h"
-#include "store/KeyFile.h"
+#include "store/base/Errors.h"
+#include "store/files/FileIO.h"
+#include "store/files/FileLock.h"
+#include "store/keyfile/KeyFile.h"
 
 using namespace testfiles;
 

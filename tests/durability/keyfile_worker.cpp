@@ -25,14 +25,14 @@
 #include <thread>
 #include <unistd.h>
 
-#include "store/Errors.h"
-#include "store/FileIO.h"
-#include "store/Import.h"
-#include "store/KeyFile.h"
-#include "store/KeyTable.h"
-#include "store/ListState.h"
-#include "store/SeenKeyFile.h"
-#include "store/StaleRecords.h"
+#include "store/base/Errors.h"
+#include "store/files/FileIO.h"
+#include "store/exchange/Import.h"
+#include "store/keyfile/KeyFile.h"
+#include "store/keyfile/KeyTable.h"
+#include "store/keyfile/ListState.h"
+#include "store/keyfile/SeenKeyFile.h"
+#include "store/keyfile/StaleRecords.h"
 
 namespace {
 

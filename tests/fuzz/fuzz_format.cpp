@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "store/Errors.h"
-#include "store/Format.h"
+#include "store/base/Errors.h"
+#include "store/base/Format.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

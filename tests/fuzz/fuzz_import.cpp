@@ -8,11 +8,11 @@
 #include <string>
 #include <utility>
 
-#include "store/Errors.h"
-#include "store/FileIO.h"
-#include "store/Import.h"
-#include "store/KeyFile.h"
-#include "store/Text.h"
+#include "store/base/Errors.h"
+#include "store/files/FileIO.h"
+#include "store/exchange/Import.h"
+#include "store/keyfile/KeyFile.h"
+#include "store/base/Text.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "store/FileIO.h"
-#include "store/Text.h"
+#include "store/files/FileIO.h"
+#include "store/base/Text.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

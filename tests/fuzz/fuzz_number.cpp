@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "store/Errors.h"
-#include "store/Text.h"
+#include "store/base/Errors.h"
+#include "store/base/Text.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

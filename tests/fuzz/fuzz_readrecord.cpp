@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <utility>
 
-#include "store/FileIO.h"
-#include "store/KeyFile.h"
-#include "store/Text.h"
+#include "store/files/FileIO.h"
+#include "store/keyfile/KeyFile.h"
+#include "store/base/Text.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

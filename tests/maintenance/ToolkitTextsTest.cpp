@@ -18,7 +18,7 @@
 
 #include "appkit/ToolkitTexts.h"
 #include "appkit/ProgramFolder.h"
-#include "windows/MainWindow.h"
+#include "windows/main/MainWindow.h"
 #include "tests/support/GuiTestSupport.h"
 
 namespace {

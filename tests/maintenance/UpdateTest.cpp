@@ -17,7 +17,7 @@
 #include "windowkit/ShellOpen.h"
 #include "appkit/UpdateCommand.h"
 #include "windowkit/UpdateRun.h"
-#include "windows/MainWindow.h"
+#include "windows/main/MainWindow.h"
 #include "tests/support/GuiTestSupport.h"
 #include "tests/support/QtUnprivileged.h"
 

@@ -14,7 +14,7 @@
 #ifdef ROWSTAMP_WINDOW
 #include "ConverterWindow.h"
 #else
-#include "windows/MainWindow.h"
+#include "windows/main/MainWindow.h"
 #endif
 
 namespace {

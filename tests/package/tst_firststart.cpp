@@ -10,9 +10,9 @@
 #include <QtTest>
 
 #include "appkit/ProgramFolder.h"
-#include "windows/ListView.h"
-#include "windows/MainWindow.h"
-#include "windows/EntryDialog.h"
+#include "windows/main/ListView.h"
+#include "windows/main/MainWindow.h"
+#include "windows/entry/EntryDialog.h"
 #include "tests/support/GuiTestSupport.h"
 
 namespace {

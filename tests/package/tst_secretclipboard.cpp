@@ -10,9 +10,9 @@
 #include <functional>
 
 #include "windowkit/SecretClipboard.h"
-#include "windows/OutputWindow.h"
-#include "windows/ListView.h"
-#include "windows/MainWindow.h"
+#include "windows/output/OutputWindow.h"
+#include "windows/main/ListView.h"
+#include "windows/main/MainWindow.h"
 #include "tests/support/GuiTestSupport.h"
 
 namespace {

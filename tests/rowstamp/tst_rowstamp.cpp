@@ -5,8 +5,8 @@
 
 #include "Convert.h"
 
-#include "store/FileIO.h"
-#include "store/FileLock.h"
+#include "store/files/FileIO.h"
+#include "store/files/FileLock.h"
 
 #include "tests/support/GuiTestSupport.h"
 #include "tests/support/QtUnprivileged.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "TestFiles.h"
-#include "store/Errors.h"
+#include "store/base/Errors.h"
 #include "store/KeyList.h"
 
 using namespace testfiles;

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "TestFiles.h"
-#include "store/KeyFile.h"
+#include "store/keyfile/KeyFile.h"
 #include "store/KeyList.h"
 
 using namespace testfiles;

@@ -4,9 +4,9 @@
 #include <QEvent>
 #include <QTest>
 
-#include "windows/ListView.h"
-#include "windows/MainWindow.h"
-#include "windows/NewListDialog.h"
+#include "windows/main/ListView.h"
+#include "windows/main/MainWindow.h"
+#include "windows/lists/NewListDialog.h"
 #include "tests/support/GuiTestSupport.h"
 
 const QByteArray kListAB = QByteArrayLiteral(

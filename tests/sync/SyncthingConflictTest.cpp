@@ -17,7 +17,7 @@
 #include <sstream>
 
 #include "SyncthingPair.h"
-#include "store/ConflictMerge.h"
+#include "store/sync/ConflictMerge.h"
 #include "store/KeyList.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "store/KeyIds.h"
-#include "store/ListSettings.h"
+#include "store/keyfile/KeyIds.h"
+#include "store/listfile/ListSettings.h"
 #include "windowkit/Messages.h"
 #include "tests/support/GuiTestSupport.h"
 

@@ -14,15 +14,15 @@
 
 #include <memory>
 
-#include "windows/OutputWindow.h"
-#include "windows/ImportDialog.h"
+#include "windows/output/OutputWindow.h"
+#include "windows/imports/ImportDialog.h"
 #include "appkit/ProgramFolder.h"
-#include "windows/ListView.h"
-#include "windows/MainWindow.h"
-#include "windows/NewListDialog.h"
-#include "windows/EntryDialog.h"
-#include "windows/ListSettingsDialog.h"
-#include "windows/StartDialog.h"
+#include "windows/main/ListView.h"
+#include "windows/main/MainWindow.h"
+#include "windows/lists/NewListDialog.h"
+#include "windows/entry/EntryDialog.h"
+#include "windows/lists/ListSettingsDialog.h"
+#include "windows/entry/StartDialog.h"
 #include "tests/support/TextFaults.h"
 
 

@@ -13,8 +13,8 @@
 #include "windowkit/Cp1252.h"
 #include "windowkit/Messages.h"
 #include "appkit/ProgramFolder.h"
-#include "windows/MainWindow.h"
-#include "store/Errors.h"
+#include "windows/main/MainWindow.h"
+#include "store/base/Errors.h"
 #include "tests/support/GuiTestSupport.h"
 
 class WholeTextsTest final : public QObject {

@@ -1,7 +1,7 @@
-#include "FieldCheck.h"
+#include "windows/common/FieldCheck.h"
 
 #include "windowkit/Messages.h"
-#include "store/KeyRecord.h"
+#include "store/keyfile/KeyRecord.h"
 
 bool FieldsFitKeyFile(QWidget* owner, std::initializer_list<QString> texts)
 {

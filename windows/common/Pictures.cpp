@@ -1,4 +1,4 @@
-#include "Pictures.h"
+#include "windows/common/Pictures.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
-#include "SameKeyQuestions.h"
+#include "windows/common/SameKeyQuestions.h"
 
 #include "windowkit/Cp1252.h"
 #include "windowkit/Questions.h"
-#include "store/DuplicateKeys.h"
-#include "store/Import.h"
+#include "store/keyfile/DuplicateKeys.h"
+#include "store/exchange/Import.h"
 #include "store/KeyList.h"
 
 bool MaySaveKey(QWidget* parent, const KeyList& list, const KeyRecord& record, std::optional<int32_t> ownId)

@@ -1,4 +1,4 @@
-#include "StaleQuestion.h"
+#include "windows/common/StaleQuestion.h"
 
 #include "windowkit/Cp1252.h"
 #include "windowkit/Questions.h"

@@ -8,7 +8,7 @@
 #include <QString>
 #include <functional>
 
-#include "store/StaleRecords.h"
+#include "store/keyfile/StaleRecords.h"
 
 class QWidget;
 

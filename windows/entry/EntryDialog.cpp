@@ -1,4 +1,4 @@
-#include "EntryDialog.h"
+#include "windows/entry/EntryDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,19 +12,19 @@
 #include <QPushButton>
 #include <algorithm>
 
-#include "FieldCheck.h"
-#include "SameKeyQuestions.h"
+#include "windows/common/FieldCheck.h"
+#include "windows/common/SameKeyQuestions.h"
 #include "windowkit/Controls.h"
 #include "windowkit/Cp1252.h"
 #include "appkit/DataPaths.h"
 #include "windowkit/Messages.h"
 #include "windowkit/TabOrder.h"
 #include "windowkit/TextFit.h"
-#include "StartDialog.h"
-#include "store/Errors.h"
+#include "windows/entry/StartDialog.h"
+#include "store/base/Errors.h"
 #include "store/KeyList.h"
-#include "store/KeyNormalise.h"
-#include "store/Text.h"
+#include "store/keyfile/KeyNormalise.h"
+#include "store/base/Text.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <QDialog>
 #include <optional>
 
-#include "store/KeyRecord.h"
-#include "store/StaleMerge.h"
-#include "store/StaleRecords.h"
+#include "store/keyfile/KeyRecord.h"
+#include "store/keyfile/StaleMerge.h"
+#include "store/keyfile/StaleRecords.h"
 
 class KeyList;
 class QComboBox;

@@ -2,7 +2,7 @@
 // the question names the differing fields, "Neu laden" takes in the stored
 // record and keeps what the user changed, and marks what both sides changed.
 
-#include "EntryDialog.h"
+#include "windows/entry/EntryDialog.h"
 
 #include <QComboBox>
 #include <QFontMetrics>
@@ -11,7 +11,7 @@
 #include <QStringList>
 #include <algorithm>
 
-#include "StaleQuestion.h"
+#include "windows/common/StaleQuestion.h"
 #include "store/KeyList.h"
 #include "windowkit/Cp1252.h"
 

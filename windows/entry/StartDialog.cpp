@@ -1,4 +1,4 @@
-#include "StartDialog.h"
+#include "windows/entry/StartDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,7 +12,7 @@
 #include "windowkit/ShellOpen.h"
 #include "windowkit/TabOrder.h"
 #include "windowkit/WindowPlace.h"
-#include "store/Format.h"
+#include "store/base/Format.h"
 #include "store/KeyList.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "ExportDialog.h"
+#include "windows/export/ExportDialog.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -17,8 +17,8 @@
 #include "windowkit/FileChooser.h"
 #include "windowkit/Messages.h"
 #include "windowkit/WindowPlace.h"
-#include "store/Export.h"
-#include "store/FileIO.h"
+#include "store/exchange/Export.h"
+#include "store/files/FileIO.h"
 #include "store/KeyList.h"
 
 ExportDialog::ExportDialog(QWidget* owner, const KeyList& list, std::vector<int32_t> tabIds,

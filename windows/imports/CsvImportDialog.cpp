@@ -1,4 +1,4 @@
-#include "CsvImportDialog.h"
+#include "windows/imports/CsvImportDialog.h"
 
 #include <algorithm>
 
@@ -22,15 +22,15 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "CsvOutcomeText.h"
-#include "CsvPreviewTable.h"
+#include "windows/imports/CsvOutcomeText.h"
+#include "windows/imports/CsvPreviewTable.h"
 #include "windowkit/Controls.h"
 #include "windowkit/Cp1252.h"
 #include "windowkit/FileChooser.h"
 #include "windowkit/Messages.h"
 #include "windowkit/TabOrder.h"
 #include "windowkit/WindowPlace.h"
-#include "store/Errors.h"
+#include "store/base/Errors.h"
 #include "store/KeyList.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <QString>
 #include <optional>
 
-#include "store/CsvImport.h"
+#include "store/exchange/CsvImport.h"
 
 struct CsvColumnChoices;
 class KeyList;

@@ -1,4 +1,4 @@
-#include "CsvOutcomeText.h"
+#include "windows/imports/CsvOutcomeText.h"
 
 #include <QStringList>
 

@@ -3,7 +3,7 @@
 
 #include <QString>
 
-#include "store/CsvImport.h"
+#include "store/exchange/CsvImport.h"
 
 // How many records come in (`done`: came in), how many rows are left out and
 // why, the cells replaced, the keys upper-cased, the quotation marks left

@@ -1,4 +1,4 @@
-#include "CsvPreviewTable.h"
+#include "windows/imports/CsvPreviewTable.h"
 
 #include <algorithm>
 

@@ -8,9 +8,9 @@
 
 #include <vector>
 
-#include "store/CsvColumns.h"
-#include "store/CsvImport.h"
-#include "store/CsvPreview.h"
+#include "store/exchange/CsvColumns.h"
+#include "store/exchange/CsvImport.h"
+#include "store/exchange/CsvPreview.h"
 
 class QComboBox;
 class QListWidget;

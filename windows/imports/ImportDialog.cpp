@@ -1,4 +1,4 @@
-#include "ImportDialog.h"
+#include "windows/imports/ImportDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -9,8 +9,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include "FieldCheck.h"
-#include "SameKeyQuestions.h"
+#include "windows/common/FieldCheck.h"
+#include "windows/common/SameKeyQuestions.h"
 #include "windowkit/Controls.h"
 #include "windowkit/Cp1252.h"
 #include "windowkit/FileChooser.h"

@@ -1,4 +1,4 @@
-#include "ListSettingsDialog.h"
+#include "windows/lists/ListSettingsDialog.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -20,8 +20,8 @@
 #include "windowkit/Messages.h"
 #include "windowkit/Questions.h"
 #include "windowkit/WindowPlace.h"
-#include "store/Errors.h"
-#include "store/Format.h"
+#include "store/base/Errors.h"
+#include "store/base/Format.h"
 #include "store/KeyList.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <QString>
 #include <vector>
 
-#include "store/ListSettings.h"
+#include "store/listfile/ListSettings.h"
 
 class KeyList;
 class QComboBox;

@@ -1,4 +1,4 @@
-#include "NewListDialog.h"
+#include "windows/lists/NewListDialog.h"
 
 #include <QButtonGroup>
 #include <QDir>
@@ -21,12 +21,12 @@
 #include "appkit/DataPaths.h"
 #include "windowkit/Messages.h"
 #include "windowkit/TabOrder.h"
-#include "store/FileIO.h"
-#include "store/Format.h"
-#include "store/KeyFile.h"
+#include "store/files/FileIO.h"
+#include "store/base/Format.h"
+#include "store/keyfile/KeyFile.h"
 #include "store/NewList.h"
-#include "store/ListSettings.h"
-#include "store/Text.h"
+#include "store/listfile/ListSettings.h"
+#include "store/base/Text.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "CommandProgress.h"
+#include "windows/main/CommandProgress.h"
 
 #include <QCoreApplication>
 #include <QProgressDialog>

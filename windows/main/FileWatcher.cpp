@@ -1,11 +1,11 @@
-#include "FileWatcher.h"
+#include "windows/main/FileWatcher.h"
 
 #include <QFileInfo>
 #include <set>
 #include <utility>
 #include <sys/statfs.h>
 
-#include "store/FileIO.h"
+#include "store/files/FileIO.h"
 #include "windowkit/Cp1252.h"
 
 namespace {

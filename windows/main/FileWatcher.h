@@ -12,7 +12,7 @@
 #include <map>
 #include <optional>
 
-#include "store/FileStamp.h"
+#include "store/files/FileStamp.h"
 
 class FileWatcher final : public QObject {
     Q_OBJECT

@@ -1,9 +1,9 @@
-#include "KeyTableModel.h"
+#include "windows/main/KeyTableModel.h"
 
 #include <algorithm>
 
 #include "windowkit/Cp1252.h"
-#include "store/KeyTable.h"
+#include "store/keyfile/KeyTable.h"
 
 KeyTableModel::KeyTableModel(const KeyTable& table, QObject* parent)
     : QAbstractTableModel(parent), table_(table)

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "windows/QuickFilter.h"
+#include "windows/main/QuickFilter.h"
 
 class KeyTable;
 

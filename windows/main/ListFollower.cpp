@@ -1,10 +1,10 @@
-#include "ListFollower.h"
+#include "windows/main/ListFollower.h"
 
 #include <QApplication>
 #include <QWidget>
 #include <utility>
 
-#include "FileWatcher.h"
+#include "windows/main/FileWatcher.h"
 #include "windowkit/Cp1252.h"
 
 ListFollower::ListFollower(QObject* parent) : QObject(parent), watcher_(new FileWatcher(this))

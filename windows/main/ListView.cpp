@@ -1,6 +1,6 @@
 // The list view: its tabs, grid and quick filter, and loading the rows of a tab.
 
-#include "ListView.h"
+#include "windows/main/ListView.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -17,13 +17,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "KeyTableModel.h"
+#include "windows/main/KeyTableModel.h"
 #include "windowkit/TextFit.h"
 #include "windowkit/Controls.h"
 #include "windowkit/Cp1252.h"
 #include "windowkit/Messages.h"
-#include "store/DuplicateKeys.h"
-#include "store/Format.h"
+#include "store/keyfile/DuplicateKeys.h"
+#include "store/base/Format.h"
 #include "store/KeyList.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "store/KeyList.h"
-#include "store/KeyRecord.h"
-#include "store/RecordColumn.h"
+#include "store/keyfile/KeyRecord.h"
+#include "store/keyfile/RecordColumn.h"
 
 class KeyTableModel;
 class QAction;

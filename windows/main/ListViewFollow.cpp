@@ -1,15 +1,15 @@
 // The list view following the list's files: rows read anew or appended
 // without losing what the user sees (tab, filter, selection, scroll position).
 
-#include "ListView.h"
+#include "windows/main/ListView.h"
 
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTableView>
 
-#include "KeyTableModel.h"
-#include "store/DuplicateKeys.h"
+#include "windows/main/KeyTableModel.h"
+#include "store/keyfile/DuplicateKeys.h"
 #include "store/KeyList.h"
 
 void ListView::reloadKeepingView()

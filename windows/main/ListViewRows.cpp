@@ -1,7 +1,7 @@
 // The list view's rows: the quick filter, the selection, the ids and records
 // of rows, and the view of records with the same key.
 
-#include "ListView.h"
+#include "windows/main/ListView.h"
 
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -12,12 +12,12 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "KeyTableModel.h"
+#include "windows/main/KeyTableModel.h"
 #include "windowkit/Cp1252.h"
-#include "store/DuplicateKeys.h"
-#include "store/Errors.h"
+#include "store/keyfile/DuplicateKeys.h"
+#include "store/base/Errors.h"
 #include "store/KeyList.h"
-#include "store/Text.h"
+#include "store/base/Text.h"
 
 void ListView::filterRows(const QString& text)
 {

@@ -1,4 +1,4 @@
-#include "MainWindow.h"
+#include "windows/main/MainWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -11,11 +11,11 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "ConflictBar.h"
-#include "ListFollower.h"
-#include "ListView.h"
-#include "MissingList.h"
-#include "Pictures.h"
+#include "windows/sync/ConflictBar.h"
+#include "windows/main/ListFollower.h"
+#include "windows/main/ListView.h"
+#include "windows/main/MissingList.h"
+#include "windows/common/Pictures.h"
 #include "appkit/ProgramFolder.h"
 #include "appkit/StartList.h"
 #include "windowkit/Cp1252.h"
@@ -24,12 +24,12 @@
 #include "windowkit/Messages.h"
 #include "windowkit/Questions.h"
 #include "windowkit/TextFit.h"
-#include "TypeKeyCommand.h"
+#include "windows/output/TypeKeyCommand.h"
 #include "windowkit/UserSettings.h"
 #include "windowkit/WindowPlace.h"
-#include "store/Errors.h"
-#include "store/FileIO.h"
-#include "store/KeyFile.h"
+#include "store/base/Errors.h"
+#include "store/files/FileIO.h"
+#include "store/keyfile/KeyFile.h"
 
 std::function<void()> TerminateProgram = [] { QCoreApplication::exit(0); };
 

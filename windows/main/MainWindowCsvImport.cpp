@@ -1,14 +1,14 @@
 // The main window's CSV import: the dialog gathers the choices, the list
 // writes, the window shows what came in.
 
-#include "CommandProgress.h"
-#include "CsvImportDialog.h"
-#include "CsvOutcomeText.h"
-#include "ListView.h"
-#include "MainWindow.h"
+#include "windows/main/CommandProgress.h"
+#include "windows/imports/CsvImportDialog.h"
+#include "windows/imports/CsvOutcomeText.h"
+#include "windows/main/ListView.h"
+#include "windows/main/MainWindow.h"
 #include "windowkit/Cp1252.h"
 #include "windowkit/Messages.h"
-#include "store/Text.h"
+#include "store/base/Text.h"
 
 void MainWindow::importCsvFile()
 {

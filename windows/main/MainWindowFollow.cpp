@@ -3,17 +3,17 @@
 // tab, the selected records, the scroll position and the quick filter kept;
 // a sync engine's conflict copy shows in the bar above the list.
 
-#include "MainWindow.h"
+#include "windows/main/MainWindow.h"
 
 #include <QAction>
 
-#include "ConflictBar.h"
-#include "ListFollower.h"
-#include "ListView.h"
-#include "MergeDialog.h"
+#include "windows/sync/ConflictBar.h"
+#include "windows/main/ListFollower.h"
+#include "windows/main/ListView.h"
+#include "windows/sync/MergeDialog.h"
 #include "windowkit/Cp1252.h"
 #include "windowkit/Messages.h"
-#include "store/Errors.h"
+#include "store/base/Errors.h"
 
 void MainWindow::buildFollowing()
 {

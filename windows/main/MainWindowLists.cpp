@@ -1,22 +1,22 @@
 // The main window's commands on the whole list: delete, move, undo, list
 // settings, export and the view of records with the same key.
 
-#include "MainWindow.h"
+#include "windows/main/MainWindow.h"
 
 #include <QAction>
 #include <QMenu>
 
 #include <algorithm>
 
-#include "ExportDialog.h"
-#include "ListSettingsDialog.h"
-#include "StaleQuestion.h"
-#include "ListView.h"
+#include "windows/export/ExportDialog.h"
+#include "windows/lists/ListSettingsDialog.h"
+#include "windows/common/StaleQuestion.h"
+#include "windows/main/ListView.h"
 #include "windowkit/Cp1252.h"
 #include "windowkit/Messages.h"
 #include "windowkit/Questions.h"
-#include "store/Errors.h"
-#include "store/KeyFileChange.h"
+#include "store/base/Errors.h"
+#include "store/keyfile/KeyFileChange.h"
 
 namespace {
 

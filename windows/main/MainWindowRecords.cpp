@@ -2,16 +2,16 @@
 // and open list, add, edit, sort, import, copy, output window, typing, and
 // the program's own commands.
 
-#include "MainWindow.h"
+#include "windows/main/MainWindow.h"
 
 #include <QLineEdit>
 #include <QPointer>
 
-#include "EntryDialog.h"
-#include "ImportDialog.h"
-#include "ListView.h"
-#include "NewListDialog.h"
-#include "OutputWindow.h"
+#include "windows/entry/EntryDialog.h"
+#include "windows/imports/ImportDialog.h"
+#include "windows/main/ListView.h"
+#include "windows/lists/NewListDialog.h"
+#include "windows/output/OutputWindow.h"
 #include "appkit/ProgramFolder.h"
 #include "windowkit/About.h"
 #include "windowkit/Cp1252.h"
@@ -19,10 +19,10 @@
 #include "windowkit/FileChooser.h"
 #include "windowkit/Messages.h"
 #include "windowkit/SecretClipboard.h"
-#include "TypeKeyCommand.h"
+#include "windows/output/TypeKeyCommand.h"
 #include "windowkit/UpdateRun.h"
-#include "store/KeyFile.h"
-#include "store/TypingOptions.h"
+#include "store/keyfile/KeyFile.h"
+#include "store/listfile/TypingOptions.h"
 
 void MainWindow::newList()
 {

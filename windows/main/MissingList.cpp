@@ -1,4 +1,4 @@
-#include "MissingList.h"
+#include "windows/main/MissingList.h"
 
 #include <QDir>
 

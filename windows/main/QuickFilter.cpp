@@ -1,4 +1,4 @@
-#include "QuickFilter.h"
+#include "windows/main/QuickFilter.h"
 
 #include <QChar>
 

@@ -1,4 +1,4 @@
-#include "OutputWindow.h"
+#include "windows/output/OutputWindow.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -11,9 +11,9 @@
 #include "autotype/KeyBlocks.h"
 #include "windowkit/SecretClipboard.h"
 #include "windowkit/TextFit.h"
-#include "TypeKeyCommand.h"
+#include "windows/output/TypeKeyCommand.h"
 #include "windowkit/WindowPlace.h"
-#include "Pictures.h"
+#include "windows/common/Pictures.h"
 
 QPointer<OutputWindow> TheOutputWindow;
 

@@ -6,7 +6,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
-#include "store/TypingOptions.h"
+#include "store/listfile/TypingOptions.h"
 
 class QLineEdit;
 class QToolButton;

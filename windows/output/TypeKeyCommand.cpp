@@ -1,4 +1,4 @@
-#include "TypeKeyCommand.h"
+#include "windows/output/TypeKeyCommand.h"
 
 #include "windowkit/Messages.h"
 #include "autotype/ActiveWindowTracker.h"

@@ -1,4 +1,4 @@
-#include "ConflictBar.h"
+#include "windows/sync/ConflictBar.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "store/ConflictCopies.h"
+#include "store/sync/ConflictCopies.h"
 
 class QLabel;
 class QPushButton;

@@ -1,4 +1,4 @@
-#include "MergeDialog.h"
+#include "windows/sync/MergeDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -9,7 +9,7 @@
 #include <QDialog>
 #include <vector>
 
-#include "store/ConflictMerge.h"
+#include "store/sync/ConflictMerge.h"
 
 class QCheckBox;
 class QComboBox;

@@ -5,9 +5,9 @@
 #include <cerrno>
 #include <optional>
 
-#include "store/Errors.h"
-#include "store/Format.h"
-#include "store/Text.h"
+#include "store/base/Errors.h"
+#include "store/base/Format.h"
+#include "store/base/Text.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 
 #include <sys/stat.h>
 
-#include "TestFiles.h"
-#include "store/CsvCells.h"
-#include "store/CsvImport.h"
-#include "store/Errors.h"
-#include "store/Export.h"
-#include "store/FileIO.h"
+#include "tests/store/TestFiles.h"
+#include "store/exchange/CsvCells.h"
+#include "store/exchange/CsvImport.h"
+#include "store/base/Errors.h"
+#include "store/exchange/Export.h"
+#include "store/files/FileIO.h"
 #include "store/KeyList.h"
 
 using namespace testfiles;

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "TestFiles.h"
-#include "store/Errors.h"
-#include "store/Export.h"
-#include "store/Import.h"
+#include "tests/store/TestFiles.h"
+#include "store/base/Errors.h"
+#include "store/exchange/Export.h"
+#include "store/exchange/Import.h"
 
 using namespace testfiles;
 

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "TestFiles.h"
-#include "store/Errors.h"
-#include "store/Import.h"
-#include "store/KeyFile.h"
+#include "tests/store/TestFiles.h"
+#include "store/base/Errors.h"
+#include "store/exchange/Import.h"
+#include "store/keyfile/KeyFile.h"
 
 using namespace testfiles;
 

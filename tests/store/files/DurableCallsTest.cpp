@@ -17,13 +17,13 @@
 #include <sstream>
 #include <unistd.h>
 
-#include "TestFiles.h"
-#include "store/BulkChange.h"
-#include "store/FileIO.h"
-#include "store/Import.h"
-#include "store/KeyFile.h"
-#include "store/KeyFileChange.h"
-#include "store/SystemCalls.h"
+#include "tests/store/TestFiles.h"
+#include "store/keyfile/BulkChange.h"
+#include "store/files/FileIO.h"
+#include "store/exchange/Import.h"
+#include "store/keyfile/KeyFile.h"
+#include "store/keyfile/KeyFileChange.h"
+#include "store/files/SystemCalls.h"
 
 using namespace testfiles;
 using khio::sys::Call;

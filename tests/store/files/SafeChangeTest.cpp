@@ -12,13 +12,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "TestFiles.h"
-#include "store/Errors.h"
-#include "store/FileIO.h"
-#include "store/FileLock.h"
-#include "store/Import.h"
-#include "store/KeyFile.h"
-#include "store/ListSettings.h"
+#include "tests/store/TestFiles.h"
+#include "store/base/Errors.h"
+#include "store/files/FileIO.h"
+#include "store/files/FileLock.h"
+#include "store/exchange/Import.h"
+#include "store/keyfile/KeyFile.h"
+#include "store/listfile/ListSettings.h"
 
 using namespace testfiles;
 

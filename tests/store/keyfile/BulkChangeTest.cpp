@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "TestFiles.h"
-#include "store/BulkChange.h"
-#include "store/Errors.h"
-#include "store/Import.h"
-#include "store/KeyFile.h"
-#include "store/KeyFileChange.h"
+#include "tests/store/TestFiles.h"
+#include "store/keyfile/BulkChange.h"
+#include "store/base/Errors.h"
+#include "store/exchange/Import.h"
+#include "store/keyfile/KeyFile.h"
+#include "store/keyfile/KeyFileChange.h"
 #include "store/KeyList.h"
 
 using namespace testfiles;

@@ -5,11 +5,11 @@
 
 #include <unistd.h>
 
-#include "TestFiles.h"
-#include "store/DuplicateKeys.h"
-#include "store/Errors.h"
-#include "store/Import.h"
-#include "store/KeyFile.h"
+#include "tests/store/TestFiles.h"
+#include "store/keyfile/DuplicateKeys.h"
+#include "store/base/Errors.h"
+#include "store/exchange/Import.h"
+#include "store/keyfile/KeyFile.h"
 
 using namespace testfiles;
 

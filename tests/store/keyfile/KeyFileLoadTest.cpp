@@ -5,11 +5,11 @@
 #include <sys/stat.h>
 #include <thread>
 
-#include "TestFiles.h"
-#include "store/Errors.h"
-#include "store/KeyFile.h"
-#include "store/KeyTable.h"
-#include "store/ReadPieces.h"
+#include "tests/store/TestFiles.h"
+#include "store/base/Errors.h"
+#include "store/keyfile/KeyFile.h"
+#include "store/keyfile/KeyTable.h"
+#include "store/files/ReadPieces.h"
 
 using namespace testfiles;
 

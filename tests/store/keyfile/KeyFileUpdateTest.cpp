@@ -5,13 +5,13 @@
 
 #include <random>
 
-#include "TestFiles.h"
-#include "store/Errors.h"
-#include "store/KeyFile.h"
+#include "tests/store/TestFiles.h"
+#include "store/base/Errors.h"
+#include "store/keyfile/KeyFile.h"
 #include "store/NewList.h"
-#include "store/KeyTable.h"
-#include "store/StaleRecords.h"
-#include "store/Text.h"
+#include "store/keyfile/KeyTable.h"
+#include "store/keyfile/StaleRecords.h"
+#include "store/base/Text.h"
 
 using namespace testfiles;
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "store/KeyNormalise.h"
+#include "store/keyfile/KeyNormalise.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "store/KeyTable.h"
+#include "store/keyfile/KeyTable.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "store/SortOrder.h"
+#include "store/keyfile/SortOrder.h"
 
 namespace {
 

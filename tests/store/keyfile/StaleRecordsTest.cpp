@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include "TestFiles.h"
-#include "store/KeyFile.h"
+#include "tests/store/TestFiles.h"
+#include "store/keyfile/KeyFile.h"
 #include "store/KeyList.h"
-#include "store/StaleMerge.h"
-#include "store/StaleRecords.h"
+#include "store/keyfile/StaleMerge.h"
+#include "store/keyfile/StaleRecords.h"
 
 using namespace testfiles;
 

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "store/Errors.h"
-#include "store/IniFile.h"
+#include "store/base/Errors.h"
+#include "store/listfile/IniFile.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "store/IniFile.h"
+#include "store/listfile/IniFile.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <functional>
 #include <utility>
 
-#include "TestFiles.h"
-#include "store/Errors.h"
-#include "store/IniEdit.h"
-#include "store/IniFile.h"
-#include "store/ListFileEdit.h"
+#include "tests/store/TestFiles.h"
+#include "store/base/Errors.h"
+#include "store/listfile/IniEdit.h"
+#include "store/listfile/IniFile.h"
+#include "store/listfile/ListFileEdit.h"
 
 using namespace testfiles;
 

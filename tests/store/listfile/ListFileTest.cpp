@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "TestFiles.h"
-#include "store/Errors.h"
-#include "store/ListSettings.h"
+#include "tests/store/TestFiles.h"
+#include "store/base/Errors.h"
+#include "store/listfile/ListSettings.h"
 
 using namespace testfiles;
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "TestFiles.h"
-#include "store/TypingOptions.h"
+#include "tests/store/TestFiles.h"
+#include "store/listfile/TypingOptions.h"
 
 using namespace testfiles;
 

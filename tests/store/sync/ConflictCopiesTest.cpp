@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "TestFiles.h"
-#include "store/ConflictCopies.h"
-#include "store/Errors.h"
+#include "tests/store/TestFiles.h"
+#include "store/sync/ConflictCopies.h"
+#include "store/base/Errors.h"
 
 using namespace testfiles;
 

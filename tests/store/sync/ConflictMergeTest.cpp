@@ -8,11 +8,11 @@
 #include <algorithm>
 #include <sys/stat.h>
 
-#include "TestFiles.h"
-#include "store/ConflictMerge.h"
-#include "store/Errors.h"
+#include "tests/store/TestFiles.h"
+#include "store/sync/ConflictMerge.h"
+#include "store/base/Errors.h"
 #include "store/KeyList.h"
-#include "store/ListFileCheck.h"
+#include "store/listfile/ListFileCheck.h"
 
 using namespace testfiles;
 

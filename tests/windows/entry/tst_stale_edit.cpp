@@ -18,13 +18,13 @@
 #include <memory>
 
 #include "windowkit/Cp1252.h"
-#include "windows/EntryDialog.h"
-#include "windows/FileWatcher.h"
-#include "windows/ListFollower.h"
+#include "windows/entry/EntryDialog.h"
+#include "windows/main/FileWatcher.h"
+#include "windows/main/ListFollower.h"
 #include "appkit/ProgramFolder.h"
-#include "windows/ListView.h"
-#include "windows/MainWindow.h"
-#include "windows/StaleQuestion.h"
+#include "windows/main/ListView.h"
+#include "windows/main/MainWindow.h"
+#include "windows/common/StaleQuestion.h"
 #include "tests/support/GuiTestSupport.h"
 
 class StaleEditTest final : public QObject {

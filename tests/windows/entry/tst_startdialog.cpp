@@ -15,8 +15,8 @@
 #include "windowkit/TextFit.h"
 #include "Typing.h"
 #include "appkit/ProgramFolder.h"
-#include "windows/MainWindow.h"
-#include "windows/StartDialog.h"
+#include "windows/main/MainWindow.h"
+#include "windows/entry/StartDialog.h"
 #include "tests/support/GuiTestSupport.h"
 
 namespace {

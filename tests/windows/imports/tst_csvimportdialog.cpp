@@ -20,11 +20,11 @@
 
 #include <memory>
 
-#include "ListFixture.h"
+#include "tests/support/ListFixture.h"
 #include "appkit/Cp1252.h"
-#include "windows/CsvImportDialog.h"
-#include "windows/ListView.h"
-#include "windows/MainWindow.h"
+#include "windows/imports/CsvImportDialog.h"
+#include "windows/main/ListView.h"
+#include "windows/main/MainWindow.h"
 #include "tests/support/GuiTestSupport.h"
 
 namespace {

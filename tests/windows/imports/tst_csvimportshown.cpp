@@ -17,12 +17,12 @@
 #include <algorithm>
 #include <memory>
 
-#include "ListFixture.h"
-#include "windows/CommandProgress.h"
-#include "windows/ListView.h"
-#include "windows/MainWindow.h"
-#include "store/CsvPreview.h"
-#include "store/Errors.h"
+#include "tests/support/ListFixture.h"
+#include "windows/main/CommandProgress.h"
+#include "windows/main/ListView.h"
+#include "windows/main/MainWindow.h"
+#include "store/exchange/CsvPreview.h"
+#include "store/base/Errors.h"
 #include "tests/support/GuiTestSupport.h"
 
 namespace {

@@ -16,9 +16,9 @@
 
 #include <memory>
 
-#include "ListFixture.h"
-#include "windows/ImportDialog.h"
-#include "windows/MainWindow.h"
+#include "tests/support/ListFixture.h"
+#include "windows/imports/ImportDialog.h"
+#include "windows/main/MainWindow.h"
 #include "tests/support/BoxRecorder.h"
 #include "tests/support/GuiTestSupport.h"
 

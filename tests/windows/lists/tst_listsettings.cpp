@@ -11,7 +11,7 @@
 #include <QTest>
 
 #include "windowkit/Cp1252.h"
-#include "windows/ListSettingsDialog.h"
+#include "windows/lists/ListSettingsDialog.h"
 #include "store/KeyList.h"
 #include "tests/support/GuiTestSupport.h"
 

@@ -23,10 +23,10 @@
 #include <memory>
 #include <sys/stat.h>
 
-#include "ListFixture.h"
-#include "windows/ListView.h"
-#include "windows/MainWindow.h"
-#include "windows/NewListDialog.h"
+#include "tests/support/ListFixture.h"
+#include "windows/main/ListView.h"
+#include "windows/main/MainWindow.h"
+#include "windows/lists/NewListDialog.h"
 #include "tests/support/BoxRecorder.h"
 #include "tests/support/GuiTestSupport.h"
 

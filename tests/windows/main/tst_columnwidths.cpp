@@ -14,8 +14,8 @@
 
 #include "appkit/ProgramFolder.h"
 #include "tests/support/GuiTestSupport.h"
-#include "windows/ListView.h"
-#include "windows/MainWindow.h"
+#include "windows/main/ListView.h"
+#include "windows/main/MainWindow.h"
 
 namespace {
 

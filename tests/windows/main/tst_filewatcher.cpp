@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "tests/support/GuiTestSupport.h"
-#include "windows/FileWatcher.h"
+#include "windows/main/FileWatcher.h"
 
 class FileWatcherTest final : public QObject {
     Q_OBJECT

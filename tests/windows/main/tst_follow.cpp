@@ -25,11 +25,11 @@
 #include <memory>
 
 #include "windowkit/Cp1252.h"
-#include "windows/ConflictBar.h"
+#include "windows/sync/ConflictBar.h"
 #include "appkit/ProgramFolder.h"
-#include "windows/ListView.h"
-#include "windows/MainWindow.h"
-#include "windows/MergeDialog.h"
+#include "windows/main/ListView.h"
+#include "windows/main/MainWindow.h"
+#include "windows/sync/MergeDialog.h"
 #include "tests/support/GuiTestSupport.h"
 
 class FollowTest final : public QObject {

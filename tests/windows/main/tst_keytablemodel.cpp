@@ -10,10 +10,10 @@
 #include <fstream>
 #include <string>
 
-#include "windows/KeyTableModel.h"
-#include "store/KeyFile.h"
+#include "windows/main/KeyTableModel.h"
+#include "store/keyfile/KeyFile.h"
 #include "store/KeyList.h"
-#include "store/KeyTable.h"
+#include "store/keyfile/KeyTable.h"
 #include "tests/support/GuiTestSupport.h"
 
 class KeyTableModelTest : public QObject {

@@ -22,19 +22,19 @@
 
 #include <memory>
 
-#include "store/KeyFile.h"
+#include "store/keyfile/KeyFile.h"
 #include "tests/support/GuiTestSupport.h"
 #include "tests/support/QtUnprivileged.h"
 #include "windowkit/Cp1252.h"
-#include "windows/EntryDialog.h"
-#include "windows/ExportDialog.h"
-#include "windows/ImportDialog.h"
-#include "windows/ListSettingsDialog.h"
+#include "windows/entry/EntryDialog.h"
+#include "windows/export/ExportDialog.h"
+#include "windows/imports/ImportDialog.h"
+#include "windows/lists/ListSettingsDialog.h"
 #include "appkit/ProgramFolder.h"
-#include "windows/ListView.h"
-#include "windows/ConflictBar.h"
-#include "windows/MainWindow.h"
-#include "windows/MergeDialog.h"
+#include "windows/main/ListView.h"
+#include "windows/sync/ConflictBar.h"
+#include "windows/main/MainWindow.h"
+#include "windows/sync/MergeDialog.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 
 #include <memory>
 
-#include "windows/ListView.h"
+#include "windows/main/ListView.h"
 #include "store/KeyList.h"
 #include "tests/support/GuiTestSupport.h"
 

@@ -28,13 +28,13 @@
 
 #include "windowkit/Cp1252.h"
 #include "appkit/DataPaths.h"
-#include "windows/OutputWindow.h"
-#include "windows/ImportDialog.h"
+#include "windows/output/OutputWindow.h"
+#include "windows/imports/ImportDialog.h"
 #include "appkit/ProgramFolder.h"
-#include "windows/ListView.h"
-#include "windows/MainWindow.h"
-#include "windows/EntryDialog.h"
-#include "store/KeyFile.h"
+#include "windows/main/ListView.h"
+#include "windows/main/MainWindow.h"
+#include "windows/entry/EntryDialog.h"
+#include "store/keyfile/KeyFile.h"
 #include "tests/support/GuiTestSupport.h"
 
 namespace {

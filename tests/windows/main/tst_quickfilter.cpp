@@ -22,16 +22,16 @@
 #include <memory>
 
 #include "windowkit/Cp1252.h"
-#include "windows/OutputWindow.h"
-#include "windows/KeyTableModel.h"
+#include "windows/output/OutputWindow.h"
+#include "windows/main/KeyTableModel.h"
 #include "appkit/ProgramFolder.h"
-#include "windows/ListView.h"
-#include "windows/MainWindow.h"
-#include "windows/QuickFilter.h"
-#include "windows/EntryDialog.h"
-#include "windows/StartDialog.h"
-#include "store/KeyFile.h"
-#include "store/KeyTable.h"
+#include "windows/main/ListView.h"
+#include "windows/main/MainWindow.h"
+#include "windows/main/QuickFilter.h"
+#include "windows/entry/EntryDialog.h"
+#include "windows/entry/StartDialog.h"
+#include "store/keyfile/KeyFile.h"
+#include "store/keyfile/KeyTable.h"
 #include "tests/support/GuiTestSupport.h"
 
 namespace {

@@ -12,7 +12,7 @@
 
 #include "windowkit/Cp1252.h"
 #include "appkit/ProgramFolder.h"
-#include "windows/MainWindow.h"
+#include "windows/main/MainWindow.h"
 #include "tests/support/GuiTestSupport.h"
 
 class RecoveryWindowTest final : public QObject {

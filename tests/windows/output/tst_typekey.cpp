@@ -18,11 +18,11 @@
 
 #include "tests/support/GuiTestSupport.h"
 #include "windowkit/Cp1252.h"
-#include "windows/TypeKeyCommand.h"
+#include "windows/output/TypeKeyCommand.h"
 #include "appkit/ProgramFolder.h"
-#include "windows/ListView.h"
-#include "windows/MainWindow.h"
-#include "windows/OutputWindow.h"
+#include "windows/main/ListView.h"
+#include "windows/main/MainWindow.h"
+#include "windows/output/OutputWindow.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <QTableWidget>
 #include <QTest>
 
-#include "windows/MergeDialog.h"
+#include "windows/sync/MergeDialog.h"
 #include "tests/support/TextFaults.h"
 
 class MergeDialogTest final : public QObject {

@@ -1,0 +1,40 @@
+# Compiles two one-line sources with the include folders a library builds
+# with: one including a header the library may use (must compile), one
+# including a header of a room above it (must fail for want of the file).
+# -DCXX= -DINCLUDES=a|b -DDEFINES=x|y -DALLOWED=<header> -DREFUSED=<header>[|<header>] -DWORK=<folder>
+string(REPLACE "|" ";" include_list "${INCLUDES}")
+string(REPLACE "|" ";" define_list "${DEFINES}")
+string(REPLACE "|" ";" refused_list "${REFUSED}")
+set(flags -std=c++20 -fsyntax-only -fPIC)
+foreach(dir IN LISTS include_list)
+  list(APPEND flags "-I${dir}")
+endforeach()
+foreach(def IN LISTS define_list)
+  list(APPEND flags "-D${def}")
+endforeach()
+file(MAKE_DIRECTORY "${WORK}")
+
+function(compile_probe header result_var output_var)
+  string(MAKE_C_IDENTIFIER "${header}" probe_name)
+  set(probe "${WORK}/${probe_name}.cpp")
+  file(WRITE "${probe}" "#include \"${header}\"\n")
+  execute_process(COMMAND "${CXX}" ${flags} "${probe}" RESULT_VARIABLE result
+                  OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  set(${result_var} "${result}" PARENT_SCOPE)
+  set(${output_var} "${out}" PARENT_SCOPE)
+endfunction()
+
+compile_probe("${ALLOWED}" result out)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "${ALLOWED} should compile here but does not:\n${out}")
+endif()
+foreach(header IN LISTS refused_list)
+  compile_probe("${header}" result out)
+  if(result EQUAL 0)
+    message(FATAL_ERROR "${header} compiles here, but it belongs to a room above")
+  endif()
+  if(NOT out MATCHES "No such file or directory")
+    message(FATAL_ERROR "${header} fails here for another reason than its folder:\n${out}")
+  endif()
+  message(STATUS "refused as it should be: ${header}")
+endforeach()
