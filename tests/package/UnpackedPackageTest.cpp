@@ -176,7 +176,7 @@ TEST_F(Unpacked, MenuEntriesPassTheValidatorAndNameWhatIsInstalled)
             EXPECT_FALSE(english.isEmpty()) << c.entry << " " << key.key;
             EXPECT_FALSE(german.isEmpty()) << c.entry << " " << key.key << "[de]";
             if (key.translated) {
-                EXPECT_NE(german, english) << c.entry << " " << key.key << "[de] is the English text";
+                EXPECT_NE(german.toStdString(), english.toStdString()) << c.entry << " " << key.key << "[de] is the English text";
             }
         }
     }
@@ -217,8 +217,9 @@ TEST_F(Unpacked, MetainfoSaysEverythingInEnglishAndGerman)
     ASSERT_EQ(german.size(), english.size()) << "English:\n" << qPrintable(english.join(QLatin1Char('\n')))
                                              << "\nGerman:\n" << qPrintable(german.join(QLatin1Char('\n')));
     for (qsizetype i = 0; i < english.size(); ++i) {
-        EXPECT_EQ(german[i].section(QLatin1Char(':'), 0, 0), english[i].section(QLatin1Char(':'), 0, 0)) << i;
-        EXPECT_NE(german[i], english[i]) << "not translated: " << qPrintable(english[i]);
+        EXPECT_EQ(german[i].section(QLatin1Char(':'), 0, 0).toStdString(), english[i].section(QLatin1Char(':'), 0, 0).toStdString())
+            << "the German text beside " << qPrintable(english[i]);
+        EXPECT_NE(german[i].toStdString(), english[i].toStdString()) << "not translated";
     }
     // What the user interface speaks, said in both languages.
     EXPECT_TRUE(english.join(QLatin1Char(' ')).contains(QLatin1String("German or English"))) << qPrintable(english.join(QLatin1Char('\n')));
