@@ -226,24 +226,34 @@ TEST_F(Unpacked, MetainfoSaysEverythingInEnglishAndGerman)
     EXPECT_TRUE(german.join(QLatin1Char(' ')).contains(QStringLiteral("deutsch oder englisch"))) << qPrintable(german.join(QLatin1Char('\n')));
 }
 
-// man finds the English page by default and the German one for German
-// locales: each is in the language of the folder it is installed in.
-TEST_F(Unpacked, ManPagesSpeakTheLanguageOfTheirFolder)
+// man finds the German page for German and the English one for every other
+// language, and each is in the language it is found for.
+TEST_F(Unpacked, ManFindsThePageOfTheLanguage)
 {
     struct Case {
+        const char* language;
         const char* page;
+        const char* installedAs;
         const char* nameHeading;
     };
     const Case cases[] = {
-        {"usr/share/man/man1/keyhoards.1.gz", ".SH NAME"},
-        {"usr/share/man/man1/rowstamp.1.gz", ".SH NAME"},
-        {"usr/share/man/de/man1/keyhoards.1.gz", ".SH BEZEICHNUNG"},
-        {"usr/share/man/de/man1/rowstamp.1.gz", ".SH BEZEICHNUNG"},
+        {"de", "keyhoards", "usr/share/man/de/man1/keyhoards.1.gz", ".SH BEZEICHNUNG"},
+        {"de_AT", "rowstamp", "usr/share/man/de/man1/rowstamp.1.gz", ".SH BEZEICHNUNG"},
+        {"C", "keyhoards", "usr/share/man/man1/keyhoards.1.gz", ".SH NAME"},
+        {"en_GB", "rowstamp", "usr/share/man/man1/rowstamp.1.gz", ".SH NAME"},
+        {"fr", "keyhoards", "usr/share/man/man1/keyhoards.1.gz", ".SH NAME"},
     };
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("MANPATH"), in(QStringLiteral("usr/share/man")));
     for (const Case& c : cases) {
-        const Outcome r = run(QStringLiteral("gzip"), {QStringLiteral("-dc"), in(QString::fromUtf8(c.page))});
-        ASSERT_EQ(r.exitCode, 0) << c.page << ": " << qPrintable(r.out);
-        EXPECT_TRUE(r.out.split(QLatin1Char('\n')).contains(QString::fromUtf8(c.nameHeading))) << c.page;
+        const QString page = QString::fromUtf8(c.page);
+        const Outcome found = run(QStringLiteral("man"), {QStringLiteral("-w"), QStringLiteral("-L"), QString::fromUtf8(c.language), page}, env);
+        ASSERT_EQ(found.exitCode, 0) << c.language << " " << c.page << ": " << qPrintable(found.out);
+        EXPECT_EQ(found.out.trimmed().toStdString(), in(QString::fromUtf8(c.installedAs)).toStdString()) << c.language;
+
+        const Outcome text = run(QStringLiteral("gzip"), {QStringLiteral("-dc"), in(QString::fromUtf8(c.installedAs))});
+        ASSERT_EQ(text.exitCode, 0) << c.installedAs << ": " << qPrintable(text.out);
+        EXPECT_TRUE(text.out.split(QLatin1Char('\n')).contains(QString::fromUtf8(c.nameHeading))) << c.installedAs;
     }
 }
 
