@@ -220,6 +220,25 @@ FAULTS = [
      "keyhoards_export_own_headers(khstore_keyfile)\n",
      "keyhoards_export_own_headers(khstore_keyfile)\ntarget_include_directories(khstore_keyfile PRIVATE ${PROJECT_SOURCE_DIR})\n",
      "khstore_keyfile", "layers_khstore_keyfile"),
+    # Man pages, menu entries and the software-centre file in English and German.
+    ("the German man pages are installed over the English ones", "share/CMakeLists.txt",
+     "DESTINATION ${CMAKE_INSTALL_MANDIR}/${language}/man1)", "DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)",
+     "keyhoards_compressed_docs", "package_unpacked"),
+    ("the English man pages are made from the German ones", "share/CMakeLists.txt",
+     "configure_file(man/${folder}${page}.1 ", "configure_file(man/de/${page}.1 ",
+     "keyhoards_compressed_docs", "package_man_pages"),
+    ("the English man page leaves out --merge-conflicts", "share/man/keyhoards.1",
+     ".BI \\-\\-merge\\-conflicts \" LISTFILE\"\n", "",
+     "keyhoards_compressed_docs", "package_man_pages"),
+    ("the German man page holds a request groff does not know", "share/man/de/keyhoards.1",
+     ".BR UMGEBUNG ).\n", ".BR UMGEBUNG ).\n.XY\n",
+     "keyhoards_compressed_docs", "package_man_keyhoards_de"),
+    ("a menu entry's German comment is the English one", "share/applications/de.keyhoards.rowstamp.desktop",
+     "Comment[de]=Eine ", "Comment[de]=Convert a key file of the older layout by numbering its lines\nX-Was=Eine ",
+     "keyhoards_compressed_docs", "package_unpacked"),
+    ("the AppStream file's English paragraph on rowstamp is tagged German", "share/metainfo/de.keyhoards.keyhoards.metainfo.xml",
+     "<p>\n      rowstamp, installed", "<p xml:lang=\"de\">\n      rowstamp, installed",
+     "keyhoards_compressed_docs", "package_unpacked"),
 ]
 
 

@@ -7,7 +7,7 @@
 #include <QProcess>
 #include <QSize>
 #include <QTemporaryDir>
-#include <algorithm>
+#include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
 namespace {
@@ -56,6 +56,16 @@ QSize pngSize(const QString& path)
     return QSize(int(be32(16)), int(be32(20)));
 }
 
+// The value of `key` in a desktop entry's lines; empty when it is missing.
+QString valueOf(const QStringList& lines, const QString& key)
+{
+    for (const QString& line : lines) {
+        if (line.startsWith(key + QLatin1Char('=')))
+            return line.mid(key.size() + 1);
+    }
+    return {};
+}
+
 // The newest package cpack left in the package folder.
 QString packageFile()
 {
@@ -101,6 +111,10 @@ TEST_F(Unpacked, HoldsEveryFileInItsPlace)
         "usr/share/keyhoards/keylist.txt",
         "usr/share/keyhoards/Hersteller.txt",
         "usr/share/keyhoards/Programm.txt",
+        "usr/share/man/man1/keyhoards.1.gz",
+        "usr/share/man/man1/rowstamp.1.gz",
+        "usr/share/man/de/man1/keyhoards.1.gz",
+        "usr/share/man/de/man1/rowstamp.1.gz",
     };
     for (const char* f : files)
         EXPECT_TRUE(QFileInfo(in(QString::fromUtf8(f))).isFile()) << f;
@@ -149,13 +163,21 @@ TEST_F(Unpacked, MenuEntriesPassTheValidatorAndNameWhatIsInstalled)
                     << c.entry << " names icon " << qPrintable(icon);
             }
         }
-        // German first, English as the fallback.
-        for (const char* key : {"Name", "Comment"}) {
-            const QString k = QString::fromUtf8(key);
-            EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const QString& l) { return l.startsWith(k + QLatin1Char('=')); }))
-                << c.entry << " " << key;
-            EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const QString& l) { return l.startsWith(k + QStringLiteral("[de]=")); }))
-                << c.entry << " " << key << "[de]";
+        // English as the default, German for German locales; the name is
+        // the program's in both, the words around it are translated.
+        struct Key {
+            const char* key;
+            bool translated;
+        };
+        for (const Key& key : {Key{"Name", false}, Key{"GenericName", true}, Key{"Comment", true}, Key{"Keywords", true}}) {
+            const QString k = QString::fromUtf8(key.key);
+            const QString english = valueOf(lines, k);
+            const QString german = valueOf(lines, k + QStringLiteral("[de]"));
+            EXPECT_FALSE(english.isEmpty()) << c.entry << " " << key.key;
+            EXPECT_FALSE(german.isEmpty()) << c.entry << " " << key.key << "[de]";
+            if (key.translated) {
+                EXPECT_NE(german.toStdString(), english.toStdString()) << c.entry << " " << key.key << "[de] is the English text";
+            }
         }
     }
 }
@@ -166,6 +188,73 @@ TEST_F(Unpacked, MetainfoPassesTheValidator)
                       {QStringLiteral("validate"), QStringLiteral("--no-net"),
                        in(QStringLiteral("usr/share/metainfo/de.keyhoards.keyhoards.metainfo.xml"))});
     EXPECT_EQ(r.exitCode, 0) << qPrintable(r.out);
+}
+
+// A software centre shows the texts without xml:lang to everyone but German
+// readers: each summary and paragraph is there in English, and in German
+// beside it.
+TEST_F(Unpacked, MetainfoSaysEverythingInEnglishAndGerman)
+{
+    QXmlStreamReader xml(readAll(in(QStringLiteral("usr/share/metainfo/de.keyhoards.keyhoards.metainfo.xml"))));
+    QStringList english;
+    QStringList german;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement() || (xml.name() != QLatin1String("summary") && xml.name() != QLatin1String("p")))
+            continue;
+        const QString what = xml.name().toString();
+        const QString lang = xml.attributes().value(QLatin1String("xml:lang")).toString();
+        const QString text = xml.readElementText().simplified();
+        if (lang.isEmpty())
+            english << what + QStringLiteral(": ") + text;
+        else if (lang == QLatin1String("de"))
+            german << what + QStringLiteral(": ") + text;
+        else
+            ADD_FAILURE() << "a language besides English and German: " << qPrintable(lang);
+    }
+    ASSERT_FALSE(xml.hasError()) << qPrintable(xml.errorString());
+    ASSERT_FALSE(english.isEmpty());
+    ASSERT_EQ(german.size(), english.size()) << "English:\n" << qPrintable(english.join(QLatin1Char('\n')))
+                                             << "\nGerman:\n" << qPrintable(german.join(QLatin1Char('\n')));
+    for (qsizetype i = 0; i < english.size(); ++i) {
+        EXPECT_EQ(german[i].section(QLatin1Char(':'), 0, 0).toStdString(), english[i].section(QLatin1Char(':'), 0, 0).toStdString())
+            << "the German text beside " << qPrintable(english[i]);
+        EXPECT_NE(german[i].toStdString(), english[i].toStdString()) << "not translated";
+    }
+    // What the user interface speaks, said in both languages.
+    EXPECT_TRUE(english.join(QLatin1Char(' ')).contains(QLatin1String("German or English"))) << qPrintable(english.join(QLatin1Char('\n')));
+    EXPECT_TRUE(german.join(QLatin1Char(' ')).contains(QStringLiteral("deutsch oder englisch"))) << qPrintable(german.join(QLatin1Char('\n')));
+}
+
+// man finds the German page for German and the English one for every other
+// language, and each is in the language it is found for.
+TEST_F(Unpacked, ManFindsThePageOfTheLanguage)
+{
+    struct Case {
+        const char* language;
+        const char* page;
+        const char* installedAs;
+        const char* nameHeading;
+    };
+    const Case cases[] = {
+        {"de", "keyhoards", "usr/share/man/de/man1/keyhoards.1.gz", ".SH BEZEICHNUNG"},
+        {"de_AT", "rowstamp", "usr/share/man/de/man1/rowstamp.1.gz", ".SH BEZEICHNUNG"},
+        {"C", "keyhoards", "usr/share/man/man1/keyhoards.1.gz", ".SH NAME"},
+        {"en_GB", "rowstamp", "usr/share/man/man1/rowstamp.1.gz", ".SH NAME"},
+        {"fr", "keyhoards", "usr/share/man/man1/keyhoards.1.gz", ".SH NAME"},
+    };
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("MANPATH"), in(QStringLiteral("usr/share/man")));
+    for (const Case& c : cases) {
+        const QString page = QString::fromUtf8(c.page);
+        const Outcome found = run(QStringLiteral("man"), {QStringLiteral("-w"), QStringLiteral("-L"), QString::fromUtf8(c.language), page}, env);
+        ASSERT_EQ(found.exitCode, 0) << c.language << " " << c.page << ": " << qPrintable(found.out);
+        EXPECT_EQ(found.out.trimmed().toStdString(), in(QString::fromUtf8(c.installedAs)).toStdString()) << c.language;
+
+        const Outcome text = run(QStringLiteral("gzip"), {QStringLiteral("-dc"), in(QString::fromUtf8(c.installedAs))});
+        ASSERT_EQ(text.exitCode, 0) << c.installedAs << ": " << qPrintable(text.out);
+        EXPECT_TRUE(text.out.split(QLatin1Char('\n')).contains(QString::fromUtf8(c.nameHeading))) << c.installedAs;
+    }
 }
 
 // Started from the unpacked tree with a home of its own, and no installed
