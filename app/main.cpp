@@ -13,7 +13,7 @@
 #include "windowkit/Cp1252.h"
 #include "windowkit/DesktopIdentity.h"
 #include "appkit/ProgramOptions.h"
-#include "appkit/ToolkitTexts.h"
+#include "appkit/ProgramTexts.h"
 
 namespace {
 
@@ -67,7 +67,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Serien-Nummern"));
     ApplyDesktopIdentity(kKeyhoardsDesktopId);
     // Before the main window: its start may already show the open dialog.
-    InstallGermanToolkitTexts(app);
+    InstallProgramTexts(app, SystemUiLanguage(), {QStringLiteral("keyhoards")});
     // From the raw bytes: QApplication::arguments() turns a name that is no
     // valid UTF-8 into replacement characters, and then no file of that name is found.
     QStringList listFiles;

@@ -4,11 +4,9 @@
 #include "CommandLine.h"
 #include "windowkit/DesktopIdentity.h"
 #include "appkit/ProgramOptions.h"
+#include "appkit/ProgramTexts.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 #include <csignal>
 #include <cstdio>
 
@@ -24,11 +22,8 @@ int main(int argc, char* argv[])
     ToolkitArgv toolkit(options.toolkitArguments);
     QApplication app(toolkit.argc(), toolkit.argv());
     ApplyDesktopIdentity(kRowstampDesktopId);
-    // The toolkit's own texts (file dialog, edit menus) in German, like the window.
-    QTranslator toolkitTexts;
-    if (toolkitTexts.load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"), QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(&toolkitTexts);
+    // keyhoards' catalogue holds the texts of the libraries both programs share.
+    InstallProgramTexts(app, SystemUiLanguage(), {QStringLiteral("rowstamp"), QStringLiteral("keyhoards")});
     ConverterWindow window;
     window.show();
     return app.exec();
