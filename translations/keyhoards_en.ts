@@ -607,6 +607,10 @@
         <source>Parameter von %1: %2</source>
         <translation>Parameters of %1: %2</translation>
     </message>
+    <message>
+        <source>„%1“</source>
+        <translation>“%1”</translation>
+    </message>
 </context>
 <context>
     <name>ListView</name>

@@ -257,7 +257,7 @@ QString ListSettingsDialog::refusal(int& entry) const
     QString why = outside(titleEdit->text(), tr("Titel"));
     for (size_t i = 0; why.isEmpty() && i < entries_.size(); ++i) {
         const Entry& e = entries_[i];
-        const QString where = i == 0 ? QStringLiteral("„%1“").arg(NoGroup()) : tr("Gruppe „%1“").arg(e.name);
+        const QString where = i == 0 ? tr("„%1“").arg(NoGroup()) : tr("Gruppe „%1“").arg(e.name);
         why = outside(e.name, where);
         if (why.isEmpty())
             why = outside(e.program, tr("Programm von %1").arg(where));
