@@ -215,6 +215,16 @@ FAULTS = [
      "    if (false)\n        return \"R", "test_bulk_change", "test_bulk_change"),
     ("the list settings dialog opens wider than a screen of 1280 pixels", "windows/ListSettingsDialog.cpp",
      "    resize(560, 340);", "    resize(1300, 340);", "gui_dialogs_fit", "gui_dialogs_fit"),
+    # the windows in English
+    ("the command table's captions skip the translation", "windows/MainWindow.cpp",
+     "new QAction(tr(command.caption), place)", "new QAction(QString::fromUtf8(command.caption), place)",
+     "gui_english", "gui_english"),
+    ("the import counts stay German in English", "windows/CsvOutcomeText.cpp",
+     "return n == 1 ? Tr(one) : Tr(many).arg(n);",
+     "return n == 1 ? QString::fromUtf8(one) : QString::fromUtf8(many).arg(n);", "gui_english", "gui_english"),
+    ("the upper-case hint of the entry dialog is left out of the translation", "windows/EntryDialog.cpp",
+     "tr(\"Nach Verlassen des Feldes Schl", "QString::fromUtf8(\"Nach Verlassen des Feldes Schl",
+     "gui_english", "gui_english"),
 ]
 
 
