@@ -1,6 +1,8 @@
 // A question box speaks one language: the toolkit's standard buttons come in
 // the language the program's own texts are in.
 #include "appkit/ProgramTexts.h"
+#include "windowkit/Messages.h"
+#include "tests/support/GuiTestSupport.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -51,6 +53,36 @@ private slots:
         QMessageBox box(QMessageBox::Question, QStringLiteral("?"), QStringLiteral("?"),
                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         QCOMPARE(ButtonTexts(box), buttons);
+    }
+
+    // The program's own question box, from the embedded catalogue.
+    void programQuestionSpeaksTheChosenLanguage_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QStringList>("buttons");
+        QTest::newRow("German") << int(UiLanguage::German) << QStringLiteral("Bestätigung") << QStringList{"&Ja", "&Nein"};
+        QTest::newRow("English") << int(UiLanguage::English) << QStringLiteral("Confirmation") << QStringList{"&Yes", "&No"};
+    }
+
+    void programQuestionSpeaksTheChosenLanguage()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, caption);
+        QFETCH(QStringList, buttons);
+        QVERIFY(InstallProgramTexts(*qApp, UiLanguage(language), {QStringLiteral("keyhoards")}));
+        QString shownCaption;
+        QStringList shownButtons;
+        WhenModalOf<QMessageBox>([&](QMessageBox* box) {
+            shownCaption = box->windowTitle();
+            for (const QAbstractButton* button : box->buttons())
+                shownButtons << button->text();
+            box->reject();
+        });
+        ConfirmYesNo(nullptr, QStringLiteral("?"));
+        QVERIFY(ModalSeen());
+        QCOMPARE(shownCaption, caption);
+        QCOMPARE(shownButtons, buttons);
     }
 };
 
