@@ -14,6 +14,7 @@
 #include "windowkit/DesktopIdentity.h"
 #include "appkit/ProgramOptions.h"
 #include "appkit/ProgramTexts.h"
+#include "appkit/TerminalTexts.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ int main(int argc, char* argv[])
     // A file-size limit then fails the write with EFBIG, which is shown as the
     // file error, instead of killing the program with a rewrite half done.
     std::signal(SIGXFSZ, SIG_IGN);
+    LoadTerminalTexts({QStringLiteral("keyhoards")});
     // A machine that only syncs has no display: the merge runs before any toolkit object.
     if (const auto merged = MergeConflictsIfAsked(argc, argv, stdout, stderr))
         return *merged;

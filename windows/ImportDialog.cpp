@@ -102,7 +102,7 @@ void ImportDialog::fillGroups()
 void ImportDialog::chooseImportFile()
 {
     ChooserOptions options;
-    options.types = kImportTypes;
+    options.types = ImportTypes();
     const QString chosen = ChooseFile(this, options);
     if (!chosen.isEmpty())
         fileNameEdit->setText(chosen);

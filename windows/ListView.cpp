@@ -98,7 +98,7 @@ void ListView::buildGrid()
     grid_ = new QTableView(this);
     grid_->setObjectName(QStringLiteral("grid"));
     // Named after the open list once there is one.
-    grid_->setAccessibleName(kAppTitle);
+    grid_->setAccessibleName(AppTitle());
     grid_->setModel(model_);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::ExtendedSelection);

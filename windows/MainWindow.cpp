@@ -138,7 +138,7 @@ const CommandEntry kCommands[] = {
 
 MainWindow::MainWindow(const QStringList& args, QWidget* parent) : QMainWindow(parent)
 {
-    setWindowTitle(kAppTitle);
+    setWindowTitle(AppTitle());
     // No toolbar toggling menu on a right click: the toolbar is fixed.
     setContextMenuPolicy(Qt::NoContextMenu);
 

@@ -212,7 +212,7 @@ void NewListDialog::chooseFileName()
 {
     ChooserOptions options;
     options.save = true;
-    options.types = kNewListTypes;
+    options.types = NewListTypes();
     options.defaultSuffix = QStringLiteral("ini");
     options.folder = ChooserFolder(FromPath(list_.State().ListFileName), DataEnvironment::FromProcess());
     const QString chosen = ChooseFile(this, options);
