@@ -225,6 +225,9 @@ FAULTS = [
     ("the upper-case hint of the entry dialog is left out of the translation", "windows/EntryDialog.cpp",
      "tr(\"Nach Verlassen des Feldes Schl", "QString::fromUtf8(\"Nach Verlassen des Feldes Schl",
      "gui_english", "gui_english"),
+    ("the output window's type button keeps its caption where the menu bar has no room", "windows/OutputWindow.cpp",
+     "        typeKeyButton->setToolButtonStyle(Qt::ToolButtonIconOnly);\n", "",
+     "gui_texts_fit", "gui_texts_fit_dpi144_pseudo"),
 ]
 
 

@@ -108,6 +108,26 @@ void OutputWindow::buildMenu()
     typeKeyButton->setToolTip(tr("Schlüssel in das zuletzt aktive Fenster eines anderen Programms tippen"));
     bar->setCornerWidget(typeKeyButton, Qt::TopRightCorner);
     connect(typeKeyButton, &QToolButton::clicked, this, &OutputWindow::typeKey);
+    fitTypeButton();
+}
+
+void OutputWindow::fitTypeButton()
+{
+    if (!typeKeyButton || !centralWidget())
+        return;
+    typeKeyButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    // The window is as wide as its designed client area; longer captions
+    // (another language, a larger font) must not push the menus into an overflow.
+    if (menuBar()->sizeHint().width() > centralWidget()->width())
+        typeKeyButton->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    typeKeyButton->setAccessibleName(typeKeyButton->text());
+}
+
+void OutputWindow::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        fitTypeButton();
 }
 
 OutputWindow::~OutputWindow() = default;
