@@ -8,8 +8,11 @@
 #include "store/KeyList.h"
 #include "store/listfile/ListFileCheck.h"
 #include "windowkit/Cp1252.h"
+#include "appkit/TerminalTexts.h"
 
 namespace {
+
+constexpr char kContext[] = "CommandLine";
 
 std::string shown(const QString& folder)
 {
@@ -20,7 +23,7 @@ std::string shown(const QString& folder)
 
 std::string KeyhoardsHelp(const QString& programFolder, const DataEnvironment& env)
 {
-    std::string text =
+    std::string text = TerminalText(kContext, QT_TRANSLATE_NOOP("CommandLine",
         "Aufruf: keyhoards [OPTION]... [--] [LISTENDATEI]\n"
         "Führt Listen von Software-Schlüsseln und übergibt einen Schlüssel an das\n"
         "Programm, das ihn verlangt.\n"
@@ -37,15 +40,16 @@ std::string KeyhoardsHelp(const QString& programFolder, const DataEnvironment& e
         "                  mit \"-\" beginnen\n"
         "Optionen der Oberfläche wie -platform NAME gibt keyhoards an Qt weiter.\n"
         "\n"
-        "Die Standardliste keyhoard.ini liegt im Programmordner\n"
-        "  " + shown(programFolder) + "\n"
-        "oder, wenn sie dort fehlt, im Datenordner des Benutzers\n"
-        "  " + shown(UserDataFolder(env)) + "\n"
+        "Die Standardliste keyhoard.ini liegt im Programmordner\n"));
+    text += "  " + shown(programFolder) + "\n";
+    text += TerminalText(kContext, QT_TRANSLATE_NOOP("CommandLine", "oder, wenn sie dort fehlt, im Datenordner des Benutzers\n"));
+    text += "  " + shown(UserDataFolder(env)) + "\n";
+    text += TerminalText(kContext, QT_TRANSLATE_NOOP("CommandLine",
         "Gibt es sie auch dort nicht, kopiert keyhoards die Beispielliste aus dem\n"
-        "ersten dieser Ordner, der sie enthält, in den Datenordner:\n";
+        "ersten dieser Ordner, der sie enthält, in den Datenordner:\n"));
     for (const QString& folder : SharedDataFolders(programFolder, env))
         text += "  " + shown(folder) + "\n";
-    text += "\nMehr dazu: man keyhoards\n";
+    text += "\n" + TerminalText(kContext, QT_TRANSLATE_NOOP("CommandLine", "Mehr dazu: man keyhoards\n"));
     return text;
 }
 
@@ -77,7 +81,7 @@ int mergeConflicts(const std::string& listFile, std::FILE* out, std::FILE* err)
         list.Open(listFile);
         const std::vector<ConflictCopy> copies = list.ConflictCopies();
         if (copies.empty())
-            std::fputs("Keine Konfliktkopie gefunden.\n", out);
+            std::fputs(TerminalText(kContext, QT_TRANSLATE_NOOP("CommandLine", "Keine Konfliktkopie gefunden.\n")).c_str(), out);
         for (const ConflictCopy& copy : copies) {
             MergeReport report;
             try {
@@ -110,7 +114,10 @@ std::optional<int> MergeConflictsIfAsked(int argc, const char* const argv[], std
         ++first;
     const bool oneOperand = argc == first + 1 && (first == 3 || argv[first][0] != '-' || argv[first][1] == '\0');
     if (!oneOperand) {
-        std::fputs("keyhoards: --merge-conflicts verlangt genau eine Listendatei (Hilfe: keyhoards --help)\n", err);
+        std::fputs(TerminalText(kContext, QT_TRANSLATE_NOOP("CommandLine", "keyhoards: --merge-conflicts verlangt genau eine "
+                                                                           "Listendatei (Hilfe: keyhoards --help)\n"))
+                       .c_str(),
+                   err);
         std::fflush(err);
         return 2;
     }

@@ -13,7 +13,8 @@
 #include "windowkit/Cp1252.h"
 #include "windowkit/DesktopIdentity.h"
 #include "appkit/ProgramOptions.h"
-#include "appkit/ToolkitTexts.h"
+#include "appkit/ProgramTexts.h"
+#include "appkit/TerminalTexts.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ int main(int argc, char* argv[])
     // A file-size limit then fails the write with EFBIG, which is shown as the
     // file error, instead of killing the program with a rewrite half done.
     std::signal(SIGXFSZ, SIG_IGN);
+    LoadTerminalTexts({QStringLiteral("keyhoards")});
     // A machine that only syncs has no display: the merge runs before any toolkit object.
     if (const auto merged = MergeConflictsIfAsked(argc, argv, stdout, stderr))
         return *merged;
@@ -67,7 +69,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Serien-Nummern"));
     ApplyDesktopIdentity(kKeyhoardsDesktopId);
     // Before the main window: its start may already show the open dialog.
-    InstallGermanToolkitTexts(app);
+    InstallProgramTexts(app, SystemUiLanguage(), {QStringLiteral("keyhoards")});
     // From the raw bytes: QApplication::arguments() turns a name that is no
     // valid UTF-8 into replacement characters, and then no file of that name is found.
     QStringList listFiles;

@@ -1,5 +1,8 @@
 #include "ProgramOptions.h"
 
+#include "TerminalTexts.h"
+
+#include <QtGlobal>
 #include <algorithm>
 #include <array>
 #include <string_view>
@@ -27,10 +30,12 @@ bool joined(std::string_view name)
                        [&](std::string_view prefix) { return name.substr(0, prefix.size()) == prefix; });
 }
 
-// The argument in German quotes, as given, whatever bytes it holds.
-std::string quoted(std::string_view arg)
+constexpr char kContext[] = "ProgramOptions";
+
+// A refusal in the user's language, the argument in it as given, whatever bytes it holds.
+std::string reason(const char* source, std::string_view arg)
 {
-    return "„" + std::string(arg) + "“";
+    return FillIn(TerminalText(kContext, source), std::string(arg));
 }
 
 ProgramOptions refused(ProgramOptions options, std::string reason)
@@ -51,7 +56,8 @@ ProgramOptions ReadProgramOptions(int argc, const char* const argv[], std::size_
         const std::string_view arg = argv[i] ? argv[i] : "";
         if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
             if (options.operands.size() == maxOperands)
-                return refused(std::move(options), "überzähliges Argument " + quoted(arg));
+                return refused(std::move(options),
+                               reason(QT_TRANSLATE_NOOP("ProgramOptions", "überzähliges Argument „%1“"), arg));
             options.operands.emplace_back(arg);
             continue;
         }
@@ -70,11 +76,12 @@ ProgramOptions ReadProgramOptions(int argc, const char* const argv[], std::size_
             options.toolkitArguments.emplace_back(arg);
         } else if (listed(kValueOptions, name)) {
             if (i + 1 >= argc)
-                return refused(std::move(options), "Option " + quoted(arg) + " ohne Wert");
+                return refused(std::move(options),
+                               reason(QT_TRANSLATE_NOOP("ProgramOptions", "Option „%1“ ohne Wert"), arg));
             options.toolkitArguments.emplace_back(arg);
             options.toolkitArguments.emplace_back(argv[++i]);
         } else {
-            return refused(std::move(options), "unbekannte Option " + quoted(arg));
+            return refused(std::move(options), reason(QT_TRANSLATE_NOOP("ProgramOptions", "unbekannte Option „%1“"), arg));
         }
     }
     return options;
@@ -109,7 +116,8 @@ std::optional<int> AnswerProgramOptions(const ProgramOptions& options, const std
     case ProgramOptions::Request::Refused:
         break;
     }
-    std::fprintf(err, "%s: %s (Hilfe: %s --help)\n", program.c_str(), options.refusal.c_str(), program.c_str());
+    const std::string seeHelp = FillIn(TerminalText(kContext, QT_TRANSLATE_NOOP("ProgramOptions", "Hilfe: %1 --help")), program);
+    std::fprintf(err, "%s: %s (%s)\n", program.c_str(), options.refusal.c_str(), seeHelp.c_str());
     std::fflush(err);
     return 2;
 }

@@ -2,16 +2,22 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
-#include <QLocale>
 #include <QTranslator>
 
-bool InstallGermanToolkitTexts(QCoreApplication& app)
+bool InstallToolkitTexts(QCoreApplication& app, const QLocale& locale)
 {
     auto* translator = new QTranslator(&app);
-    const bool loaded = translator->load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"),
+    // Only the language and country: the system locale would bring the user's
+    // whole list of languages, and the first one found is not always this one.
+    const bool loaded = translator->load(QLocale(locale.language(), locale.territory()), QStringLiteral("qtbase"),
                                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
     if (loaded && QCoreApplication::installTranslator(translator))
         return true;
     delete translator;
     return false;
+}
+
+bool InstallGermanToolkitTexts(QCoreApplication& app)
+{
+    return InstallToolkitTexts(app, QLocale(QLocale::German, QLocale::Germany));
 }

@@ -1,5 +1,6 @@
 #include "UpdateCommand.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -69,8 +70,9 @@ bool CanReplaceProgramFile(const QString& programPath)
 
 QString PackageManagerUpdateNotice(const QString& programPath)
 {
-    return QStringLiteral("Updates für dieses keyhoards kommen über die Paketverwaltung des Systems: "
-                          "der Programmordner %1 ist für Sie nicht beschreibbar.")
+    return QCoreApplication::translate("UpdateCommand",
+                                       "Updates für dieses keyhoards kommen über die Paketverwaltung des Systems: "
+                                       "der Programmordner %1 ist für Sie nicht beschreibbar.")
         .arg(QDir::toNativeSeparators(QFileInfo(programPath).absolutePath()));
 }
 
@@ -139,7 +141,8 @@ QString OwningPackage(const QString& programPath, const QString& databaseFolder)
 
 QString PackagedUpdateNotice(const QString& package)
 {
-    return QStringLiteral("Dieses keyhoards gehört zum Paket %1. Updates kommen über die Paketverwaltung des "
-                          "Systems, auch wenn keyhoards als root läuft.")
+    return QCoreApplication::translate("UpdateCommand",
+                                       "Dieses keyhoards gehört zum Paket %1. Updates kommen über die Paketverwaltung "
+                                       "des Systems, auch wenn keyhoards als root läuft.")
         .arg(package);
 }

@@ -2,6 +2,7 @@
 // What came of typing a key into another window, with the German text the
 // user is shown.
 
+#include <QCoreApplication>
 #include <QString>
 
 // How a typing run ended.
@@ -22,6 +23,9 @@ enum class TypeOutcome {
 
 // The outcome, how many blocks arrived whole, and the message for the user.
 struct TypeResult {
+    Q_DECLARE_TR_FUNCTIONS(TypeResult)
+
+public:
     TypeOutcome Outcome = TypeOutcome::Typed;
     int BlocksTyped = 0;
     int BlocksTotal = 0;
@@ -31,8 +35,12 @@ struct TypeResult {
     bool Complete() const { return Outcome == TypeOutcome::Typed; }
     // True when the user should be offered the output window instead.
     bool OffersOutputWindow() const { return Outcome == TypeOutcome::WaylandOnly; }
-    // The German message: what happened, and for a stop how many blocks arrived.
+    // The message in the user's language: what happened, and for a stop how many blocks arrived.
     QString Message() const;
     // The question put after Message when OffersOutputWindow holds.
     static QString OutputWindowOffer();
+
+private:
+    // "Eingetippt wurden 3 von 5 Blöcken." for a stop on the way.
+    static QString BlockCount(int typed, int total);
 };

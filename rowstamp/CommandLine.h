@@ -3,7 +3,7 @@
 
 #include <string>
 
-// The German help: how to call the program and what its window does.
+// The help in the user's language: how to call the program and what its window does.
 std::string RowstampHelp();
 
 // The program's version, the same as keyhoards'.

@@ -6,6 +6,7 @@
 #include "store/files/FileLock.h"
 #include "store/keyfile/KeyFile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <cerrno>
@@ -44,14 +45,14 @@ void RefuseOwnBackup(const QString& keyFile, const struct stat& keyStat)
     const QString ext = Extension(keyFile);
     if (ext.compare(QStringLiteral(".old"), Qt::CaseInsensitive) == 0)
         throw RowstampError(
-            QStringLiteral("Die Datei %1 hat bereits die Endung %2 und kann nicht umgestellt werden.")
+            QCoreApplication::translate("Convert", "Die Datei %1 hat bereits die Endung %2 und kann nicht umgestellt werden.")
                 .arg(keyFile, ext));
     const QString backupName = BackupName(keyFile);
     struct stat backupStat {};
     if (::stat(Native(backupName).c_str(), &backupStat) == 0 && backupStat.st_dev == keyStat.st_dev
         && backupStat.st_ino == keyStat.st_ino)
-        throw RowstampError(QStringLiteral("Die Datei %1 ist dieselbe Datei wie ihre Sicherung %2 "
-                                           "und kann nicht umgestellt werden.")
+        throw RowstampError(QCoreApplication::translate("Convert", "Die Datei %1 ist dieselbe Datei wie ihre "
+                                                                   "Sicherung %2 und kann nicht umgestellt werden.")
                                 .arg(keyFile, backupName));
 }
 
@@ -60,11 +61,12 @@ QString RewriteFailureText(const khio::RewriteError& error, const QString& keyFi
 {
     switch (error.step()) {
     case khio::RewriteStep::RemoveOldBackup:
-        return QStringLiteral("Die alte Sicherung %1 kann nicht gelöscht werden.").arg(backupName);
+        return QCoreApplication::translate("Convert", "Die alte Sicherung %1 kann nicht gelöscht werden.").arg(backupName);
     case khio::RewriteStep::MakeBackup:
-        return QStringLiteral("Die Sicherung %1 kann nicht angelegt werden.").arg(backupName);
+        return QCoreApplication::translate("Convert", "Die Sicherung %1 kann nicht angelegt werden.").arg(backupName);
     case khio::RewriteStep::MoveIntoPlace:
-        return QStringLiteral("Die umgestellte Datei kann nicht als %1 gespeichert werden; die Datei ist unverändert.")
+        return QCoreApplication::translate("Convert", "Die umgestellte Datei kann nicht als %1 gespeichert werden; "
+                                                      "die Datei ist unverändert.")
             .arg(keyFile);
     case khio::RewriteStep::WriteTemp:
         break;
@@ -119,15 +121,16 @@ bool LooksConverted(const QByteArray& content)
 
 QString ConversionReport(const ConversionResult& result)
 {
-    return QStringLiteral("Die Datei wurde umgestellt: %1 Zeilen. Die vorige Fassung liegt in %2.")
+    return QCoreApplication::translate("Convert", "Die Datei wurde umgestellt: %1 Zeilen. Die vorige Fassung liegt in %2.")
         .arg(result.lines)
         .arg(result.backupName);
 }
 
 QString AlreadyConvertedQuestion(const QString& keyFile)
 {
-    return QStringLiteral("Die Datei %1 sieht schon umgestellt aus: ihre erste Zeile beginnt mit \"id;\". "
-                          "Noch einmal umgestellt, bekäme jede Zeile eine zweite Nummer. Trotzdem umstellen?")
+    return QCoreApplication::translate("Convert",
+                                       "Die Datei %1 sieht schon umgestellt aus: ihre erste Zeile beginnt mit \"id;\". "
+                                       "Noch einmal umgestellt, bekäme jede Zeile eine zweite Nummer. Trotzdem umstellen?")
         .arg(keyFile);
 }
 
@@ -136,7 +139,7 @@ ConversionResult ConvertKeyFile(const QString& keyFile, const std::function<bool
     const std::string key = Native(keyFile);
     struct stat keyStat {};
     if (key.empty() || ::stat(key.c_str(), &keyStat) != 0)
-        throw RowstampError(QStringLiteral("Datei nicht gefunden"));
+        throw RowstampError(QCoreApplication::translate("Convert", "Datei nicht gefunden"));
     if (!S_ISREG(keyStat.st_mode))
         throw RowstampError(ErrorText(FileError::FromErrno(S_ISDIR(keyStat.st_mode) ? EISDIR : EACCES, key)));
     RefuseOwnBackup(keyFile, keyStat);

@@ -37,11 +37,11 @@ ConverterWindow::ConverterWindow(QWidget* parent) : QWidget(parent)
     browseButton->setAutoRaise(true);
     browseButton->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
     browseButton->setFocusPolicy(Qt::NoFocus);
-    browseButton->setAccessibleName(QStringLiteral("Datei auswählen"));
+    browseButton->setAccessibleName(tr("Datei auswählen"));
 
-    convertButton = new QPushButton(QStringLiteral("Ändern"), this);
+    convertButton = new QPushButton(tr("Ändern"), this);
     convertButton->setObjectName(QStringLiteral("convertButton"));
-    closeButton = new QPushButton(QStringLiteral("Schliessen"), this);
+    closeButton = new QPushButton(tr("Schliessen"), this);
     closeButton->setObjectName(QStringLiteral("closeButton"));
     // The caption names the path box for a screen reader; "Keylist" has no "&" to escape.
     fileLabel->setBuddy(fileNameEdit);
@@ -52,7 +52,7 @@ ConverterWindow::ConverterWindow(QWidget* parent) : QWidget(parent)
     openDialog->setObjectName(QStringLiteral("openDialog"));
     openDialog->setAcceptMode(QFileDialog::AcceptOpen);
     openDialog->setFileMode(QFileDialog::ExistingFile);
-    openDialog->setNameFilters({QStringLiteral("Textdateien (*.txt)"), QStringLiteral("alle Dateien (*)")});
+    openDialog->setNameFilters({tr("Textdateien (*.txt)"), tr("alle Dateien (*)")});
     openDialog->selectNameFilter(openDialog->nameFilters().constFirst());
 
     auto* pathRow = new QHBoxLayout;
@@ -138,9 +138,9 @@ void ShowErrorBox(QWidget* parent, const QString& text)
 
 bool AskConvertAgain(QWidget* parent, const QString& question)
 {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Best\u00e4tigung"), question, QMessageBox::NoButton, parent);
-    QPushButton* yes = box.addButton(QStringLiteral("&Ja"), QMessageBox::YesRole);
-    QPushButton* no = box.addButton(QStringLiteral("&Nein"), QMessageBox::NoRole);
+    QMessageBox box(QMessageBox::Question, ConverterWindow::tr("Bestätigung"), question, QMessageBox::NoButton, parent);
+    QPushButton* yes = box.addButton(ConverterWindow::tr("&Ja"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(ConverterWindow::tr("&Nein"), QMessageBox::NoRole);
     box.setDefaultButton(no);
     box.setEscapeButton(no);
     box.exec();

@@ -1,6 +1,7 @@
 #pragma once
 // The one window of rowstamp, the converter (its title is "Form1").
 
+#include <QCoreApplication>
 #include <QWidget>
 
 class QFileDialog;
@@ -12,6 +13,8 @@ class QToolButton;
 // The converter's main window: a key file path, a button that picks it and one
 // that converts it in place. Closing it ends the program.
 class ConverterWindow final : public QWidget {
+    Q_DECLARE_TR_FUNCTIONS(ConverterWindow)
+
 public:
     explicit ConverterWindow(QWidget* parent = nullptr);
 

@@ -1,6 +1,7 @@
 #include "windowkit/Controls.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -61,9 +62,9 @@ QPushButton* ButtonAt(QWidget* parent, const QString& text, const QRect& place)
 OkCancel OkCancelPair(QWidget* dialog, const QRect& first, int step)
 {
     OkCancel pair;
-    pair.ok = ButtonAt(dialog, QStringLiteral("OK"), first);
+    pair.ok = ButtonAt(dialog, QCoreApplication::translate("Controls", "OK"), first);
     pair.ok->setDefault(true);
-    pair.cancel = ButtonAt(dialog, QStringLiteral("Abbruch"), first.translated(0, step));
+    pair.cancel = ButtonAt(dialog, QCoreApplication::translate("Controls", "Abbruch"), first.translated(0, step));
     if (auto* owner = qobject_cast<QDialog*>(dialog))
         QObject::connect(pair.cancel, &QPushButton::clicked, owner, &QDialog::reject);
     return pair;
@@ -73,9 +74,9 @@ OkCancelRow OkCancelButtonBox(QDialog* dialog)
 {
     OkCancelRow row;
     row.box = new QDialogButtonBox(dialog);
-    row.ok = row.box->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    row.ok = row.box->addButton(QCoreApplication::translate("Controls", "OK"), QDialogButtonBox::AcceptRole);
     row.ok->setDefault(true);
-    row.cancel = row.box->addButton(QStringLiteral("Abbruch"), QDialogButtonBox::RejectRole);
+    row.cancel = row.box->addButton(QCoreApplication::translate("Controls", "Abbruch"), QDialogButtonBox::RejectRole);
     QObject::connect(row.box, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     return row;
 }
@@ -87,6 +88,6 @@ QToolButton* BrowseButton(QWidget* parent, const QRect& place)
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
     button->setIcon(button->style()->standardIcon(QStyle::SP_DirOpenIcon));
-    button->setAccessibleName(QStringLiteral("Datei auswählen"));
+    button->setAccessibleName(QCoreApplication::translate("Controls", "Datei auswählen"));
     return button;
 }

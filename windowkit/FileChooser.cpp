@@ -1,5 +1,6 @@
 #include "windowkit/FileChooser.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 
@@ -44,8 +45,26 @@ QString ChooseFolder(QWidget* owner, const QString& title, const QString& folder
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.setLabelText(QFileDialog::LookIn, title);
-    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("OK"));
-    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Abbrechen"));
+    dialog.setLabelText(QFileDialog::Accept, QCoreApplication::translate("FileChooser", "OK"));
+    dialog.setLabelText(QFileDialog::Reject, QCoreApplication::translate("FileChooser", "Abbrechen"));
     dialog.setDirectory(folder);
     return chosenPath(dialog);
+}
+
+QStringList OpenListTypes()
+{
+    return {QCoreApplication::translate("FileChooser", "Ini-Datei (*.ini)"),
+            QCoreApplication::translate("FileChooser", "alle Dateien (*)")};
+}
+
+QStringList NewListTypes()
+{
+    return {QCoreApplication::translate("FileChooser", "Ini-Dateien (*.ini)"),
+            QCoreApplication::translate("FileChooser", "alle Dateien (*)")};
+}
+
+QStringList ImportTypes()
+{
+    return {QCoreApplication::translate("FileChooser", "Text-Dateien (*.txt)"),
+            QCoreApplication::translate("FileChooser", "Alle Dateien (*)")};
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The program's file choosers: the toolkit's own (German) dialog, never the
+// The program's file choosers: the toolkit's own dialog, never the
 // native one, with the file types listed by name alone.
 
 #include <QString>
@@ -8,13 +8,11 @@
 class QWidget;
 
 // File types of the list chooser of the main window.
-inline const QStringList kOpenListTypes = {QStringLiteral("Ini-Datei (*.ini)"), QStringLiteral("alle Dateien (*)")};
+QStringList OpenListTypes();
 // File types of the new-list dialog's chooser.
-inline const QStringList kNewListTypes = {QStringLiteral("Ini-Dateien (*.ini)"),
-                                          QStringLiteral("alle Dateien (*)")};
+QStringList NewListTypes();
 // File types of the import file chooser.
-inline const QStringList kImportTypes = {QStringLiteral("Text-Dateien (*.txt)"),
-                                         QStringLiteral("Alle Dateien (*)")};
+QStringList ImportTypes();
 
 // What a file chooser is for.
 struct ChooserOptions {

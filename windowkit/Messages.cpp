@@ -1,11 +1,31 @@
 #include "Messages.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <exception>
 
 #include "Cp1252.h"
 #include "store/base/Errors.h"
+
+namespace {
+
+QString okText()
+{
+    return QCoreApplication::translate("Messages", "OK");
+}
+
+QString confirmationCaption()
+{
+    return QCoreApplication::translate("Messages", "Bestätigung");
+}
+
+} // namespace
+
+QString AppTitle()
+{
+    return QCoreApplication::translate("Messages", "Serien-Nummern");
+}
 
 int ShowButtonBox(QWidget* parent, QMessageBox::Icon icon, const QString& caption, const QString& text,
                   const QStringList& buttons, int defaultButton)
@@ -35,35 +55,36 @@ QString ErrorBoxText(const QString& text)
 
 void ShowErrorBox(QWidget* parent, const QString& text)
 {
-    ShowButtonBox(parent, QMessageBox::Critical, kAppTitle, ErrorBoxText(text), {QStringLiteral("OK")});
+    ShowButtonBox(parent, QMessageBox::Critical, AppTitle(), ErrorBoxText(text), {okText()});
 }
 
 void ShowMessage(QWidget* parent, const QString& text)
 {
-    ShowButtonBox(parent, QMessageBox::NoIcon, kAppTitle, text, {QStringLiteral("OK")});
+    ShowButtonBox(parent, QMessageBox::NoIcon, AppTitle(), text, {okText()});
 }
 
 void ShowInformation(QWidget* parent, const QString& text)
 {
-    ShowButtonBox(parent, QMessageBox::Information, QStringLiteral("Information"), text, {QStringLiteral("OK")});
+    ShowButtonBox(parent, QMessageBox::Information, QCoreApplication::translate("Messages", "Information"), text,
+                  {okText()});
 }
 
 bool ConfirmYesNo(QWidget* parent, const QString& text)
 {
-    return ShowButtonBox(parent, QMessageBox::Question, QStringLiteral("Bestätigung"), text,
-                   {QStringLiteral("&Ja"), QStringLiteral("&Nein")}) == 0;
+    return ShowButtonBox(parent, QMessageBox::Question, confirmationCaption(), text,
+                   {QCoreApplication::translate("Messages", "&Ja"), QCoreApplication::translate("Messages", "&Nein")}) == 0;
 }
 
 bool ConfirmYesNoDefaultNo(QWidget* parent, const QString& text)
 {
-    return ShowButtonBox(parent, QMessageBox::Question, QStringLiteral("Bestätigung"), text,
-                         {QStringLiteral("&Ja"), QStringLiteral("&Nein")}, 1) == 0;
+    return ShowButtonBox(parent, QMessageBox::Question, confirmationCaption(), text,
+                         {QCoreApplication::translate("Messages", "&Ja"), QCoreApplication::translate("Messages", "&Nein")}, 1) == 0;
 }
 
 bool ConfirmOkCancel(QWidget* parent, const QString& text)
 {
-    return ShowButtonBox(parent, QMessageBox::Question, QStringLiteral("Bestätigung"), text,
-                   {QStringLiteral("OK"), QStringLiteral("Abbrechen")}) == 0;
+    return ShowButtonBox(parent, QMessageBox::Question, confirmationCaption(), text,
+                   {okText(), QCoreApplication::translate("Messages", "Abbrechen")}) == 0;
 }
 
 bool RunCommand(QWidget* parent, const std::function<void()>& command)

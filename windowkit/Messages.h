@@ -1,5 +1,5 @@
 #pragma once
-// The German message boxes of the program and the one place where an error
+// The message boxes of the program and the one place where an error
 // that ends a command is shown.
 
 #include <QMessageBox>
@@ -10,9 +10,9 @@
 class QWidget;
 
 // Application title, the caption of plain messages and error boxes.
-inline const QString kAppTitle = QStringLiteral("Serien-Nummern");
+QString AppTitle();
 
-// The one message box of both programs: German buttons in the order given,
+// The one message box of both programs: buttons in the order given,
 // the first accepting and the others rejecting, `defaultButton` preselected
 // (the last where there is no such button) and Escape pressing the last.
 // Returns the index of the button pressed, -1 when the box was closed otherwise.

@@ -4,6 +4,6 @@
 
 int AskQuestion(QWidget* parent, const QString& text, const QStringList& buttons, int defaultButton)
 {
-    const int pressed = ShowButtonBox(parent, QMessageBox::Question, kAppTitle, text, buttons, defaultButton);
+    const int pressed = ShowButtonBox(parent, QMessageBox::Question, AppTitle(), text, buttons, defaultButton);
     return pressed < 0 ? static_cast<int>(buttons.size()) - 1 : pressed;
 }

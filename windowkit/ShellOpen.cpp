@@ -1,5 +1,6 @@
 #include "ShellOpen.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QProcess>
@@ -79,9 +80,20 @@ QStringList SplitCommandLine(const QString& parameters)
 namespace {
 
 // The system shell's own wording for the failures a start can meet.
-const QString kNotFound = QStringLiteral("Das System kann die angegebene Datei nicht finden.");
-const QString kAccessDenied = QStringLiteral("Zugriff verweigert.");
-const QString kNoAssociation = QStringLiteral("Für diese Datei ist diesem Vorgang kein Programm zugeordnet.");
+QString notFound()
+{
+    return QCoreApplication::translate("ShellOpen", "Das System kann die angegebene Datei nicht finden.");
+}
+
+QString accessDenied()
+{
+    return QCoreApplication::translate("ShellOpen", "Zugriff verweigert.");
+}
+
+QString noAssociation()
+{
+    return QCoreApplication::translate("ShellOpen", "Für diese Datei ist diesem Vorgang kein Programm zugeordnet.");
+}
 
 bool fail(QWidget* owner, const QString& program, const QString& message)
 {
@@ -116,19 +128,19 @@ bool ShellOpen(QWidget* owner, const QString& program, const QString& parameters
     if (!executable.isEmpty()) {
         // Never through a shell: the key and everything around it stay data.
         if (!QProcess::startDetached(executable, SplitCommandLine(parameters)))
-            return fail(owner, program, kAccessDenied);
+            return fail(owner, program, accessDenied());
         return true;
     }
     // A bare name not on the search path names nothing, whatever the current
     // folder holds.
     if (!program.contains(QLatin1Char('/')) || !info.exists())
-        return fail(owner, program, kNotFound);
+        return fail(owner, program, notFound());
     if (!info.isReadable())
-        return fail(owner, program, kAccessDenied);
+        return fail(owner, program, accessDenied());
     // A document or folder: the desktop's associated program opens it; the
     // parameters have no place on that road, as with the shell's "open" verb
     // for documents.
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath())))
-        return fail(owner, program, kNoAssociation);
+        return fail(owner, program, noAssociation());
     return true;
 }

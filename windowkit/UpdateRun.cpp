@@ -1,5 +1,6 @@
 #include "UpdateRun.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -13,7 +14,7 @@
 QString ChooseUpdateFolder(QWidget* owner)
 {
     const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-    QString folder = ChooseFolder(owner, QStringLiteral("Updateverzeichnis"),
+    QString folder = ChooseFolder(owner, QCoreApplication::translate("UpdateRun", "Updateverzeichnis"),
                                   QFileInfo(desktop).isDir() ? desktop : QDir::homePath());
     if (!folder.isEmpty() && !folder.endsWith(QDir::separator()))
         folder += QDir::separator();
@@ -36,17 +37,18 @@ void RunUpdate(QWidget* owner, const QString& listFile, const std::function<void
         return;
     const QString candidate = folder + kUpdateProgramName;
     if (!QFileInfo(candidate).isFile()) {
-        ShowMessage(owner, QStringLiteral("Im Update-Verzeichnis ") + folder + QStringLiteral(" liegt keine ")
-                               + kUpdateProgramShownName);
+        ShowMessage(owner, QCoreApplication::translate("UpdateRun", "Im Update-Verzeichnis %1 liegt keine %2")
+                               .arg(folder, kUpdateProgramShownName));
         return;
     }
     const QString programPath = ProgramFilePath();
     if (!IsNewerProgramFile(candidate, programPath)) {
-        ShowMessage(owner, QStringLiteral("Sie haben die aktuelle Version."));
+        ShowMessage(owner, QCoreApplication::translate("UpdateRun", "Sie haben die aktuelle Version."));
         return;
     }
-    if (!ConfirmYesNo(owner, QStringLiteral("Auf dem Aktualisierungs-Verzeichnis liegt eine neuere "
-                                            "Programm-Datei. Soll diese jetzt aktualisiert werden?")))
+    if (!ConfirmYesNo(owner, QCoreApplication::translate("UpdateRun", "Auf dem Aktualisierungs-Verzeichnis liegt eine "
+                                                                 "neuere Programm-Datei. Soll diese jetzt "
+                                                                 "aktualisiert werden?")))
         return;
     const QString parameters = UpdaterParameters(folder, programPath, listFile);
     // Whether the updater started or not, the program ends: its file must be free to be replaced.

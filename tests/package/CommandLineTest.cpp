@@ -16,11 +16,14 @@ struct Outcome {
 };
 
 // No display of any kind and no platform chosen: what needs one cannot start.
-QProcessEnvironment withoutDisplay()
+// The locale is German unless `locale` names another.
+QProcessEnvironment withoutDisplay(const char* locale = "de_DE.UTF-8")
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE", "LANGUAGE", "LC_ALL",
+                             "LC_MESSAGES"})
         env.remove(QString::fromLatin1(name));
+    env.insert(QStringLiteral("LANG"), QString::fromLatin1(locale));
     return env;
 }
 
@@ -75,6 +78,49 @@ TEST(CommandLine, HelpAndVersionAnswerWithoutADisplay)
         EXPECT_EQ(r.exitCode, 0) << label << ": " << r.err.toStdString();
         EXPECT_TRUE(r.out.startsWith(QString::fromUtf8(c.begins))) << label << ": " << r.out.toStdString();
         EXPECT_EQ(r.err, QString()) << label;
+    }
+}
+
+// Outside a German locale, C included, the answers are English; a refusal
+// still quotes the argument byte for byte.
+TEST(CommandLine, AnswersInEnglishOutsideGermanLocales)
+{
+    struct Case {
+        const QString& program;
+        QStringList args;
+        const char* locale;
+        int exitCode;
+        const char* begins;   // the answer's start, on standard output or for a refusal standard error
+    };
+    const Case cases[] = {
+        {kKeyhoards, {"--help"}, "en_US.UTF-8", 0, "Usage: keyhoards [OPTION]... [--] [LISTFILE]\n"},
+        {kKeyhoards, {"--help"}, "C", 0, "Usage: keyhoards [OPTION]... [--] [LISTFILE]\n"},
+        {kKeyhoards, {"--help"}, "fr_FR.UTF-8", 0, "Usage: keyhoards [OPTION]... [--] [LISTFILE]\n"},
+        {kRowstamp, {"-h"}, "en_GB.UTF-8", 0, "Usage: rowstamp [OPTION]...\n"},
+        {kKeyhoards, {"--bogus"}, "C.UTF-8", 2, "keyhoards: unknown option “--bogus” (help: keyhoards --help)\n"},
+        {kKeyhoards, {"a.ini", "ü.ini"}, "en_US.UTF-8", 2, "keyhoards: extra argument “ü.ini” (help: keyhoards --help)\n"},
+        {kRowstamp, {"-platform"}, "en_US.UTF-8", 2, "rowstamp: option “-platform” without a value (help: rowstamp --help)\n"},
+        {kKeyhoards, {"--merge-conflicts"}, "C", 2,
+         "keyhoards: --merge-conflicts needs exactly one list file (help: keyhoards --help)\n"},
+    };
+    for (const Case& c : cases) {
+        const Outcome r = run(c.program, c.args, withoutDisplay(c.locale));
+        const std::string label = QDir(c.program).dirName().toStdString() + " " + c.args.join(QLatin1Char(' ')).toStdString()
+                                  + " in " + c.locale;
+        EXPECT_EQ(r.exitCode, c.exitCode) << label;
+        const QString answer = c.exitCode == 0 ? r.out : r.err;
+        EXPECT_TRUE(answer.startsWith(QString::fromUtf8(c.begins))) << label << ": " << answer.toStdString();
+    }
+}
+
+// The whole English help, past its first line: no part of it is left German.
+TEST(CommandLine, EnglishHelpHasNoGermanPart)
+{
+    for (const QString& program : {kKeyhoards, kRowstamp}) {
+        const Outcome r = run(program, {QStringLiteral("--help")}, withoutDisplay("en_US.UTF-8"));
+        ASSERT_EQ(r.exitCode, 0);
+        for (const char* german : {"Aufruf", "Ordner", "Mehr dazu", "zeigen", "Optionen"})
+            EXPECT_FALSE(r.out.contains(QString::fromUtf8(german))) << german << " in:\n" << r.out.toStdString();
     }
 }
 

@@ -254,7 +254,7 @@ void DialogsFitTest::modalFitsTheScreen_data()
         names << QStringLiteral("Hersteller mit einem recht langen Namen %1 – Programm mit einem langen Namen %1").arg(i);
     QTest::newRow("delete question of twelve records") << QStringLiteral("delete question")
         << OpenBox([names](QWidget* owner, const QString&) {
-               ShowButtonBox(owner, QMessageBox::Question, kAppTitle, MainWindow::deleteQuestion(names),
+               ShowButtonBox(owner, QMessageBox::Question, AppTitle(), MainWindow::deleteQuestion(names),
                              {QStringLiteral("&Ja"), QStringLiteral("&Nein")}, 1);
            });
     const QString deepPath = QStringLiteral("/home/anna/Nextcloud/Buchhaltung/Lizenzen/Software-Schlüssel/"
@@ -270,7 +270,7 @@ void DialogsFitTest::modalFitsTheScreen_data()
     });
     QTest::newRow("file chooser") << QStringLiteral("file chooser") << OpenBox([](QWidget* owner, const QString& folder) {
         ChooserOptions options;
-        options.types = kImportTypes;
+        options.types = ImportTypes();
         options.title = QStringLiteral("Importieren");
         options.folder = folder;
         ChooseFile(owner, options);

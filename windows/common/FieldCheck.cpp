@@ -1,5 +1,7 @@
 #include "windows/common/FieldCheck.h"
 
+#include <QCoreApplication>
+
 #include "windowkit/Messages.h"
 #include "store/keyfile/KeyRecord.h"
 
@@ -7,7 +9,7 @@ bool FieldsFitKeyFile(QWidget* owner, std::initializer_list<QString> texts)
 {
     for (const QString& text : texts) {
         if (text.contains(QLatin1Char(kKeyFileSeparator))) {
-            ShowMessage(owner, kSeparatorHint);
+            ShowMessage(owner, QCoreApplication::translate("FieldCheck", kSeparatorHint));
             return false;
         }
     }

@@ -3,12 +3,14 @@
 // escape for its field separator, so no field may hold one.
 
 #include <QString>
+#include <QtGlobal>
 #include <initializer_list>
 
 class QWidget;
 
 // The hint the dialogs show for a field that holds the separator.
-inline const QString kSeparatorHint = QStringLiteral("Das Zeichen ; ist in den Feldern nicht erlaubt");
+inline constexpr const char* kSeparatorHint =
+    QT_TRANSLATE_NOOP("FieldCheck", "Das Zeichen ; ist in den Feldern nicht erlaubt");
 
 // True when no text holds ";". Otherwise shows the hint over `owner` and
 // gives false; the fields are left as they are.

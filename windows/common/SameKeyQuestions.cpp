@@ -1,5 +1,7 @@
 #include "windows/common/SameKeyQuestions.h"
 
+#include <QCoreApplication>
+
 #include "windowkit/Cp1252.h"
 #include "windowkit/Questions.h"
 #include "store/keyfile/DuplicateKeys.h"
@@ -12,7 +14,8 @@ bool MaySaveKey(QWidget* parent, const KeyList& list, const KeyRecord& record, s
     if (!holder)
         return true;
     const QString text = FromCp1252(SameKeyNotice(holder->Record, list.GroupNames()));
-    return AskQuestion(parent, text, {QStringLiteral("&Trotzdem speichern"), QStringLiteral("&Zurück")}, 1) == 0;
+    return AskQuestion(parent, text, {QCoreApplication::translate("SameKeyQuestions", "&Trotzdem speichern"),
+                                     QCoreApplication::translate("SameKeyQuestions", "&Zurück")}, 1) == 0;
 }
 
 bool MayImportKeys(QWidget* parent, const KeyList& list, ImportOptions& options)
@@ -21,11 +24,15 @@ bool MayImportKeys(QWidget* parent, const KeyList& list, ImportOptions& options)
     if (same == 0)
         return true;
     const QString text = same == 1
-        ? QStringLiteral("1 Schlüssel der Importdatei steht schon in der Liste oder mehrfach in der Datei.")
-        : QStringLiteral("%1 Schlüssel der Importdatei stehen schon in der Liste oder mehrfach in der Datei.").arg(same);
+        ? QCoreApplication::translate("SameKeyQuestions",
+                                      "1 Schlüssel der Importdatei steht schon in der Liste oder mehrfach in der Datei.")
+        : QCoreApplication::translate("SameKeyQuestions",
+                                      "%1 Schlüssel der Importdatei stehen schon in der Liste oder mehrfach in der Datei.")
+              .arg(same);
     const int answer = AskQuestion(parent, text,
-                                   {QStringLiteral("Ü&berspringen"), QStringLiteral("&Alle importieren"),
-                                    QStringLiteral("Abbrechen")},
+                                   {QCoreApplication::translate("SameKeyQuestions", "Ü&berspringen"),
+                                    QCoreApplication::translate("SameKeyQuestions", "&Alle importieren"),
+                                    QCoreApplication::translate("SameKeyQuestions", "Abbrechen")},
                                    0);
     options.SkipSameKeys = answer == 0;
     return answer != 2;

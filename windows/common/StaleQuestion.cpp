@@ -1,5 +1,7 @@
 #include "windows/common/StaleQuestion.h"
 
+#include <QCoreApplication>
+
 #include "windowkit/Cp1252.h"
 #include "windowkit/Questions.h"
 
@@ -12,7 +14,7 @@ StaleChoice AskAboutStale(QWidget* parent, const RecordChangedElsewhere& stale, 
     if (!details.isEmpty())
         text += QStringLiteral("\n\n") + details;
     // Escape and closing the box write nothing and change nothing on screen.
-    const int answer = AskQuestion(parent, text, {kWriteAnywayCaption, kReloadCaption, kStaleCancelCaption}, 1);
+    const int answer = AskQuestion(parent, text, {WriteAnywayCaption(), ReloadCaption(), StaleCancelCaption()}, 1);
     if (answer == 0)
         return StaleChoice::WriteAnyway;
     return answer == 1 ? StaleChoice::Reload : StaleChoice::Cancel;
@@ -33,4 +35,19 @@ bool ChangeUnlessStale(QWidget* parent, const std::function<void(WriteOver)>& ch
     }
     change(WriteOver::Anyway);
     return true;
+}
+
+QString ReloadCaption()
+{
+    return QCoreApplication::translate("StaleQuestion", "Neu laden");
+}
+
+QString WriteAnywayCaption()
+{
+    return QCoreApplication::translate("StaleQuestion", "Trotzdem speichern");
+}
+
+QString StaleCancelCaption()
+{
+    return QCoreApplication::translate("StaleQuestion", "Abbrechen");
 }

@@ -29,7 +29,7 @@ StaleChoice AskAboutStale(QWidget* parent, const RecordChangedElsewhere& stale, 
 bool ChangeUnlessStale(QWidget* parent, const std::function<void(WriteOver)>& change,
                        const std::function<void()>& reload, const QString& goneNote = {});
 
-// The captions of the question's buttons, the default first.
-inline const QString kReloadCaption = QStringLiteral("Neu laden");
-inline const QString kWriteAnywayCaption = QStringLiteral("Trotzdem speichern");
-inline const QString kStaleCancelCaption = QStringLiteral("Abbrechen");
+// The captions of the question's buttons in the user's language, the default first.
+QString ReloadCaption();
+QString WriteAnywayCaption();
+QString StaleCancelCaption();

@@ -129,7 +129,7 @@ bool leavesField(const QEvent* event)
 EntryDialog::EntryDialog(QWidget* owner, KeyList& list, const QString& suggestionFolder) : QDialog(owner), list_(list)
 {
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setWindowTitle(QStringLiteral("Seriennummer hinzufügen"));
+    setWindowTitle(tr("Seriennummer hinzufügen"));
     setFixedSize(412, 180);
 
     buildFields(suggestionFolder);
@@ -154,7 +154,7 @@ void EntryDialog::buildFields(const QString& suggestionFolder)
     programLabel = LabelAt(this, caption(RecordColumn::Program), {0, 30});
     keyLabel = LabelAt(this, caption(RecordColumn::Key), {0, 52});
     remarkLabel = LabelAt(this, caption(RecordColumn::Remark), {0, 74});
-    groupLabel = LabelAt(this, QStringLiteral("Gruppe"), {0, 96});
+    groupLabel = LabelAt(this, tr("Gruppe"), {0, 96});
 
     manufacturerBox = suggestionBox(this, suggestionFolder, QStringLiteral("Hersteller.txt"), {60, 5, 251, 21});
     programBox = suggestionBox(this, suggestionFolder, QStringLiteral("Programm.txt"), {60, 27, 251, 21});
@@ -176,13 +176,13 @@ void EntryDialog::buildFields(const QString& suggestionFolder)
 
 void EntryDialog::buildOptionsAndButtons()
 {
-    upperCaseCheck = addCheckBox(this, QStringLiteral("Seriennummer in GROSSBUCHSTABEN"), {60, 120, 216, 17},
-                           QStringLiteral("Nach Verlassen des Feldes Schlüssel werden kleine Buchstaben in "
-                                          "GROSSE umgewandelt"));
+    upperCaseCheck = addCheckBox(this, tr("Seriennummer in GROSSBUCHSTABEN"), {60, 120, 216, 17},
+                           tr("Nach Verlassen des Feldes Schlüssel werden kleine Buchstaben in "
+                                              "GROSSE umgewandelt"));
     upperCaseCheck->setChecked(true);
-    keepFieldsCheck = addCheckBox(this, QStringLiteral("Felder nicht löschen"), {60, 140, 121, 17},
-                      QStringLiteral("Eingabe bleibt erhalten"));
-    msLicenceCheck = addCheckBox(this, QStringLiteral("MS-Lizenz"), {195, 140, 97, 17});
+    keepFieldsCheck = addCheckBox(this, tr("Felder nicht löschen"), {60, 140, 121, 17},
+                      tr("Eingabe bleibt erhalten"));
+    msLicenceCheck = addCheckBox(this, tr("MS-Lizenz"), {195, 140, 97, 17});
 
     lastKeyLabel = LabelAt(this, QString(), {60, 160});
     lastKeyLabel->setMinimumWidth(250);
@@ -192,10 +192,10 @@ void EntryDialog::buildOptionsAndButtons()
     storedValuesLabel->setObjectName(QStringLiteral("storedValuesLabel"));
     storedValuesLabel->hide();
 
-    saveButton = addButton(this, QStringLiteral("Hinzufügen"), 10);
+    saveButton = addButton(this, tr("Hinzufügen"), 10);
     saveButton->setDefault(true);
-    closeButton = addButton(this, QStringLiteral("Schließen"), 40);
-    startButton = addButton(this, QStringLiteral("Ausführen"), 95);
+    closeButton = addButton(this, tr("Schließen"), 40);
+    startButton = addButton(this, tr("Ausführen"), 95);
 }
 
 void EntryDialog::connectCompletion()
@@ -216,8 +216,8 @@ void EntryDialog::EditRecord(std::optional<int32_t> id, const KeyRecord& record)
 {
     editMode_ = true;
     editId_ = id;
-    setWindowTitle(QStringLiteral("Eintrag bearbeiten"));
-    saveButton->setText(QStringLiteral("Speichern"));
+    setWindowTitle(tr("Eintrag bearbeiten"));
+    saveButton->setText(tr("Speichern"));
     fillFields(record);
     base_ = entered();
 }

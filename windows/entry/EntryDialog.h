@@ -75,10 +75,10 @@ public:
 
     // Said below the stale question where the edited record is gone.
     static constexpr const char* kAddedAgainNote =
-        "Er wurde dort gelöscht. „Trotzdem speichern“ fügt ihn als neuen Eintrag hinzu.";
+        QT_TR_NOOP("Er wurde dort gelöscht. „Trotzdem speichern“ fügt ihn als neuen Eintrag hinzu.");
 
     // Begins the note on a field both sides changed, before its stored value.
-    static constexpr const char* kStoredPrefix = "gespeichert: ";
+    static constexpr const char* kStoredPrefix = QT_TR_NOOP("gespeichert: ");
 
 signals:
     // The user chose "Neu laden" after another writer changed the edited record:

@@ -49,7 +49,7 @@ bool EntryDialog::replaceChecked(int32_t id, const KeyRecord& record)
     } catch (const RecordChangedElsewhere& stale) {
         const std::optional<KeyRecord> stored = stale.Gone.empty() ? list_.Record(id) : std::nullopt;
         const QString details = stored ? fieldLines(record, *stored) : QString();
-        switch (AskAboutStale(this, stale, QString::fromUtf8(kAddedAgainNote), details)) {
+        switch (AskAboutStale(this, stale, tr(kAddedAgainNote), details)) {
         case StaleChoice::WriteAnyway:
             break;
         case StaleChoice::Reload:
@@ -85,7 +85,7 @@ void EntryDialog::markClashes(const std::vector<RecordField>& clashes, const Key
     for (RecordField field : kRecordFields) {
         QWidget* control = fieldControl(field);
         const bool clash = std::find(clashes.begin(), clashes.end(), field) != clashes.end();
-        const QString note = QString::fromUtf8(kStoredPrefix) + shownValue(field, stored);
+        const QString note = tr(kStoredPrefix) + shownValue(field, stored);
         control->setStyleSheet(clash ? ClashStyle(control) : QString());
         control->setToolTip(clash ? note : QString());
         if (clash)
@@ -103,7 +103,7 @@ QString EntryDialog::fieldLines(const KeyRecord& here, const KeyRecord& there) c
 {
     QStringList lines;
     for (RecordField field : DifferingFields(here, there))
-        lines << QStringLiteral("%1: hier %2 – dort %3")
+        lines << tr("%1: hier %2 – dort %3")
                      .arg(fieldControl(field)->accessibleName(), shownValue(field, here), shownValue(field, there));
     return lines.join(QLatin1Char('\n'));
 }
@@ -128,7 +128,7 @@ QWidget* EntryDialog::fieldControl(RecordField field) const
 QString EntryDialog::shownValue(RecordField field, const KeyRecord& record) const
 {
     const auto orEmpty = [](const std::string& text) {
-        return text.empty() ? QStringLiteral("(leer)") : FromCp1252(text);
+        return text.empty() ? tr("(leer)") : FromCp1252(text);
     };
     switch (field) {
     case RecordField::Manufacturer:
@@ -144,5 +144,5 @@ QString EntryDialog::shownValue(RecordField field, const KeyRecord& record) cons
     }
     if (record.Group >= 1 && record.Group <= groupBox->count())
         return groupBox->itemText(record.Group - 1);
-    return record.Group == 0 ? QStringLiteral("(keine)") : QString::number(record.Group);
+    return record.Group == 0 ? tr("(keine)") : QString::number(record.Group);
 }

@@ -29,7 +29,7 @@ StartDialog::StartDialog(QWidget* owner, const KeyList& list, const QString& key
 {
     // Whoever opens it only shows it; it frees itself however it closes.
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Programm starten"));
+    setWindowTitle(tr("Programm starten"));
     buildControls();
 
     keyEdit->setText(keyText);
@@ -46,9 +46,9 @@ StartDialog::StartDialog(QWidget* owner, const KeyList& list, const QString& key
 
 void StartDialog::buildControls()
 {
-    keyEdit = LabelledEdit(this, QStringLiteral("Seriennummer"), {8, 12}, {kInputLeft, 8, 321, 21});
+    keyEdit = LabelledEdit(this, tr("Seriennummer"), {8, 12}, {kInputLeft, 8, 321, 21});
 
-    QLabel* programLabel = LabelAt(this, QStringLiteral("Programm"), {8, 40});
+    QLabel* programLabel = LabelAt(this, tr("Programm"), {8, 40});
     programBox = new QComboBox(this);
     programBox->setEditable(true);
     programBox->setInsertPolicy(QComboBox::NoInsert);
@@ -56,9 +56,9 @@ void StartDialog::buildControls()
     programBox->setValidator(new Cp1252Validator(programBox));
     CaptionFor(programLabel, programBox);
 
-    parameterEdit = LabelledEdit(this, QStringLiteral("Parameter"), {8, 68}, {kInputLeft, 64, 170, 21});
+    parameterEdit = LabelledEdit(this, tr("Parameter"), {8, 68}, {kInputLeft, 64, 170, 21});
 
-    removeDashesCheck = new QCheckBox(QStringLiteral("\"-\" entfernen"), this);
+    removeDashesCheck = new QCheckBox(tr("\"-\" entfernen"), this);
     removeDashesCheck->setGeometry(kInputLeft, 94, 170, 17);
     removeDashesCheck->setChecked(true);
 

@@ -25,7 +25,7 @@ ExportDialog::ExportDialog(QWidget* owner, const KeyList& list, std::vector<int3
                            std::vector<int32_t> selectedIds)
     : QDialog(owner), list_(list), tabIds_(std::move(tabIds)), selectedIds_(std::move(selectedIds))
 {
-    setWindowTitle(QStringLiteral("Exportieren"));
+    setWindowTitle(tr("Exportieren"));
     buildControls();
     create();
     PlaceWindow(this, {QSize(), false, Placement::CentredOverOwner()});
@@ -33,9 +33,9 @@ ExportDialog::ExportDialog(QWidget* owner, const KeyList& list, std::vector<int3
 
 void ExportDialog::buildControls()
 {
-    auto* which = new QGroupBox(QStringLiteral("Einträge"), this);
-    wholeTab = new QRadioButton(QStringLiteral("alle der Registerkarte (%1)").arg(tabIds_.size()), which);
-    selected = new QRadioButton(QStringLiteral("die ausgewählten (%1)").arg(selectedIds_.size()), which);
+    auto* which = new QGroupBox(tr("Einträge"), this);
+    wholeTab = new QRadioButton(tr("alle der Registerkarte (%1)").arg(tabIds_.size()), which);
+    selected = new QRadioButton(tr("die ausgewählten (%1)").arg(selectedIds_.size()), which);
     auto* whichLayout = new QVBoxLayout(which);
     whichLayout->addWidget(wholeTab);
     whichLayout->addWidget(selected);
@@ -43,10 +43,10 @@ void ExportDialog::buildControls()
     selected->setEnabled(!selectedIds_.empty());
     (selectedIds_.size() > 1 ? selected : wholeTab)->setChecked(true);
 
-    auto* format = new QGroupBox(QStringLiteral("Format"), this);
-    csvFormat = new QRadioButton(QStringLiteral("CSV (UTF-8, für Tabellenprogramme)"), format);
-    germanCsv = new QRadioButton(QStringLiteral("CSV mit Semikolon (für deutsche Tabellenprogramme)"), format);
-    importFormat = new QRadioButton(QStringLiteral("Importformat (Schlüssel, Tabulator, Bemerkung)"), format);
+    auto* format = new QGroupBox(tr("Format"), this);
+    csvFormat = new QRadioButton(tr("CSV (UTF-8, für Tabellenprogramme)"), format);
+    germanCsv = new QRadioButton(tr("CSV mit Semikolon (für deutsche Tabellenprogramme)"), format);
+    importFormat = new QRadioButton(tr("Importformat (Schlüssel, Tabulator, Bemerkung)"), format);
     auto* formatLayout = new QVBoxLayout(format);
     formatLayout->addWidget(csvFormat);
     formatLayout->addWidget(germanCsv);
@@ -57,13 +57,13 @@ void ExportDialog::buildControls()
     fileName->setObjectName(QStringLiteral("fileName"));
     chooseFile = BrowseButton(this, QRect(0, 0, 23, 23));
     auto* fileRow = new QHBoxLayout;
-    auto* fileLabel = new QLabel(QStringLiteral("&Datei:"), this);
+    auto* fileLabel = new QLabel(tr("&Datei:"), this);
     fileLabel->setBuddy(fileName);
     fileRow->addWidget(fileLabel);
     fileRow->addWidget(fileName, 1);
     fileRow->addWidget(chooseFile);
 
-    auto* warning = new QLabel(kPlainTextWarning, this);
+    auto* warning = new QLabel(tr(kPlainTextWarning), this);
     warning->setObjectName(QStringLiteral("warning"));
     warning->setWordWrap(true);
 
@@ -88,10 +88,10 @@ void ExportDialog::pickFile()
     ChooserOptions options;
     options.save = true;
     options.objectName = QStringLiteral("Export");
-    options.title = QStringLiteral("Exportieren nach");
+    options.title = tr("Exportieren nach");
     const bool asCsv = !importFormat->isChecked();
-    options.types = asCsv ? QStringList{QStringLiteral("CSV-Dateien (*.csv)"), QStringLiteral("alle Dateien (*)")}
-                          : QStringList{QStringLiteral("Text-Dateien (*.txt)"), QStringLiteral("alle Dateien (*)")};
+    options.types = asCsv ? QStringList{tr("CSV-Dateien (*.csv)"), tr("alle Dateien (*)")}
+                          : QStringList{tr("Text-Dateien (*.txt)"), tr("alle Dateien (*)")};
     options.defaultSuffix = asCsv ? QStringLiteral("csv") : QStringLiteral("txt");
     const QString chosen = ChooseFile(this, options);
     if (!chosen.isEmpty())
@@ -102,11 +102,11 @@ void ExportDialog::writeExport()
 {
     const QString path = fileName->text().trimmed();
     if (path.isEmpty()) {
-        ShowErrorBox(this, QStringLiteral("Bitte eine Datei angeben"));
+        ShowErrorBox(this, tr("Bitte eine Datei angeben"));
         return;
     }
     if (khio::FileExists(ToPath(path))
-        && !ConfirmYesNoDefaultNo(this, QStringLiteral("%1 existiert. Überschreiben?").arg(path)))
+        && !ConfirmYesNoDefaultNo(this, tr("%1 existiert. Überschreiben?").arg(path)))
         return;
     const bool done = RunCommand(this, [&] {
         const auto records = list_.Records(selected->isChecked() ? selectedIds_ : tabIds_);

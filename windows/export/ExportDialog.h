@@ -25,8 +25,8 @@ public:
     void writeExport();
 
     // What the dialog says about the written file.
-    static inline const QString kPlainTextWarning =
-        QStringLiteral("Achtung: Die Datei enthält die Schlüssel im Klartext. Jeder, der sie lesen kann, kann sie verwenden.");
+    static constexpr const char* kPlainTextWarning =
+        QT_TR_NOOP("Achtung: Die Datei enthält die Schlüssel im Klartext. Jeder, der sie lesen kann, kann sie verwenden.");
 
     QRadioButton* wholeTab = nullptr;
     QRadioButton* selected = nullptr;

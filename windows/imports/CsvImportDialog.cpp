@@ -77,7 +77,7 @@ QComboBox* ColumnBox(QWidget* parent, const char* name)
 
 CsvImportDialog::CsvImportDialog(QWidget* owner, const KeyList& list) : QDialog(owner), list_(list)
 {
-    setWindowTitle(QStringLiteral("CSV-Datei importieren"));
+    setWindowTitle(tr("CSV-Datei importieren"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(buildFileRow());
     // Everything between the file and the buttons scrolls where the screen
@@ -121,7 +121,7 @@ QWidget* CsvImportDialog::buildContents()
     layout->addWidget(keyColumnNote);
     previewTable = new QTableWidget(contents);
     previewTable->setObjectName(QStringLiteral("previewTable"));
-    previewTable->setAccessibleName(QStringLiteral("Vorschau der ersten Zeilen"));
+    previewTable->setAccessibleName(tr("Vorschau der ersten Zeilen"));
     previewTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Tab leaves the table for the next control rather than walking its cells.
     previewTable->setTabKeyNavigation(false);
@@ -137,7 +137,7 @@ QWidget* CsvImportDialog::buildFileRow()
     auto* row = new QWidget(this);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* label = new QLabel(QStringLiteral("Datei:"), row);
+    auto* label = new QLabel(tr("Datei:"), row);
     fileNameEdit = new QLineEdit(row);
     fileNameEdit->setObjectName(QStringLiteral("fileNameEdit"));
     CaptionFor(label, fileNameEdit);
@@ -152,19 +152,19 @@ QWidget* CsvImportDialog::buildFileRow()
 
 QWidget* CsvImportDialog::buildReading()
 {
-    auto* box = new QGroupBox(QStringLiteral("Datei lesen"), this);
+    auto* box = new QGroupBox(tr("Datei lesen"), this);
     auto* layout = new QHBoxLayout(box);
-    auto* sepLabel = new QLabel(QStringLiteral("Trennzeichen:"), box);
+    auto* sepLabel = new QLabel(tr("Trennzeichen:"), box);
     separatorBox = new QComboBox(box);
     separatorBox->setObjectName(QStringLiteral("separatorBox"));
-    separatorBox->addItems({QStringLiteral("Komma"), QStringLiteral("Semikolon"), QStringLiteral("Tabulator")});
+    separatorBox->addItems({tr("Komma"), tr("Semikolon"), tr("Tabulator")});
     CaptionFor(sepLabel, separatorBox);
-    auto* encLabel = new QLabel(QStringLiteral("Zeichensatz:"), box);
+    auto* encLabel = new QLabel(tr("Zeichensatz:"), box);
     encodingBox = new QComboBox(box);
     encodingBox->setObjectName(QStringLiteral("encodingBox"));
     encodingBox->addItems({QStringLiteral("UTF-8"), QStringLiteral("UTF-16"), QStringLiteral("Windows-1252")});
     CaptionFor(encLabel, encodingBox);
-    captionsCheck = new QCheckBox(QStringLiteral("&Erste Zeile enthält Spaltenüberschriften"), box);
+    captionsCheck = new QCheckBox(tr("&Erste Zeile enthält Spaltenüberschriften"), box);
     captionsCheck->setObjectName(QStringLiteral("captionsCheck"));
     for (QWidget* w : {static_cast<QWidget*>(sepLabel), static_cast<QWidget*>(separatorBox),
                        static_cast<QWidget*>(encLabel), static_cast<QWidget*>(encodingBox)})
@@ -178,25 +178,25 @@ QWidget* CsvImportDialog::buildReading()
 
 QWidget* CsvImportDialog::buildColumns()
 {
-    auto* box = new QGroupBox(QStringLiteral("Spalten"), this);
+    auto* box = new QGroupBox(tr("Spalten"), this);
     auto* layout = new QHBoxLayout(box);
     auto* form = new QFormLayout;
     groupColumnBox = ColumnBox(box, "groupColumnBox");
     manufacturerColumnBox = ColumnBox(box, "manufacturerColumnBox");
     programColumnBox = ColumnBox(box, "programColumnBox");
     keyColumnBox = ColumnBox(box, "keyColumnBox");
-    const std::pair<const char*, QComboBox*> rows[] = {{"Gruppe:", groupColumnBox},
-                                                       {"Hersteller:", manufacturerColumnBox},
-                                                       {"Programm:", programColumnBox},
-                                                       {"Schlüssel:", keyColumnBox}};
+    const std::pair<const char*, QComboBox*> rows[] = {{QT_TR_NOOP("Gruppe:"), groupColumnBox},
+                                                       {QT_TR_NOOP("Hersteller:"), manufacturerColumnBox},
+                                                       {QT_TR_NOOP("Programm:"), programColumnBox},
+                                                       {QT_TR_NOOP("Schlüssel:"), keyColumnBox}};
     for (const auto& [caption, field] : rows) {
-        auto* label = new QLabel(QString::fromUtf8(caption), box);
+        auto* label = new QLabel(tr(caption), box);
         CaptionFor(label, field);
         form->addRow(label, field);
         connect(field, &QComboBox::currentIndexChanged, this, &CsvImportDialog::updateCounts);
     }
     auto* remarks = new QVBoxLayout;
-    auto* remarkLabel = new QLabel(QStringLiteral("Bemerkung (mehrere werden mit \", \" verbunden):"), box);
+    auto* remarkLabel = new QLabel(tr("Bemerkung (mehrere werden mit \", \" verbunden):"), box);
     remarkColumnList = new QListWidget(box);
     remarkColumnList->setObjectName(QStringLiteral("remarkColumnList"));
     remarkColumnList->setMaximumHeight(110);
@@ -211,17 +211,17 @@ QWidget* CsvImportDialog::buildColumns()
 
 QWidget* CsvImportDialog::buildChoices()
 {
-    auto* box = new QGroupBox(QStringLiteral("Übernahme"), this);
+    auto* box = new QGroupBox(tr("Übernahme"), this);
     auto* layout = new QFormLayout(box);
     groupBox = new QComboBox(box);
     groupBox->setObjectName(QStringLiteral("groupBox"));
-    groupBox->addItem(QStringLiteral("(keine)"));
+    groupBox->addItem(tr("(keine)"));
     for (const std::string& name : list_.GroupNames())
         groupBox->addItem(FromCp1252(name));
     groupBox->setCurrentIndex(groupBox->count() > 1 ? 1 : 0);
-    auto* groupLabel = new QLabel(QStringLiteral("Gruppe für Zeilen ohne Gruppe:"), box);
+    auto* groupLabel = new QLabel(tr("Gruppe für Zeilen ohne Gruppe:"), box);
     CaptionFor(groupLabel, groupBox);
-    newGroupsCheck = new QCheckBox(QStringLiteral("&Unbekannte Gruppen neu anlegen (sonst in diese Gruppe)"), box);
+    newGroupsCheck = new QCheckBox(tr("&Unbekannte Gruppen neu anlegen (sonst in diese Gruppe)"), box);
     newGroupsCheck->setObjectName(QStringLiteral("newGroupsCheck"));
     newGroupsCheck->setChecked(true);
     auto* groupRow = new QHBoxLayout;
@@ -229,10 +229,10 @@ QWidget* CsvImportDialog::buildChoices()
     groupRow->addWidget(newGroupsCheck, 1);
     layout->addRow(groupLabel, groupRow);
 
-    replaceRadio = new QRadioButton(QStringLiteral("e&rsetzen (Zeilenumbruch → Leerzeichen, ; → Komma, "
-                                                   "fremde Zeichen → ähnlicher Buchstabe oder ?)"), box);
+    replaceRadio = new QRadioButton(tr("e&rsetzen (Zeilenumbruch → Leerzeichen, ; → Komma, "
+                                       "fremde Zeichen → ähnlicher Buchstabe oder ?)"), box);
     replaceRadio->setObjectName(QStringLiteral("replaceRadio"));
-    leaveOutRadio = new QRadioButton(QStringLiteral("Zeile &auslassen"), box);
+    leaveOutRadio = new QRadioButton(tr("Zeile &auslassen"), box);
     leaveOutRadio->setObjectName(QStringLiteral("leaveOutRadio"));
     replaceRadio->setChecked(true);
     auto* marked = new QVBoxLayout;
@@ -240,13 +240,13 @@ QWidget* CsvImportDialog::buildChoices()
     marked->addWidget(leaveOutRadio);
     // The caption above the choices rather than beside them, so the long
     // first choice fits a small screen at a large font.
-    layout->addRow(new QLabel(QStringLiteral("Markierte Felder:"), box));
+    layout->addRow(new QLabel(tr("Markierte Felder:"), box));
     marked->setContentsMargins(box->fontMetrics().averageCharWidth() * 3, 0, 0, 0);
     layout->addRow(marked);
 
-    sameKeysCheck = new QCheckBox(QStringLiteral("Schlüssel, die schon in der Liste stehen, trotzdem ü&bernehmen"), box);
+    sameKeysCheck = new QCheckBox(tr("Schlüssel, die schon in der Liste stehen, trotzdem ü&bernehmen"), box);
     sameKeysCheck->setObjectName(QStringLiteral("sameKeysCheck"));
-    upperCaseCheck = new QCheckBox(QStringLiteral("Seriennummer in GROSSBUCHSTABEN"), box);
+    upperCaseCheck = new QCheckBox(tr("Seriennummer in GROSSBUCHSTABEN"), box);
     upperCaseCheck->setObjectName(QStringLiteral("upperCaseCheck"));
     // Keys from password managers tell capitals apart; the entry dialog's rule is not theirs.
     upperCaseCheck->setChecked(false);
@@ -290,8 +290,8 @@ void CsvImportDialog::chooseFile()
 {
     ChooserOptions options;
     options.objectName = QStringLiteral("CsvImport");
-    options.title = QStringLiteral("CSV-Datei importieren");
-    options.types = {QStringLiteral("CSV-Dateien (*.csv *.txt)"), QStringLiteral("alle Dateien (*)")};
+    options.title = tr("CSV-Datei importieren");
+    options.types = {tr("CSV-Dateien (*.csv *.txt)"), tr("alle Dateien (*)")};
     const QString chosen = ChooseFile(this, options);
     if (!chosen.isEmpty())
         openFile(chosen);
@@ -349,7 +349,7 @@ void CsvImportDialog::showPreview()
     showStoredCells();
     showKeyColumnNote();
     // The whole file is read for the counts after the preview has shown.
-    countsLabel->setText(QStringLiteral("Die Datei wird geprüft …"));
+    countsLabel->setText(tr("Die Datei wird geprüft …"));
     QTimer::singleShot(0, this, &CsvImportDialog::updateCounts);
 }
 
@@ -395,8 +395,8 @@ void CsvImportDialog::showKeyColumnNote()
     keyColumnNote->setVisible(key != kNoColumn && rival != kNoColumn);
     if (keyColumnNote->isHidden())
         return;
-    keyColumnNote->setText(QStringLiteral("Die Spalten %1 und %2 sehen beide nach Schlüsseln aus. Bitte prüfen, ob "
-                                          "unter „Schlüssel:“ die richtige gewählt ist.")
+    keyColumnNote->setText(tr("Die Spalten %1 und %2 sehen beide nach Schlüsseln aus. Bitte prüfen, ob "
+                              "unter „Schlüssel:“ die richtige gewählt ist.")
                                .arg(std::min(key, rival) + 1)
                                .arg(std::max(key, rival) + 1));
 }
@@ -422,7 +422,7 @@ void CsvImportDialog::updateCounts()
 void CsvImportDialog::okClick()
 {
     if (fileNameEdit->text().trimmed().isEmpty()) {
-        ShowErrorBox(this, QStringLiteral("Bitte eine Datei angeben"));
+        ShowErrorBox(this, tr("Bitte eine Datei angeben"));
         return;
     }
     if (path_.empty() || ToPath(fileNameEdit->text()) != path_) {

@@ -1,15 +1,23 @@
 #include "windows/imports/CsvOutcomeText.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include "windowkit/Cp1252.h"
 
 namespace {
 
+QString Tr(const char* text)
+{
+    return QCoreApplication::translate("CsvOutcomeText", text);
+}
+
+// The sentence for `n` things: `one` names one thing without a number, `many`
+// holds %1 for the number. The rule stays here rather than in %n forms, since
+// German, the source language, has no translation file to hold its plural.
 QString Count(size_t n, const char* one, const char* many)
 {
-    return n == 1 ? QStringLiteral("1 %1").arg(QString::fromUtf8(one))
-                  : QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(many));
+    return n == 1 ? Tr(one) : Tr(many).arg(n);
 }
 
 // " (Zeilen 3, 7)": the numbers of the rows left out for `why`, the first few.
@@ -29,9 +37,11 @@ QString RowNumbers(const std::vector<LeftOutRow>& rows, LeftOut why)
     }
     if (numbers.isEmpty())
         return QString();
-    return QStringLiteral(" (%1 %2%3)")
-        .arg(numbers.size() == 1 && !more ? QStringLiteral("Zeile") : QStringLiteral("Zeilen"),
-             numbers.join(QStringLiteral(", ")), more ? QStringLiteral(", …") : QString());
+    const QString list = numbers.join(QStringLiteral(", ")) + (more ? QStringLiteral(", …") : QString());
+    return QLatin1Char(' ')
+           + (numbers.size() == 1 && !more ? QCoreApplication::translate("CsvOutcomeText", "(Zeile %1)")
+                                           : QCoreApplication::translate("CsvOutcomeText", "(Zeilen %1)"))
+                 .arg(list);
 }
 
 // " Zeile 5: Anführungszeichen nicht geschlossen." for the first few marks
@@ -41,47 +51,80 @@ QString UnclosedQuoteText(const CsvOutcome& o)
     constexpr size_t kNamed = 3;
     QString text;
     for (size_t i = 0; i < o.UnclosedQuoteLines.size() && i < kNamed; ++i)
-        text += QStringLiteral(" Zeile %1: Anführungszeichen nicht geschlossen.").arg(o.UnclosedQuoteLines[i]);
+        text += QLatin1Char(' ')
+                + QCoreApplication::translate("CsvOutcomeText", "Zeile %1: Anführungszeichen nicht geschlossen.")
+                      .arg(o.UnclosedQuoteLines[i]);
     if (o.UnclosedQuotes > kNamed)
-        text += QStringLiteral(" Weitere %1 Anführungszeichen nicht geschlossen.").arg(o.UnclosedQuotes - kNamed);
+        text += QLatin1Char(' ')
+                + QCoreApplication::translate("CsvOutcomeText", "Weitere %1 Anführungszeichen nicht geschlossen.")
+                      .arg(o.UnclosedQuotes - kNamed);
     return text;
+}
+
+QString RecordsText(size_t n, bool done)
+{
+    return done ? Count(n, QT_TRANSLATE_NOOP("CsvOutcomeText", "1 Eintrag wurde importiert."),
+                        QT_TRANSLATE_NOOP("CsvOutcomeText", "%1 Einträge wurden importiert."))
+                : Count(n, QT_TRANSLATE_NOOP("CsvOutcomeText", "1 Eintrag wird importiert."),
+                        QT_TRANSLATE_NOOP("CsvOutcomeText", "%1 Einträge werden importiert."));
+}
+
+// The rows left out, by why, with their numbers; empty when none is.
+QStringList LeftOutTexts(const CsvOutcome& o)
+{
+    QStringList left;
+    if (o.WithoutKey > 0)
+        left << Count(o.WithoutKey, QT_TRANSLATE_NOOP("CsvOutcomeText", "1 Zeile ohne Schlüssel"),
+                      QT_TRANSLATE_NOOP("CsvOutcomeText", "%1 Zeilen ohne Schlüssel"))
+                    + RowNumbers(o.LeftOutRows, LeftOut::WithoutKey);
+    if (o.SameKeys > 0)
+        left << Count(o.SameKeys, QT_TRANSLATE_NOOP("CsvOutcomeText", "1 Schlüssel steht schon in der Liste"),
+                      QT_TRANSLATE_NOOP("CsvOutcomeText", "%1 Schlüssel stehen schon in der Liste"))
+                    + RowNumbers(o.LeftOutRows, LeftOut::SameKey);
+    if (o.Unstorable > 0)
+        left << Count(o.Unstorable,
+                      QT_TRANSLATE_NOOP("CsvOutcomeText", "1 Zeile mit einem Feld, das die Liste nicht speichern kann"),
+                      QT_TRANSLATE_NOOP("CsvOutcomeText", "%1 Zeilen mit einem Feld, das die Liste nicht speichern kann"))
+                    + RowNumbers(o.LeftOutRows, LeftOut::Unstorable);
+    return left;
+}
+
+QString ChangedCellsText(size_t n, bool done)
+{
+    return done ? Count(n, QT_TRANSLATE_NOOP("CsvOutcomeText", "1 Feld ersetzt."),
+                        QT_TRANSLATE_NOOP("CsvOutcomeText", "%1 Felder ersetzt."))
+                : Count(n, QT_TRANSLATE_NOOP("CsvOutcomeText", "1 Feld wird ersetzt."),
+                        QT_TRANSLATE_NOOP("CsvOutcomeText", "%1 Felder werden ersetzt."));
+}
+
+QString UpperCasedText(size_t n, bool done)
+{
+    return done ? Count(n, QT_TRANSLATE_NOOP("CsvOutcomeText", "1 Schlüssel in Großbuchstaben umgewandelt."),
+                        QT_TRANSLATE_NOOP("CsvOutcomeText", "%1 Schlüssel in Großbuchstaben umgewandelt."))
+                : Count(n, QT_TRANSLATE_NOOP("CsvOutcomeText", "1 Schlüssel wird in Großbuchstaben umgewandelt."),
+                        QT_TRANSLATE_NOOP("CsvOutcomeText", "%1 Schlüssel werden in Großbuchstaben umgewandelt."));
 }
 
 } // namespace
 
 QString CsvOutcomeText(const CsvOutcome& o, bool done)
 {
-    QString text = Count(o.Records, "Eintrag", "Einträge")
-                   + (done ? (o.Records == 1 ? QStringLiteral(" wurde importiert.") : QStringLiteral(" wurden importiert."))
-                           : (o.Records == 1 ? QStringLiteral(" wird importiert.") : QStringLiteral(" werden importiert.")));
-    QStringList left;
-    if (o.WithoutKey > 0)
-        left << Count(o.WithoutKey, "Zeile ohne Schlüssel", "Zeilen ohne Schlüssel")
-                    + RowNumbers(o.LeftOutRows, LeftOut::WithoutKey);
-    if (o.SameKeys > 0)
-        left << Count(o.SameKeys, "Schlüssel steht schon in der Liste", "Schlüssel stehen schon in der Liste")
-                    + RowNumbers(o.LeftOutRows, LeftOut::SameKey);
-    if (o.Unstorable > 0)
-        left << Count(o.Unstorable, "Zeile mit einem Feld, das die Liste nicht speichern kann",
-                      "Zeilen mit einem Feld, das die Liste nicht speichern kann")
-                    + RowNumbers(o.LeftOutRows, LeftOut::Unstorable);
+    QString text = RecordsText(o.Records, done);
+    const QStringList left = LeftOutTexts(o);
     if (!left.isEmpty())
-        text += QStringLiteral(" Ausgelassen: ") + left.join(QStringLiteral(", ")) + QLatin1Char('.');
+        text += QLatin1Char(' ')
+                + QCoreApplication::translate("CsvOutcomeText", "Ausgelassen: %1.").arg(left.join(QStringLiteral(", ")));
     if (o.ChangedCells > 0)
-        text += QLatin1Char(' ') + Count(o.ChangedCells, "Feld", "Felder")
-                + (done ? QStringLiteral(" ersetzt.")
-                        : o.ChangedCells == 1 ? QStringLiteral(" wird ersetzt.") : QStringLiteral(" werden ersetzt."));
+        text += QLatin1Char(' ') + ChangedCellsText(o.ChangedCells, done);
     if (o.UpperCasedKeys > 0)
-        text += QLatin1Char(' ') + Count(o.UpperCasedKeys, "Schlüssel", "Schlüssel")
-                + (done ? QStringLiteral(" in Großbuchstaben umgewandelt.")
-                        : o.UpperCasedKeys == 1 ? QStringLiteral(" wird in Großbuchstaben umgewandelt.")
-                                                : QStringLiteral(" werden in Großbuchstaben umgewandelt."));
+        text += QLatin1Char(' ') + UpperCasedText(o.UpperCasedKeys, done);
     text += UnclosedQuoteText(o);
     if (!o.NewGroups.empty()) {
         QStringList names;
         for (const std::string& name : o.NewGroups)
             names << FromCp1252(name);
-        text += QStringLiteral(" Neue Gruppen: ") + names.join(QStringLiteral(", ")) + QLatin1Char('.');
+        text += QLatin1Char(' ')
+                + QCoreApplication::translate("CsvOutcomeText", "Neue Gruppen: %1.").arg(names.join(QStringLiteral(", ")));
     }
     return text;
 }

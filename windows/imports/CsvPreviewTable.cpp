@@ -5,6 +5,7 @@
 #include <QBrush>
 #include <QColor>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QListWidget>
 #include <QTableWidget>
@@ -31,8 +32,9 @@ int ChosenColumn(const QComboBox* box)
 
 QString UnstorableCellHint()
 {
-    return QStringLiteral("Die Liste kann dieses Feld so nicht speichern (Semikolon, Zeilenumbruch oder ein Zeichen "
-                          "außerhalb von Windows-1252).");
+    return QCoreApplication::translate("CsvPreviewTable",
+                                       "Die Liste kann dieses Feld so nicht speichern (Semikolon, Zeilenumbruch oder "
+                                       "ein Zeichen außerhalb von Windows-1252).");
 }
 
 void ShowCsvPreview(QTableWidget* table, const CsvPreview& preview)
@@ -43,7 +45,7 @@ void ShowCsvPreview(QTableWidget* table, const CsvPreview& preview)
     QStringList headers;
     for (size_t c = 0; c < preview.Columns; ++c)
         headers << (c < preview.Captions.size() ? QString::fromStdString(preview.Captions[c])
-                                                : QStringLiteral("Spalte %1").arg(c + 1));
+                                                : QCoreApplication::translate("CsvPreviewTable", "Spalte %1").arg(c + 1));
     table->setHorizontalHeaderLabels(headers);
     for (size_t r = 0; r < preview.Rows.size(); ++r)
         for (size_t c = 0; c < preview.Rows[r].size(); ++c) {
@@ -72,7 +74,7 @@ void ShowStoredCells(QTableWidget* table, const CsvPreview& preview, const CsvCo
             if (cell.Unstorable)
                 tip << UnstorableCellHint();
             if (stored != inFile)
-                tip << QStringLiteral("In der Datei: %1").arg(inFile);
+                tip << QCoreApplication::translate("CsvPreviewTable", "In der Datei: %1").arg(inFile);
             item->setText(stored);
             item->setToolTip(tip.join(QLatin1Char('\n')));
         }
@@ -89,9 +91,13 @@ void MarkLeftOutRows(QTableWidget* table, const std::vector<LeftOutRow>& rows)
             continue;
         QTableWidgetItem* header = table->verticalHeaderItem(r);
         header->setForeground(QBrush(QColor(150, 150, 150)));
-        header->setToolTip(row.Why == LeftOut::WithoutKey ? QStringLiteral("Wird ausgelassen: kein Schlüssel")
-                           : row.Why == LeftOut::SameKey  ? QStringLiteral("Wird ausgelassen: der Schlüssel steht schon in der Liste")
-                                                          : QStringLiteral("Wird ausgelassen: ein Feld, das die Liste nicht speichern kann"));
+        const char* why = row.Why == LeftOut::WithoutKey
+                              ? QT_TRANSLATE_NOOP("CsvPreviewTable", "Wird ausgelassen: kein Schlüssel")
+                          : row.Why == LeftOut::SameKey
+                              ? QT_TRANSLATE_NOOP("CsvPreviewTable", "Wird ausgelassen: der Schlüssel steht schon in der Liste")
+                              : QT_TRANSLATE_NOOP("CsvPreviewTable",
+                                                  "Wird ausgelassen: ein Feld, das die Liste nicht speichern kann");
+        header->setToolTip(QCoreApplication::translate("CsvPreviewTable", why));
         for (int c = 0; c < table->columnCount(); ++c)
             if (QTableWidgetItem* item = table->item(r, c))
                 item->setForeground(QBrush(QColor(150, 150, 150)));
@@ -110,7 +116,7 @@ void CsvColumnChoices::fill(const QStringList& names, const CsvColumns& columns)
 {
     for (QComboBox* box : {group, manufacturer, program, key}) {
         box->clear();
-        box->addItem(QStringLiteral("(keine)"), kNoColumn);
+        box->addItem(QCoreApplication::translate("CsvPreviewTable", "(keine)"), kNoColumn);
         for (int c = 0; c < names.size(); ++c)
             box->addItem(names[c], c);
     }

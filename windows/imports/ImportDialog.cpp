@@ -40,7 +40,7 @@ public:
 ImportDialog::ImportDialog(QWidget* owner, KeyList& list) : QDialog(owner), list_(list)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Datei-Import"));
+    setWindowTitle(tr("Datei-Import"));
     buildControls();
     fillGroups();
     PlaceWindow(this, {kOuterSize, false, Placement::Centred()});
@@ -48,15 +48,15 @@ ImportDialog::ImportDialog(QWidget* owner, KeyList& list) : QDialog(owner), list
 
 void ImportDialog::buildControls()
 {
-    fileNameEdit = LabelledEdit(this, QStringLiteral("Datei:"), {8, 12}, {64, 8, 250, 21});
+    fileNameEdit = LabelledEdit(this, tr("Datei:"), {8, 12}, {64, 8, 250, 21});
     browseButton = BrowseButton(this, {317, 7, 23, 23});
     connect(browseButton, &QToolButton::clicked, this, &ImportDialog::chooseImportFile);
 
-    QLabel* separatorLabel = LabelAt(this, QStringLiteral("Trennung"), {8, 40});
+    QLabel* separatorLabel = LabelAt(this, tr("Trennung"), {8, 40});
     separatorBox = new QComboBox(this);
     CaptionFor(separatorLabel, separatorBox);
     separatorBox->setGeometry(64, 36, 110, 21);
-    separatorBox->addItems({QStringLiteral("Tab"), QStringLiteral("Semikolon"), QStringLiteral("Komma")});
+    separatorBox->addItems({tr("Tab"), tr("Semikolon"), tr("Komma")});
     separatorBox->setCurrentIndex(0);
 
     buildSharedValues();
@@ -74,19 +74,19 @@ void ImportDialog::buildControls()
 
 void ImportDialog::buildSharedValues()
 {
-    auto* extra = new QGroupBox(QStringLiteral("zusätzliche Informationen"), this);
+    auto* extra = new QGroupBox(tr("zusätzliche Informationen"), this);
     extra->setGeometry(8, 66, 326, 136);
-    manufacturerEdit = LabelledEdit(extra, QStringLiteral("Hersteller"), {8, 22}, {80, 18, 236, 21});
-    programEdit = LabelledEdit(extra, QStringLiteral("Programm"), {8, 46}, {80, 42, 236, 21});
-    remarkEdit = LabelledEdit(extra, QStringLiteral("Bemerkung"), {8, 70}, {80, 66, 236, 21});
-    QLabel* groupLabel = LabelAt(extra, QStringLiteral("Gruppe"), {8, 94});
+    manufacturerEdit = LabelledEdit(extra, tr("Hersteller"), {8, 22}, {80, 18, 236, 21});
+    programEdit = LabelledEdit(extra, tr("Programm"), {8, 46}, {80, 42, 236, 21});
+    remarkEdit = LabelledEdit(extra, tr("Bemerkung"), {8, 70}, {80, 66, 236, 21});
+    QLabel* groupLabel = LabelAt(extra, tr("Gruppe"), {8, 94});
     groupBox = new QComboBox(extra);
     CaptionFor(groupLabel, groupBox);
     groupBox->setGeometry(80, 90, 150, 21);
-    upperCaseCheck = new QCheckBox(QStringLiteral("Seriennummer in GROSSBUCHSTABEN"), extra);
+    upperCaseCheck = new QCheckBox(tr("Seriennummer in GROSSBUCHSTABEN"), extra);
     upperCaseCheck->setGeometry(8, 114, 310, 18);
     upperCaseCheck->setChecked(true);
-    upperCaseCheck->setToolTip(QStringLiteral(
+    upperCaseCheck->setToolTip(tr(
         "Nach Verlassen des Feldes Schlüssel werden kleine Buchstaben in GROSSE umgewandelt"));
 }
 
@@ -102,7 +102,7 @@ void ImportDialog::fillGroups()
 void ImportDialog::chooseImportFile()
 {
     ChooserOptions options;
-    options.types = kImportTypes;
+    options.types = ImportTypes();
     const QString chosen = ChooseFile(this, options);
     if (!chosen.isEmpty())
         fileNameEdit->setText(chosen);

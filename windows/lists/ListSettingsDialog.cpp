@@ -1,6 +1,7 @@
 #include "windows/lists/ListSettingsDialog.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -26,9 +27,13 @@
 
 namespace {
 
-const QString kNoGroup = QStringLiteral("(ohne Gruppe)");
+// The first entry: the settings of records without a group.
+QString NoGroup() { return QCoreApplication::translate("ListSettingsDialog", "(ohne Gruppe)"); }
 
-QString groupCaption(const QString& name) { return name.isEmpty() ? QStringLiteral("(ohne Namen)") : name; }
+QString groupCaption(const QString& name)
+{
+    return name.isEmpty() ? QCoreApplication::translate("ListSettingsDialog", "(ohne Namen)") : name;
+}
 
 // The actions the double-click combo offers, in the order of its items.
 constexpr DoubleClickAction kDoubleClickChoices[] = {DoubleClickAction::OutputWindow, DoubleClickAction::Edit};
@@ -46,7 +51,7 @@ int choiceOf(DoubleClickAction action)
 
 ListSettingsDialog::ListSettingsDialog(QWidget* owner, KeyList& list) : QDialog(owner), list_(list)
 {
-    setWindowTitle(QStringLiteral("Liste bearbeiten"));
+    setWindowTitle(tr("Liste bearbeiten"));
     buildControls();
     fill();
     create();
@@ -58,30 +63,30 @@ void ListSettingsDialog::buildControls()
     auto* top = new QFormLayout;
     titleEdit = new QLineEdit(this);
     titleEdit->setObjectName(QStringLiteral("title"));
-    top->addRow(QStringLiteral("&Titel"), titleEdit);
+    top->addRow(tr("&Titel"), titleEdit);
     doubleClick = new QComboBox(this);
     doubleClick->setObjectName(QStringLiteral("doubleClick"));
-    doubleClick->addItems({QStringLiteral("Ausgabe in Fenster"), QStringLiteral("Eintrag bearbeiten")});
-    top->addRow(QStringLiteral("&Doppelklick"), doubleClick);
+    doubleClick->addItems({tr("Ausgabe in Fenster"), tr("Eintrag bearbeiten")});
+    top->addRow(tr("&Doppelklick"), doubleClick);
     // In the order of TypingSeparator.
     typingSeparator = new QComboBox(this);
     typingSeparator->setObjectName(QStringLiteral("typingSeparator"));
-    typingSeparator->addItems({QStringLiteral("Tabulator zwischen den Blöcken"),
-                               QStringLiteral("nichts zwischen den Blöcken"),
-                               QStringLiteral("Schlüssel wie er steht, mit Bindestrichen")});
-    top->addRow(QStringLiteral("Eintippe&n"), typingSeparator);
+    typingSeparator->addItems({tr("Tabulator zwischen den Blöcken"),
+                               tr("nichts zwischen den Blöcken"),
+                               tr("Schlüssel wie er steht, mit Bindestrichen")});
+    top->addRow(tr("Eintippe&n"), typingSeparator);
 
     groups = new QListWidget(this);
     groups->setObjectName(QStringLiteral("groups"));
-    addGroup = new QPushButton(QStringLiteral("Gruppe &hinzufügen"), this);
-    removeGroup = new QPushButton(QStringLiteral("Gruppe &entfernen"), this);
+    addGroup = new QPushButton(tr("Gruppe &hinzufügen"), this);
+    removeGroup = new QPushButton(tr("Gruppe &entfernen"), this);
     auto* groupButtons = new QHBoxLayout;
     groupButtons->addWidget(addGroup);
     groupButtons->addWidget(removeGroup);
     auto* left = new QVBoxLayout;
-    auto* groupsLabel = new QLabel(QStringLiteral("&Gruppen"), this);
+    auto* groupsLabel = new QLabel(tr("&Gruppen"), this);
     groupsLabel->setBuddy(groups);
-    groups->setAccessibleName(QStringLiteral("Gruppen"));
+    groups->setAccessibleName(tr("Gruppen"));
     left->addWidget(groupsLabel);
     left->addWidget(groups, 1);
     left->addLayout(groupButtons);
@@ -133,7 +138,7 @@ QFormLayout* ListSettingsDialog::buildEntryFields()
     auto* fields = new QFormLayout;
     name = new QLineEdit(this);
     name->setObjectName(QStringLiteral("name"));
-    fields->addRow(QStringLiteral("&Name"), name);
+    fields->addRow(tr("&Name"), name);
     program = new QLineEdit(this);
     program->setObjectName(QStringLiteral("program"));
     // The group buttons beside take what their captions need; at a larger
@@ -144,12 +149,12 @@ QFormLayout* ListSettingsDialog::buildEntryFields()
     programRow->addWidget(program, 1);
     programRow->addWidget(chooseProgram);
     // A row that holds a layout names no field by itself.
-    auto* programLabel = new QLabel(QStringLiteral("&Programm"), this);
+    auto* programLabel = new QLabel(tr("&Programm"), this);
     programLabel->setBuddy(program);
     fields->addRow(programLabel, programRow);
     parameter = new QLineEdit(this);
     parameter->setObjectName(QStringLiteral("parameter"));
-    fields->addRow(QStringLiteral("P&arameter"), parameter);
+    fields->addRow(tr("P&arameter"), parameter);
     commandLine = new QLabel(this);
     commandLine->setObjectName(QStringLiteral("commandLine"));
     commandLine->setWordWrap(true);
@@ -171,7 +176,7 @@ void ListSettingsDialog::fill()
         const StartCommand& start = settings.StartCommands[i];
         const QString groupName = i == 0 ? QString() : FromCp1252(settings.GroupNames[i - 1]);
         entries_.push_back(Entry{groupName, FromCp1252(start.Program), FromCp1252(start.Parameter)});
-        groups->addItem(i == 0 ? kNoGroup : groupCaption(groupName));
+        groups->addItem(i == 0 ? NoGroup() : groupCaption(groupName));
     }
     groups->setCurrentRow(entries_.size() > 1 ? 1 : 0);
 }
@@ -182,7 +187,7 @@ void ListSettingsDialog::showEntry(int row)
         return;
     showing_ = true;
     const Entry& entry = entries_[static_cast<size_t>(row)];
-    name->setText(row == 0 ? kNoGroup : entry.name);
+    name->setText(row == 0 ? NoGroup() : entry.name);
     name->setEnabled(row > 0);
     program->setText(entry.program);
     parameter->setText(entry.parameter);
@@ -195,16 +200,15 @@ void ListSettingsDialog::updateCommandLine()
 {
     try {
         const std::string filled = Format(ToCp1252(parameter->text()), {ToCp1252(kSampleKey)});
-        commandLine->setText(QStringLiteral("Befehlszeile: ") + program->text() + QLatin1Char(' ')
-                             + FromCp1252(filled));
+        commandLine->setText(tr("Befehlszeile: %1").arg(program->text() + QLatin1Char(' ') + FromCp1252(filled)));
     } catch (const AppError& e) {
-        commandLine->setText(QStringLiteral("Parameter: ") + FromCp1252(e.text()));
+        commandLine->setText(tr("Parameter: %1").arg(FromCp1252(e.text())));
     }
 }
 
 void ListSettingsDialog::appendGroup()
 {
-    const QString groupName = QStringLiteral("Gruppe %1").arg(entries_.size());
+    const QString groupName = tr("Gruppe %1").arg(entries_.size());
     entries_.push_back(Entry{groupName, {}, {}});
     groups->addItem(groupName);
     groups->setCurrentRow(groups->count() - 1);
@@ -220,7 +224,7 @@ void ListSettingsDialog::removeLastGroup()
             return;
         // Records store the group's number: a group that holds any stays.
         if (list_.GroupHasRecords(row)) {
-            ShowMessage(this, QStringLiteral("Die Gruppe „%1“ enthält noch Einträge und kann nicht entfernt werden.")
+            ShowMessage(this, tr("Die Gruppe „%1“ enthält noch Einträge und kann nicht entfernt werden.")
                                   .arg(entries_.back().name));
             return;
         }
@@ -234,8 +238,8 @@ void ListSettingsDialog::pickProgram()
 {
     ChooserOptions options;
     options.objectName = QStringLiteral("Programm");
-    options.title = QStringLiteral("Programm wählen");
-    options.types = {QStringLiteral("alle Dateien (*)")};
+    options.title = tr("Programm wählen");
+    options.types = {tr("alle Dateien (*)")};
     const QString chosen = ChooseFile(this, options);
     if (!chosen.isEmpty())
         program->setText(chosen);
@@ -246,24 +250,24 @@ QString ListSettingsDialog::refusal(int& entry) const
     const auto outside = [](const QString& text, const QString& what) {
         const QString c = FirstCharOutsideCp1252(text);
         return c.isEmpty() ? QString()
-                           : QStringLiteral("Das Zeichen „%1“ in %2 kann in der Listendatei nicht gespeichert werden.")
+                           : tr("Das Zeichen „%1“ in %2 kann in der Listendatei nicht gespeichert werden.")
                                  .arg(c, what);
     };
     entry = groups->currentRow();
-    QString why = outside(titleEdit->text(), QStringLiteral("Titel"));
+    QString why = outside(titleEdit->text(), tr("Titel"));
     for (size_t i = 0; why.isEmpty() && i < entries_.size(); ++i) {
         const Entry& e = entries_[i];
-        const QString where = i == 0 ? QStringLiteral("„%1“").arg(kNoGroup) : QStringLiteral("Gruppe „%1“").arg(e.name);
+        const QString where = i == 0 ? tr("„%1“").arg(NoGroup()) : tr("Gruppe „%1“").arg(e.name);
         why = outside(e.name, where);
         if (why.isEmpty())
-            why = outside(e.program, QStringLiteral("Programm von ") + where);
+            why = outside(e.program, tr("Programm von %1").arg(where));
         if (why.isEmpty())
-            why = outside(e.parameter, QStringLiteral("Parameter von ") + where);
+            why = outside(e.parameter, tr("Parameter von %1").arg(where));
         if (why.isEmpty()) {
             try {
                 Format(ToCp1252(e.parameter), {ToCp1252(kSampleKey)});
             } catch (const AppError& error) {
-                why = QStringLiteral("Parameter von ") + where + QStringLiteral(": ") + FromCp1252(error.text());
+                why = tr("Parameter von %1: %2").arg(where, FromCp1252(error.text()));
             }
         }
         if (!why.isEmpty())

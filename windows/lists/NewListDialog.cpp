@@ -1,6 +1,7 @@
 #include "windows/lists/NewListDialog.h"
 
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -22,7 +23,6 @@
 #include "windowkit/Messages.h"
 #include "windowkit/TabOrder.h"
 #include "store/files/FileIO.h"
-#include "store/base/Format.h"
 #include "store/keyfile/KeyFile.h"
 #include "store/NewList.h"
 #include "store/listfile/ListSettings.h"
@@ -66,17 +66,14 @@ void NameAfterFrame(QWidget* field, const QGroupBox* frame)
 
 QLabel* maxColumnsLabel(QWidget* box)
 {
-    auto* label = new QLabel(QStringLiteral("Maximal 4 Spalten"), box);
+    auto* label = new QLabel(QCoreApplication::translate("NewListDialog", "Maximal 4 Spalten"), box);
     label->setGeometry(8, 84, 159, 16);
     return label;
 }
 
 QString replaceQuestion(const QString& path)
 {
-    static const QString tmpl = QStringLiteral("%s existiert. Überschreiben?");
-    if (!CanEncodeCp1252(path))
-        return QString(tmpl).replace(QStringLiteral("%s"), path);
-    return FromCp1252(Format(ToCp1252(tmpl), {ToCp1252(path)}));
+    return QCoreApplication::translate("NewListDialog", "%1 existiert. Überschreiben?").arg(path);
 }
 
 bool fileExists(const QString& path)
@@ -99,7 +96,7 @@ NewListDialog::NewListDialog(QWidget* owner, const KeyList& list, const std::vec
     : QDialog(owner), list_(list), openList_(std::move(openList))
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Neue Liste erstellen"));
+    setWindowTitle(tr("Neue Liste erstellen"));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                    | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(kClientWidth, kClientHeight);
@@ -114,14 +111,14 @@ NewListDialog::NewListDialog(QWidget* owner, const KeyList& list, const std::vec
 
 void NewListDialog::buildFileAndTitle()
 {
-    auto* fileBox = new QGroupBox(QStringLiteral("Dateiname"), this);
+    auto* fileBox = new QGroupBox(tr("Dateiname"), this);
     fileBox->setGeometry(8, 8, 350, 49);
     fileNameEdit = EditAt(fileBox, {8, 20, 306, 21});
     NameAfterFrame(fileNameEdit, fileBox);
     browseButton = BrowseButton(fileBox, {319, 19, 23, 23});
     connect(browseButton, &QToolButton::clicked, this, &NewListDialog::chooseFileName);
 
-    auto* titleBox = new QGroupBox(QStringLiteral("Titel"), this);
+    auto* titleBox = new QGroupBox(tr("Titel"), this);
     titleBox->setGeometry(8, 62, 350, 49);
     titleEdit = EditAt(titleBox, {8, 20, 334, 21});
     NameAfterFrame(titleEdit, titleBox);
@@ -134,14 +131,14 @@ void NewListDialog::buildFileAndTitle()
 
 void NewListDialog::buildColumnBoxes()
 {
-    auto* columnBox = new QGroupBox(QStringLiteral("Spalten"), this);
+    auto* columnBox = new QGroupBox(tr("Spalten"), this);
     columnBox->setGeometry(192, 118, 175, 106);
     columnsEdit = new QPlainTextEdit(columnBox);
     columnsEdit->setGeometry(6, 18, 163, 62);
     NameAfterFrame(columnsEdit, columnBox);
     maxColumnsLabel(columnBox);
 
-    auto* widthBox = new QGroupBox(QStringLiteral("Spalten-Breiten"), this);
+    auto* widthBox = new QGroupBox(tr("Spalten-Breiten"), this);
     widthBox->setGeometry(192, 230, 175, 106);
     widthsEdit = new QPlainTextEdit(widthBox);
     widthsEdit->setGeometry(6, 18, 163, 62);
@@ -153,17 +150,17 @@ void NewListDialog::buildControls()
 {
     buildFileAndTitle();
 
-    auto* groupBox = new QGroupBox(QStringLiteral("Gruppen"), this);
+    auto* groupBox = new QGroupBox(tr("Gruppen"), this);
     groupBox->setGeometry(8, 118, 175, 156);
     groupsEdit = new QPlainTextEdit(groupBox);
     groupsEdit->setGeometry(6, 18, 163, 132);
     NameAfterFrame(groupsEdit, groupBox);
 
-    auto* clickBox = new QGroupBox(QStringLiteral("Doppelklick"), this);
+    auto* clickBox = new QGroupBox(tr("Doppelklick"), this);
     clickBox->setGeometry(8, 280, 175, 68);
-    outputWindowRadio = new QRadioButton(QStringLiteral("Ausgabefenster"), clickBox);
+    outputWindowRadio = new QRadioButton(tr("Ausgabefenster"), clickBox);
     outputWindowRadio->setGeometry(10, 20, 155, 18);
-    editRadio = new QRadioButton(QStringLiteral("Bearbeiten"), clickBox);
+    editRadio = new QRadioButton(tr("Bearbeiten"), clickBox);
     editRadio->setGeometry(10, 42, 155, 18);
     doubleClickChoice = new QButtonGroup(this);
     doubleClickChoice->addButton(outputWindowRadio, NumberOf(DoubleClickAction::OutputWindow));
@@ -215,7 +212,7 @@ void NewListDialog::chooseFileName()
 {
     ChooserOptions options;
     options.save = true;
-    options.types = kNewListTypes;
+    options.types = NewListTypes();
     options.defaultSuffix = QStringLiteral("ini");
     options.folder = ChooserFolder(FromPath(list_.State().ListFileName), DataEnvironment::FromProcess());
     const QString chosen = ChooseFile(this, options);
@@ -256,12 +253,12 @@ bool NewListDialog::readSettings(NewListSettings& settings, qsizetype columns)
 void NewListDialog::createList()
 {
     if (Trim(ToPath(fileNameEdit->text())).empty()) {
-        ShowMessage(this, QStringLiteral("Kein dateiname eingegeben"));
+        ShowMessage(this, tr("Kein dateiname eingegeben"));
         chooseFileName();
         return;
     }
     if (Trim(ToCp1252(titleEdit->text())).empty()) {
-        ShowMessage(this, QStringLiteral("Kein Titel eingegeben"));
+        ShowMessage(this, tr("Kein Titel eingegeben"));
         titleEdit->setFocus();
         return;
     }

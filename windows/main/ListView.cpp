@@ -3,6 +3,7 @@
 #include "windows/main/ListView.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -49,7 +50,7 @@ QString GroupCaption(const std::string& name)
 
 QString ListWindowTitle(const std::string& title)
 {
-    return FromCp1252(Format("Serien-Nummern (%s)", {title}));
+    return QCoreApplication::translate("ListView", "Serien-Nummern (%1)").arg(FromCp1252(title));
 }
 
 ListView::ListView(KeyList& list, QWidget* parent) : QWidget(parent), list_(list)
@@ -86,7 +87,7 @@ void ListView::buildTabs()
     tabs_->setExpanding(false);
     tabs_->setDrawBase(true);
     tabs_->setFocusPolicy(Qt::TabFocus);
-    tabs_->addTab(QStringLiteral("Alle"));
+    tabs_->addTab(tr("Alle"));
     connect(tabs_, &QTabBar::currentChanged, this, &ListView::onTabChanged);
     connect(tabs_, &QTabBar::tabBarClicked, this, &ListView::onTabClicked);
 }
@@ -97,7 +98,7 @@ void ListView::buildGrid()
     grid_ = new QTableView(this);
     grid_->setObjectName(QStringLiteral("grid"));
     // Named after the open list once there is one.
-    grid_->setAccessibleName(kAppTitle);
+    grid_->setAccessibleName(AppTitle());
     grid_->setModel(model_);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -141,11 +142,11 @@ void ListView::buildQuickFilter()
 {
     filterBox_ = new QLineEdit(this);
     filterBox_->setObjectName(QStringLiteral("quickFilter"));
-    filterBox_->setPlaceholderText(QStringLiteral("Filter (Strg+F)"));
-    filterBox_->setToolTip(QStringLiteral("Nur Zeilen zeigen, die den Text enthalten (Esc: alle zeigen)"));
+    filterBox_->setPlaceholderText(tr("Filter (Strg+F)"));
+    filterBox_->setToolTip(tr("Nur Zeilen zeigen, die den Text enthalten (Esc: alle zeigen)"));
     filterBox_->setClearButtonEnabled(true);
     // The placeholder goes once text is typed; the name stays.
-    filterBox_->setAccessibleName(QStringLiteral("Filter"));
+    filterBox_->setAccessibleName(tr("Filter"));
     // Reached by Ctrl+F or a click; the designed Tab order stays as it was.
     filterBox_->setFocusPolicy(Qt::ClickFocus);
     // Only text the key file can hold can be found in it.

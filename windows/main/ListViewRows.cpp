@@ -222,7 +222,7 @@ void ListView::endSameKeys()
 void ListView::setSameKeysShown(bool shown)
 {
     if (shown)
-        sameKeysCaption_->setText(QStringLiteral("Doppelte Schlüssel: %1 Einträge").arg(model_->rowCount()));
+        sameKeysCaption_->setText(tr("Doppelte Schlüssel: %1 Einträge").arg(model_->rowCount()));
     sameKeysCaption_->setVisible(shown);
     clearFilter_->setEnabled(shown || !filterBox_->text().isEmpty());
     if (shown == sameKeys_)

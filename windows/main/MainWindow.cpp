@@ -56,56 +56,81 @@ constexpr QKeyCombination kNoKey{};
 
 // Every command of the window, in the order the toolbar rows, menus and popup show them.
 const CommandEntry kCommands[] = {
-    {Where::Bar1, "newListButton", "Neu", "", "new", kNoKey, &MainWindow::newList},
-    {Where::Bar1, "openListButton", "Öffnen", "", "open", kNoKey, &MainWindow::openList},
+    {Where::Bar1, "newListButton", QT_TRANSLATE_NOOP("MainWindow", "Neu"), "", "new", kNoKey, &MainWindow::newList},
+    {Where::Bar1, "openListButton", QT_TRANSLATE_NOOP("MainWindow", "Öffnen"), "", "open", kNoKey,
+     &MainWindow::openList},
     {Where::Bar1, nullptr, nullptr, nullptr, nullptr, kNoKey, nullptr},
-    {Where::Bar1, "addRecordButton", "Hinzufügen", "hinzufügen", "add", kNoKey, &MainWindow::addRecord},
+    {Where::Bar1, "addRecordButton", QT_TRANSLATE_NOOP("MainWindow", "Hinzufügen"),
+     QT_TRANSLATE_NOOP("MainWindow", "hinzufügen"), "add", kNoKey, &MainWindow::addRecord},
     {Where::Bar1, nullptr, nullptr, nullptr, nullptr, kNoKey, nullptr},
     // The two commands no menu offers take a key of their own.
-    {Where::Bar1, "editRecordButton", "Bearbeiten", "bearbeiten", "edit", Qt::Key_F2, &MainWindow::editRecord},
+    {Where::Bar1, "editRecordButton", QT_TRANSLATE_NOOP("MainWindow", "Bearbeiten"),
+     QT_TRANSLATE_NOOP("MainWindow", "bearbeiten"), "edit", Qt::Key_F2, &MainWindow::editRecord},
     {Where::Bar1, nullptr, nullptr, nullptr, nullptr, kNoKey, nullptr},
-    {Where::Bar1, "typeKeyButton", "Eintippen", "Schlüssel in das zuletzt aktive Fenster eines anderen Programms tippen",
-     "type", kNoKey, &MainWindow::typeKey},
-    {Where::Bar2, "sortButton", "Sortieren", "sortieren", "sort", kNoKey, &MainWindow::sortList},
+    {Where::Bar1, "typeKeyButton", QT_TRANSLATE_NOOP("MainWindow", "Eintippen"),
+     QT_TRANSLATE_NOOP("MainWindow", "Schlüssel in das zuletzt aktive Fenster eines anderen Programms tippen"), "type",
+     kNoKey, &MainWindow::typeKey},
+    {Where::Bar2, "sortButton", QT_TRANSLATE_NOOP("MainWindow", "Sortieren"),
+     QT_TRANSLATE_NOOP("MainWindow", "sortieren"), "sort", kNoKey, &MainWindow::sortList},
     {Where::Bar2, nullptr, nullptr, nullptr, nullptr, kNoKey, nullptr},
-    {Where::Bar2, "copyKeyButton", "Zwischenablage", "Schlüssel in die Zwischenablage kopieren", "copy", kNoKey,
-     &MainWindow::copyKey},
-    {Where::Bar2, "outputWindowButton", "Ausgabe in Fenster", "Schlüssel in Kopierfenster ausgeben", "window",
-     Qt::CTRL | Qt::Key_K, &MainWindow::showOutputWindow},
+    {Where::Bar2, "copyKeyButton", QT_TRANSLATE_NOOP("MainWindow", "Zwischenablage"),
+     QT_TRANSLATE_NOOP("MainWindow", "Schlüssel in die Zwischenablage kopieren"), "copy", kNoKey, &MainWindow::copyKey},
+    {Where::Bar2, "outputWindowButton", QT_TRANSLATE_NOOP("MainWindow", "Ausgabe in Fenster"),
+     QT_TRANSLATE_NOOP("MainWindow", "Schlüssel in Kopierfenster ausgeben"), "window", Qt::CTRL | Qt::Key_K,
+     &MainWindow::showOutputWindow},
     {Where::Bar2, nullptr, nullptr, nullptr, nullptr, kNoKey, nullptr},
-    {Where::Bar2, "importButton", "Importieren", "Daten importieren", "import", kNoKey, &MainWindow::importFile},
-    {Where::FileMenu, "newListItem", "&Neu", "", "", Qt::CTRL | Qt::Key_N, &MainWindow::newList},
-    {Where::FileMenu, "openListItem", "Ö&ffnen", "", "open", Qt::CTRL | Qt::Key_O, &MainWindow::openList},
-    {Where::FileMenu, "importItem", "&Importieren", "", "", Qt::CTRL | Qt::Key_I, &MainWindow::importFile},
-    {Where::FileMenu, "csvImportItem", "&CSV-Datei importieren…", "", "", kNoKey, &MainWindow::importCsvFile},
-    {Where::FileMenu, "exportItem", "E&xportieren…", "", "", kNoKey, &MainWindow::exportRecords},
-    {Where::FileMenu, "listSettingsItem", "&Liste bearbeiten…", "", "", Qt::CTRL | Qt::Key_L,
-     &MainWindow::editListSettings},
+    {Where::Bar2, "importButton", QT_TRANSLATE_NOOP("MainWindow", "Importieren"),
+     QT_TRANSLATE_NOOP("MainWindow", "Daten importieren"), "import", kNoKey, &MainWindow::importFile},
+    {Where::FileMenu, "newListItem", QT_TRANSLATE_NOOP("MainWindow", "&Neu"), "", "", Qt::CTRL | Qt::Key_N,
+     &MainWindow::newList},
+    {Where::FileMenu, "openListItem", QT_TRANSLATE_NOOP("MainWindow", "Ö&ffnen"), "", "open", Qt::CTRL | Qt::Key_O,
+     &MainWindow::openList},
+    {Where::FileMenu, "importItem", QT_TRANSLATE_NOOP("MainWindow", "&Importieren"), "", "", Qt::CTRL | Qt::Key_I,
+     &MainWindow::importFile},
+    {Where::FileMenu, "csvImportItem", QT_TRANSLATE_NOOP("MainWindow", "&CSV-Datei importieren…"), "", "", kNoKey,
+     &MainWindow::importCsvFile},
+    {Where::FileMenu, "exportItem", QT_TRANSLATE_NOOP("MainWindow", "E&xportieren…"), "", "", kNoKey,
+     &MainWindow::exportRecords},
+    {Where::FileMenu, "listSettingsItem", QT_TRANSLATE_NOOP("MainWindow", "&Liste bearbeiten…"), "", "",
+     Qt::CTRL | Qt::Key_L, &MainWindow::editListSettings},
     // The conflict bar's "Zusammenführen…" for copies put off with "Später".
-    {Where::FileMenu, "mergeConflictsItem", "Konfliktkopien &zusammenführen…", "", "", kNoKey,
-     &MainWindow::mergeConflictCopies},
+    {Where::FileMenu, "mergeConflictsItem", QT_TRANSLATE_NOOP("MainWindow", "Konfliktkopien &zusammenführen…"), "", "",
+     kNoKey, &MainWindow::mergeConflictCopies},
     {Where::FileMenu, nullptr, nullptr, nullptr, nullptr, kNoKey, nullptr},
-    {Where::FileMenu, "quitItem", "&Beenden", "", "", Qt::ALT | Qt::Key_F4, &MainWindow::quitProgram},
-    {Where::EditMenu, "undoItem", "&Rückgängig", "", "", Qt::CTRL | Qt::Key_Z, &MainWindow::undoChange},
+    {Where::FileMenu, "quitItem", QT_TRANSLATE_NOOP("MainWindow", "&Beenden"), "", "", Qt::ALT | Qt::Key_F4,
+     &MainWindow::quitProgram},
+    {Where::EditMenu, "undoItem", QT_TRANSLATE_NOOP("MainWindow", "&Rückgängig"), "", "", Qt::CTRL | Qt::Key_Z,
+     &MainWindow::undoChange},
     {Where::EditMenu, nullptr, nullptr, nullptr, nullptr, kNoKey, nullptr},
-    {Where::EditMenu, "copyKeyItem", "&Schlüssel in Zwischenablage", "", "copy", kNoKey,
+    {Where::EditMenu, "copyKeyItem", QT_TRANSLATE_NOOP("MainWindow", "&Schlüssel in Zwischenablage"), "", "copy",
+     kNoKey, &MainWindow::copyKey},
+    {Where::EditMenu, "typeKeyItem", QT_TRANSLATE_NOOP("MainWindow", "Ein&tippen"), "", "type", Qt::CTRL | Qt::Key_T,
+     &MainWindow::typeKey},
+    {Where::EditMenu, "addRecordItem", QT_TRANSLATE_NOOP("MainWindow", "Eintrag hinzufügen"), "", "add",
+     Qt::CTRL | Qt::Key_A, &MainWindow::addRecord},
+    {Where::EditMenu, "deleteItem", QT_TRANSLATE_NOOP("MainWindow", "Eintrag &löschen"), "", "", Qt::Key_Delete,
+     &MainWindow::deleteRecords},
+    {Where::EditMenu, nullptr, nullptr, nullptr, nullptr, kNoKey, nullptr},
+    {Where::EditMenu, "sortItem", QT_TRANSLATE_NOOP("MainWindow", "Daten &sortieren"), "", "", Qt::CTRL | Qt::Key_S,
+     &MainWindow::sortList},
+    {Where::ExtrasMenu, "sameKeysItem", QT_TRANSLATE_NOOP("MainWindow", "&Doppelte Schlüssel"), "", "", kNoKey,
+     &MainWindow::toggleSameKeys},
+    {Where::ExtrasMenu, nullptr, nullptr, nullptr, nullptr, kNoKey, nullptr},
+    {Where::ExtrasMenu, "updateItem", QT_TRANSLATE_NOOP("MainWindow", "Programm-Update"), "", "", kNoKey,
+     &MainWindow::updateProgram},
+    {Where::ExtrasMenu, nullptr, nullptr, nullptr, nullptr, kNoKey, nullptr},
+    {Where::ExtrasMenu, "aboutItem", QT_TRANSLATE_NOOP("MainWindow", "&Info über Keyhoard"), "", "", kNoKey,
+     &MainWindow::showAbout},
+    {Where::Popup, "copyKeyPopupItem", QT_TRANSLATE_NOOP("MainWindow", "&Schlüssel kopieren"), "", "", kNoKey,
      &MainWindow::copyKey},
-    {Where::EditMenu, "typeKeyItem", "Ein&tippen", "", "type", Qt::CTRL | Qt::Key_T, &MainWindow::typeKey},
-    {Where::EditMenu, "addRecordItem", "Eintrag hinzufügen", "", "add", Qt::CTRL | Qt::Key_A,
+    {Where::Popup, "typeKeyPopupItem", QT_TRANSLATE_NOOP("MainWindow", "Ein&tippen"), "", "", kNoKey,
+     &MainWindow::typeKey},
+    {Where::Popup, "addRecordPopupItem", QT_TRANSLATE_NOOP("MainWindow", "&Eintrag hinzufügen"), "", "", kNoKey,
      &MainWindow::addRecord},
-    {Where::EditMenu, "deleteItem", "Eintrag &löschen", "", "", Qt::Key_Delete, &MainWindow::deleteRecords},
-    {Where::EditMenu, nullptr, nullptr, nullptr, nullptr, kNoKey, nullptr},
-    {Where::EditMenu, "sortItem", "Daten &sortieren", "", "", Qt::CTRL | Qt::Key_S, &MainWindow::sortList},
-    {Where::ExtrasMenu, "sameKeysItem", "&Doppelte Schlüssel", "", "", kNoKey, &MainWindow::toggleSameKeys},
-    {Where::ExtrasMenu, nullptr, nullptr, nullptr, nullptr, kNoKey, nullptr},
-    {Where::ExtrasMenu, "updateItem", "Programm-Update", "", "", kNoKey, &MainWindow::updateProgram},
-    {Where::ExtrasMenu, nullptr, nullptr, nullptr, nullptr, kNoKey, nullptr},
-    {Where::ExtrasMenu, "aboutItem", "&Info über Keyhoard", "", "", kNoKey, &MainWindow::showAbout},
-    {Where::Popup, "copyKeyPopupItem", "&Schlüssel kopieren", "", "", kNoKey, &MainWindow::copyKey},
-    {Where::Popup, "typeKeyPopupItem", "Ein&tippen", "", "", kNoKey, &MainWindow::typeKey},
-    {Where::Popup, "addRecordPopupItem", "&Eintrag hinzufügen", "", "", kNoKey, &MainWindow::addRecord},
-    {Where::Popup, "editRecordPopupItem", "&Eintrag bearbeiten", "", "", kNoKey, &MainWindow::editRecord},
-    {Where::Popup, "deleteRecordPopupItem", "Eintrag &löschen", "", "", kNoKey, &MainWindow::deleteRecords},
+    {Where::Popup, "editRecordPopupItem", QT_TRANSLATE_NOOP("MainWindow", "&Eintrag bearbeiten"), "", "", kNoKey,
+     &MainWindow::editRecord},
+    {Where::Popup, "deleteRecordPopupItem", QT_TRANSLATE_NOOP("MainWindow", "Eintrag &löschen"), "", "", kNoKey,
+     &MainWindow::deleteRecords},
 };
 
 } // namespace
@@ -113,7 +138,7 @@ const CommandEntry kCommands[] = {
 
 MainWindow::MainWindow(const QStringList& args, QWidget* parent) : QMainWindow(parent)
 {
-    setWindowTitle(kAppTitle);
+    setWindowTitle(AppTitle());
     // No toolbar toggling menu on a right click: the toolbar is fixed.
     setContextMenuPolicy(Qt::NoContextMenu);
 
@@ -186,9 +211,9 @@ void MainWindow::buildCommands()
         m->setObjectName(name);
         return m;
     };
-    QMenu* fileMenu = menu(QStringLiteral("&Datei"), QStringLiteral("fileMenu"));
-    QMenu* editMenu = menu(QStringLiteral("&Bearbeiten"), QStringLiteral("editMenu"));
-    QMenu* extrasMenu = menu(QStringLiteral("E&xtras"), QStringLiteral("extrasMenu"));
+    QMenu* fileMenu = menu(tr("&Datei"), QStringLiteral("fileMenu"));
+    QMenu* editMenu = menu(tr("&Bearbeiten"), QStringLiteral("editMenu"));
+    QMenu* extrasMenu = menu(tr("E&xtras"), QStringLiteral("extrasMenu"));
     popupMenu_ = new QMenu(this);
     popupMenu_->setObjectName(QStringLiteral("popupMenu"));
     QWidget* const places[] = {bar1, bar2, fileMenu, editMenu, extrasMenu, popupMenu_};
@@ -201,7 +226,7 @@ void MainWindow::buildCommands()
             bar ? bar->addSeparator() : static_cast<QMenu*>(place)->addSeparator();
             continue;
         }
-        auto* action = new QAction(QString::fromUtf8(command.caption), place);
+        auto* action = new QAction(tr(command.caption), place);
         action->setObjectName(QString::fromLatin1(command.name));
         action->setIcon(Picture(command.picture));
         if (command.shortcut.toCombined() != 0)
@@ -210,7 +235,7 @@ void MainWindow::buildCommands()
         place->addAction(action);
         if (bar) {
             // Buttons without a hint show none (an action falls back to its caption).
-            const QString hint = QString::fromUtf8(command.hint);
+            const QString hint = *command.hint ? tr(command.hint) : QString();
             action->setToolTip(hint);
             QWidget* button = bar->widgetForAction(action);
             button->setObjectName(action->objectName());
@@ -274,9 +299,9 @@ void MainWindow::checkKeyFile()
     }
     if (!list_.KeyFileMissing())
         return;
-    const QString question = QStringLiteral("Die Schlüsseldatei %1 fehlt. Soll sie angelegt werden?")
+    const QString question = tr("Die Schlüsseldatei %1 fehlt. Soll sie angelegt werden?")
                                  .arg(FromPath(list_.State().KeyFileName));
-    if (AskQuestion(this, question, {QStringLiteral("&Ja"), QStringLiteral("&Nein")}, 1) != 0)
+    if (AskQuestion(this, question, {tr("&Ja"), tr("&Nein")}, 1) != 0)
         return;
     RunCommand(this, [&] {
         list_.CreateMissingKeyFile();
@@ -289,7 +314,7 @@ void MainWindow::updateTitle()
     QString title = ListWindowTitle(list_.Settings().Title);
     // Said before anyone types into a dialog whose save must fail.
     if (list_.KeyFileReadOnly())
-        title += QStringLiteral(" – schreibgeschützt");
+        title = tr("%1 – schreibgeschützt").arg(title);
     setWindowTitle(title);
 }
 

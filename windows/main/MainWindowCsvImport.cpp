@@ -27,11 +27,11 @@ void MainWindow::importCsvFile()
 
 CsvOutcome MainWindow::importCsv(const CsvImportOptions& options)
 {
-    CommandProgress progress(this, QStringLiteral("CSV-Datei importieren"), 2);
+    CommandProgress progress(this, tr("CSV-Datei importieren"), 2);
     // The place of the closed dialog is painted before the list writes.
-    progress.step(QStringLiteral("Die Einträge werden importiert …"));
+    progress.step(tr("Die Einträge werden importiert …"));
     const CsvOutcome outcome = list_.ImportCsv(options);
-    progress.step(QStringLiteral("Die neuen Einträge werden angezeigt …"));
+    progress.step(tr("Die neuen Einträge werden angezeigt …"));
     updateUndo();
     // The new groups get their tabs; opening the list anew would lose the undo.
     if (!outcome.NewGroups.empty()) {

@@ -26,11 +26,11 @@ constexpr int kNamedRecords = 10;
 
 QString MainWindow::deleteQuestion(const QStringList& records)
 {
-    QString text = records.size() == 1 ? QStringLiteral("Eintrag löschen?\n") : QStringLiteral("Einträge löschen?\n");
+    QString text = (records.size() == 1 ? tr("Eintrag löschen?") : tr("Einträge löschen?")) + QLatin1Char('\n');
     for (qsizetype i = 0; i < records.size() && i < kNamedRecords; ++i)
         text += QLatin1Char('\n') + records[i];
     if (records.size() > kNamedRecords)
-        text += QStringLiteral("\nund %1 weitere").arg(records.size() - kNamedRecords);
+        text += QLatin1Char('\n') + tr("und %1 weitere").arg(records.size() - kNamedRecords);
     return text;
 }
 
@@ -49,7 +49,7 @@ void MainWindow::buildListCommands(QMenu* editMenu)
         return a->objectName() == QLatin1String("deleteItem");
     });
     for (QMenu* place : {editMenu, popupMenu_}) {
-        auto* menu = new QMenu(QStringLiteral("In &Gruppe verschieben"), place);
+        auto* menu = new QMenu(tr("In &Gruppe verschieben"), place);
         menu->setObjectName(place == editMenu ? QStringLiteral("moveMenu") : QStringLiteral("movePopupMenu"));
         if (place == editMenu && afterDelete != editActions.end() && afterDelete + 1 != editActions.end())
             place->insertMenu(*(afterDelete + 1), menu);
@@ -71,7 +71,7 @@ void MainWindow::deleteRecords()
         for (int row : view_->selectedRows())
             if (view_->idOfRow(row))
                 named << view_->cellText(row, RecordColumn::Manufacturer) + QStringLiteral(" – ") + view_->cellText(row, RecordColumn::Program);
-        if (AskQuestion(this, deleteQuestion(named), {QStringLiteral("&Ja"), QStringLiteral("&Nein")}, 1) != 0)
+        if (AskQuestion(this, deleteQuestion(named), {tr("&Ja"), tr("&Nein")}, 1) != 0)
             return;
         if (ChangeUnlessStale(this, [&](WriteOver over) { list_.Delete(ids, over); }, [this] { followFiles(true, true); }))
             afterChange();
@@ -123,7 +123,7 @@ void MainWindow::updateUndo()
     undo_->setEnabled(can);
     // A greyed item says why, since another writer's change is nothing the user did here.
     const char* refused = can ? nullptr : list_.WhyNoUndo();
-    undo_->setToolTip(refused ? FromCp1252(refused) : QStringLiteral("Rückgängig"));
+    undo_->setToolTip(refused ? FromCp1252(refused) : tr("Rückgängig"));
 }
 
 void MainWindow::fillMoveMenus()
@@ -169,7 +169,7 @@ void MainWindow::toggleSameKeys()
             return;
         }
         if (view_->showSameKeys() == 0)
-            ShowMessage(this, QStringLiteral("Kein Schlüssel steht mehr als einmal in der Liste."));
+            ShowMessage(this, tr("Kein Schlüssel steht mehr als einmal in der Liste."));
     });
     sameKeys_->setChecked(view_->showsSameKeys());
 }

@@ -50,7 +50,7 @@ void MainWindow::openList()
         ChooserOptions options;
         options.objectName = QStringLiteral("openListChooser");
         // A typed name of a missing file is accepted: the list then takes defaults.
-        options.types = kOpenListTypes;
+        options.types = OpenListTypes();
         options.folder = ChooserFolder(FromPath(list_.State().ListFileName), DataEnvironment::FromProcess());
         const QString chosen = ChooseFile(this, options);
         if (chosen.isEmpty())

@@ -35,7 +35,7 @@ OutputWindow::OutputWindow(QWidget* restoreOnClose)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("outputWindow"));
-    setWindowTitle(QStringLiteral("Ausgabe"));
+    setWindowTitle(tr("Ausgabe"));
 
     auto* client = new QWidget(this);
     client->setFixedSize(409, 66);
@@ -60,7 +60,7 @@ void OutputWindow::buildBlocks(QWidget* client)
         blockEdit[i] = new QLineEdit(client);
         blockEdit[i]->setObjectName(QStringLiteral("blockEdit%1").arg(i + 1));
         blockEdit[i]->setGeometry(kEditLeft[i], 10, 70, 21);
-        blockEdit[i]->setAccessibleName(QStringLiteral("Block %1").arg(i + 1));
+        blockEdit[i]->setAccessibleName(tr("Block %1").arg(i + 1));
     }
     for (int i = 0; i < kBlocks; ++i) {
         copyButton[i] = new QToolButton(client);
@@ -71,7 +71,7 @@ void OutputWindow::buildBlocks(QWidget* client)
         copyButton[i]->setCheckable(true);
         copyButton[i]->setAutoRaise(true);
         copyButton[i]->setFocusPolicy(Qt::NoFocus);
-        copyButton[i]->setAccessibleName(QStringLiteral("Block %1 kopieren").arg(i + 1));
+        copyButton[i]->setAccessibleName(tr("Block %1 kopieren").arg(i + 1));
         copyButtons->addButton(copyButton[i], i + 1);
         connect(copyButton[i], &QToolButton::clicked, this, [this, i] { copyBlock(i + 1); });
     }
@@ -82,32 +82,52 @@ void OutputWindow::buildMenu()
 {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("menuBar"));
-    QMenu* copyMenu = bar->addMenu(QStringLiteral("&Einfügen"));
+    QMenu* copyMenu = bar->addMenu(tr("&Einfügen"));
     copyMenu->setObjectName(QStringLiteral("copyMenu"));
     for (int i = 0; i < kBlocks; ++i) {
-        const QString caption = i == 0 ? QStringLiteral("Spalte 1") : QStringLiteral("Spalte &%1").arg(i + 1);
+        const QString caption = i == 0 ? tr("Spalte 1") : tr("Spalte &%1").arg(i + 1);
         copyItem[i] = copyMenu->addAction(caption);
         copyItem[i]->setObjectName(QStringLiteral("copyItem%1").arg(i + 1));
         copyItem[i]->setShortcut(QKeySequence(Qt::ALT | static_cast<Qt::Key>(Qt::Key_1 + i)));
         // The menu item copies without changing which button is down.
         connect(copyItem[i], &QAction::triggered, this, [this, i] { copyBlock(i + 1); });
     }
-    QAction* closeItem = bar->addAction(QStringLiteral("&Schliessen"));
+    QAction* closeItem = bar->addAction(tr("&Schliessen"));
     closeItem->setObjectName(QStringLiteral("closeItem"));
     connect(closeItem, &QAction::triggered, this, &OutputWindow::closeWindow);
 
     // Beside the menus, so the designed client area keeps its size.
     typeKeyButton = new QToolButton(bar);
     typeKeyButton->setObjectName(QStringLiteral("typeKeyButton"));
-    typeKeyButton->setText(QStringLiteral("Eintippen"));
+    typeKeyButton->setText(tr("Eintippen"));
     typeKeyButton->setIcon(Picture("type"));
     typeKeyButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     typeKeyButton->setAutoRaise(true);
     typeKeyButton->setFocusPolicy(Qt::NoFocus);
     typeKeyButton->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
-    typeKeyButton->setToolTip(QStringLiteral("Schlüssel in das zuletzt aktive Fenster eines anderen Programms tippen"));
+    typeKeyButton->setToolTip(tr("Schlüssel in das zuletzt aktive Fenster eines anderen Programms tippen"));
     bar->setCornerWidget(typeKeyButton, Qt::TopRightCorner);
     connect(typeKeyButton, &QToolButton::clicked, this, &OutputWindow::typeKey);
+    fitTypeButton();
+}
+
+void OutputWindow::fitTypeButton()
+{
+    if (!typeKeyButton || !centralWidget())
+        return;
+    typeKeyButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    // The window is as wide as its designed client area; longer captions
+    // (another language, a larger font) must not push the menus into an overflow.
+    if (menuBar()->sizeHint().width() > centralWidget()->width())
+        typeKeyButton->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    typeKeyButton->setAccessibleName(typeKeyButton->text());
+}
+
+void OutputWindow::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        fitTypeButton();
 }
 
 OutputWindow::~OutputWindow() = default;

@@ -45,8 +45,13 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // A new font gives the menu bar other widths: the type button is fitted again.
+    void changeEvent(QEvent* event) override;
 
 private:
+    // The type button shows its caption where the menu bar has room for it
+    // beside the menus, else only its picture (the caption stays its tip's start).
+    void fitTypeButton();
     void buildBlocks(QWidget* client);
     void buildMenu();
     void placeAtCorner();

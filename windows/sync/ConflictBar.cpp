@@ -23,13 +23,13 @@ ConflictBar::ConflictBar(QWidget* parent) : QFrame(parent)
     text_->setWordWrap(true);
     text_->setTextFormat(Qt::PlainText);
     row->addWidget(text_, 1);
-    merge_ = new QPushButton(QStringLiteral("Zusammenführen…"), this);
+    merge_ = new QPushButton(tr("Zusammenführen…"), this);
     merge_->setObjectName(QStringLiteral("conflictMergeButton"));
     row->addWidget(merge_);
-    undo_ = new QPushButton(QStringLiteral("Rückgängig"), this);
+    undo_ = new QPushButton(tr("Rückgängig"), this);
     undo_->setObjectName(QStringLiteral("conflictUndoButton"));
     row->addWidget(undo_);
-    later_ = new QPushButton(QStringLiteral("Später"), this);
+    later_ = new QPushButton(tr("Später"), this);
     later_->setObjectName(QStringLiteral("conflictLaterButton"));
     row->addWidget(later_);
 
@@ -46,10 +46,10 @@ QString ConflictBar::TextFor(const std::vector<ConflictCopy>& copies)
 {
     QStringList lines;
     for (const ConflictCopy& copy : copies)
-        lines << QStringLiteral("%1 hat am %2 die Konfliktkopie „%3“ hinterlassen (%4).")
+        lines << tr("%1 hat am %2 die Konfliktkopie „%3“ hinterlassen (%4).")
                      .arg(FromCp1252(SyncEngineName(copy.Engine)), FromCp1252(ConflictTimeText(copy)),
                           FromPath(ConflictFileName(copy)),
-                          copy.OfListFile ? QStringLiteral("Listendatei") : QStringLiteral("Schlüsseldatei"));
+                          copy.OfListFile ? tr("Listendatei") : tr("Schlüsseldatei"));
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -68,7 +68,7 @@ void ConflictBar::showCopies(const std::vector<ConflictCopy>& copies)
     text_->setText(TextFor(copies));
     merge_->show();
     later_->show();
-    later_->setText(QStringLiteral("Später"));
+    later_->setText(tr("Später"));
     undo_->hide();
     show();
 }
@@ -79,7 +79,7 @@ void ConflictBar::showMerged(const QString& report, bool undoable)
     text_->setText(report);
     merge_->hide();
     undo_->setVisible(undoable);
-    later_->setText(QStringLiteral("Schließen"));
+    later_->setText(tr("Schließen"));
     later_->show();
     show();
 }

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -18,14 +19,10 @@
 namespace {
 
 // "1 Eintrag", "2 Einträge".
-QString Count(size_t n, const QString& one, const QString& many)
-{
-    return QStringLiteral("%1 %2").arg(n).arg(n == 1 ? one : many);
-}
-
 QString Entries(size_t n)
 {
-    return Count(n, QStringLiteral("Eintrag"), QStringLiteral("Einträge"));
+    return n == 1 ? QCoreApplication::translate("MergeDialog", "1 Eintrag")
+                  : QCoreApplication::translate("MergeDialog", "%1 Einträge").arg(n);
 }
 
 // A record in one line, as the table of records only in the copy shows it.
@@ -34,7 +31,7 @@ QString RecordText(const KeyRecord& record)
     QStringList fields;
     for (const std::string* field : {&record.Manufacturer, &record.Program, &record.Key, &record.Remark})
         fields << FromCp1252(*field);
-    return QStringLiteral("Gruppe %1: ").arg(record.Group) + fields.join(QStringLiteral(" | "));
+    return QCoreApplication::translate("MergeDialog", "Gruppe %1: %2").arg(record.Group).arg(fields.join(QStringLiteral(" | ")));
 }
 
 // The group and the four fields of a record, one per column.
@@ -76,7 +73,7 @@ void MarkDifferent(QTableWidgetItem* item)
     item->setFont(font);
     item->setBackground(QColor(0xFF, 0xE0, 0x8A));
     item->setForeground(Qt::black);
-    item->setToolTip(item->text() + QStringLiteral(" (anders als auf der anderen Seite)"));
+    item->setToolTip(QCoreApplication::translate("MergeDialog", "%1 (anders als auf der anderen Seite)").arg(item->text()));
 }
 
 // The choice in a cell, at its own height in the middle of the cell.
@@ -104,20 +101,18 @@ void SizeColumns(QTableWidget* table, int firstField, int choiceColumn, int choi
 
 } // namespace
 
-const QStringList& MergeDialog::TakeCaptions()
+QStringList MergeDialog::TakeCaptions()
 {
-    static const QStringList captions{QStringLiteral("aus der Liste"), QStringLiteral("aus der Kopie"),
-                                      QStringLiteral("beide")};
-    return captions;
+    return {tr("aus der Liste"), tr("aus der Kopie"), tr("beide")};
 }
 
 MergeDialog::MergeDialog(QWidget* owner, const ConflictCopy& copy, const MergePlan& plan)
     : QDialog(owner), plan_(plan)
 {
     setObjectName(QStringLiteral("mergeDialog"));
-    setWindowTitle(QStringLiteral("Zusammenführen"));
+    setWindowTitle(tr("Zusammenführen"));
     auto* layout = new QVBoxLayout(this);
-    auto* intro = new QLabel(QStringLiteral("Konfliktkopie „%1“ von %2, %3")
+    auto* intro = new QLabel(tr("Konfliktkopie „%1“ von %2, %3")
                                  .arg(FromPath(ConflictFileName(copy)), FromCp1252(SyncEngineName(copy.Engine)),
                                       FromCp1252(ConflictTimeText(copy))),
                              this);
@@ -130,8 +125,8 @@ MergeDialog::MergeDialog(QWidget* owner, const ConflictCopy& copy, const MergePl
     addDiffering(layout);
     if (!copy.OfListFile) {
         auto* kept = new QLabel(plan.OnlyInList == 1
-                                    ? QStringLiteral("Nur in der Liste: 1 Eintrag, er bleibt erhalten.")
-                                    : QStringLiteral("Nur in der Liste: %1, sie bleiben erhalten.")
+                                    ? tr("Nur in der Liste: 1 Eintrag, er bleibt erhalten.")
+                                    : tr("Nur in der Liste: %1, sie bleiben erhalten.")
                                           .arg(Entries(plan.OnlyInList)),
                                 this);
         kept->setObjectName(QStringLiteral("onlyInListLabel"));
@@ -140,10 +135,10 @@ MergeDialog::MergeDialog(QWidget* owner, const ConflictCopy& copy, const MergePl
     addSettings(layout);
 
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* merge = buttons->addButton(QStringLiteral("Zusammenführen"), QDialogButtonBox::AcceptRole);
+    QPushButton* merge = buttons->addButton(tr("Zusammenführen"), QDialogButtonBox::AcceptRole);
     merge->setObjectName(QStringLiteral("mergeButton"));
     merge->setDefault(true);
-    QPushButton* cancel = buttons->addButton(QStringLiteral("Abbruch"), QDialogButtonBox::RejectRole);
+    QPushButton* cancel = buttons->addButton(tr("Abbruch"), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("cancelButton"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -168,10 +163,9 @@ void MergeDialog::addOnlyInCopy(QVBoxLayout* layout)
     const bool groups = plan_.OnlyInCopy.empty();
     const size_t count = groups ? plan_.GroupsOnlyInCopy.size() : plan_.OnlyInCopy.size();
     takeOnlyInCopyCheck = new QCheckBox(
-        groups ? QStringLiteral("Nur in der Kopie: %1, %2 angefügt")
-                     .arg(Count(count, QStringLiteral("Gruppe"), QStringLiteral("Gruppen")),
-                          count == 1 ? QStringLiteral("wird") : QStringLiteral("werden"))
-               : QStringLiteral("Nur in der Kopie: %1 &übernehmen (neue Nummer, wo belegt)").arg(Entries(count)),
+        groups ? (count == 1 ? tr("Nur in der Kopie: 1 Gruppe, wird angefügt")
+                             : tr("Nur in der Kopie: %1 Gruppen, werden angefügt").arg(count))
+               : tr("Nur in der Kopie: %1 &übernehmen (neue Nummer, wo belegt)").arg(Entries(count)),
         this);
     takeOnlyInCopyCheck->setObjectName(QStringLiteral("takeOnlyInCopyCheck"));
     takeOnlyInCopyCheck->setChecked(true);
@@ -179,12 +173,13 @@ void MergeDialog::addOnlyInCopy(QVBoxLayout* layout)
     takeOnlyInCopyCheck->setEnabled(!groups);
     layout->addWidget(takeOnlyInCopyCheck);
     auto* table = ChoiceTable(this, QStringLiteral("onlyInCopyTable"),
-                              {groups ? QStringLiteral("Gruppe") : QStringLiteral("Eintrag")}, static_cast<int>(count));
+                              {groups ? tr("Gruppe") : tr("Eintrag")}, static_cast<int>(count));
     for (size_t i = 0; i < count; ++i) {
         table->setItem(static_cast<int>(i), 0,
                        Cell(groups ? FromCp1252(plan_.GroupsOnlyInCopy[i])
-                                   : QStringLiteral("%1 – ").arg(plan_.OnlyInCopy[i].Id) +
-                                         RecordText(plan_.OnlyInCopy[i].Record)));
+                                   : QStringLiteral("%1 – %2")
+                                         .arg(plan_.OnlyInCopy[i].Id)
+                                         .arg(RecordText(plan_.OnlyInCopy[i].Record))));
     }
     layout->addWidget(table, 1);
 }
@@ -193,16 +188,16 @@ void MergeDialog::addDiffering(QVBoxLayout* layout)
 {
     if (plan_.Differing.empty())
         return;
-    auto* caption = new QLabel(QStringLiteral("Gleiche Nummer, anderer Inhalt: %1 (Unterschiede hervorgehoben)")
+    auto* caption = new QLabel(tr("Gleiche Nummer, anderer Inhalt: %1 (Unterschiede hervorgehoben)")
                                    .arg(Entries(plan_.Differing.size())),
                                this);
     caption->setObjectName(QStringLiteral("differingLabel"));
     caption->setWordWrap(true);
     layout->addWidget(caption);
     differingTable = ChoiceTable(this, QStringLiteral("differingTable"),
-                                 {QStringLiteral("Nr."), QStringLiteral("Behalten"), QStringLiteral("Fassung"),
-                                  QStringLiteral("Gruppe"), QStringLiteral("Hersteller"), QStringLiteral("Programm"),
-                                  QStringLiteral("Schlüssel"), QStringLiteral("Bemerkung")},
+                                 {tr("Nr."), tr("Behalten"), tr("Fassung"),
+                                  tr("Gruppe"), tr("Hersteller"), tr("Programm"),
+                                  tr("Schlüssel"), tr("Bemerkung")},
                                  static_cast<int>(2 * plan_.Differing.size()));
     for (size_t i = 0; i < plan_.Differing.size(); ++i)
         fillDiffering(static_cast<int>(i));
@@ -238,8 +233,8 @@ void MergeDialog::fillDiffering(int index)
     differingTable->setSpan(top, NumberColumn, 2, 1);
     differingTable->setSpan(top, ChoiceColumn, 2, 1);
     differingTable->setItem(top, NumberColumn, Cell(QString::number(record.Id)));
-    differingTable->setItem(top, VersionColumn, Cell(QStringLiteral("In der Liste")));
-    differingTable->setItem(top + 1, VersionColumn, Cell(QStringLiteral("In der Kopie")));
+    differingTable->setItem(top, VersionColumn, Cell(tr("In der Liste")));
+    differingTable->setItem(top + 1, VersionColumn, Cell(tr("In der Kopie")));
     const QStringList inList = FieldsOf(record.InList);
     const QStringList inCopy = FieldsOf(record.InCopy);
     for (int field = 0; field < inList.size(); ++field) {
@@ -255,7 +250,7 @@ void MergeDialog::fillDiffering(int index)
     auto* choice = new QComboBox;
     choice->addItems(TakeCaptions());
     choice->setCurrentIndex(static_cast<int>(Take::Both));
-    choice->setAccessibleName(QStringLiteral("Behalten für Nr. %1").arg(record.Id));
+    choice->setAccessibleName(tr("Behalten für Nr. %1").arg(record.Id));
     differingTable->setCellWidget(top, ChoiceColumn, Centred(choice));
     differingChoices_.push_back(choice);
 }
@@ -264,11 +259,11 @@ void MergeDialog::addSettings(QVBoxLayout* layout)
 {
     if (plan_.Settings.empty())
         return;
-    auto* caption = new QLabel(QStringLiteral("Einstellungen, die sich unterscheiden:"), this);
+    auto* caption = new QLabel(tr("Einstellungen, die sich unterscheiden:"), this);
     layout->addWidget(caption);
     settingsTable = ChoiceTable(this, QStringLiteral("settingsTable"),
-                                {QStringLiteral("Eintrag"), QStringLiteral("Behalten"), QStringLiteral("In der Liste"),
-                                 QStringLiteral("In der Kopie")},
+                                {tr("Eintrag"), tr("Behalten"), tr("In der Liste"),
+                                 tr("In der Kopie")},
                                 static_cast<int>(plan_.Settings.size()));
     int choiceWidth = 0;
     for (int row = 0; row < settingsTable->rowCount(); ++row) {

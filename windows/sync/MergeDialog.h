@@ -40,7 +40,7 @@ public:
     QComboBox* differingChoice(int row) const;
 
     // The captions of the choice per differing record, in Take's order of List, Copy, Both.
-    static const QStringList& TakeCaptions();
+    static QStringList TakeCaptions();
     // The columns of `differingTable` by their logical index (the ones that differ are shown first): the
     // fields after the group are the manufacturer, the program, the key and the remark.
     enum DifferingColumn { NumberColumn, ChoiceColumn, VersionColumn, GroupColumn, FirstFieldColumn };

@@ -151,11 +151,11 @@ void StaleEditTest::editOfAChangedRecord_data()
     overwritten.replace(Line(3, 1, "Hersteller 3"), typed);
     QByteArray addedAgain = gone + Line(6, 1, "Getippt").replace("KEY6", "KEY3");
 
-    QTest::newRow("changed, reload") << int(Elsewhere::Changed) << kReloadCaption << changed << true;
-    QTest::newRow("changed, save anyway") << int(Elsewhere::Changed) << kWriteAnywayCaption << overwritten << false;
-    QTest::newRow("gone, reload") << int(Elsewhere::Gone) << kReloadCaption << gone << true;
+    QTest::newRow("changed, reload") << int(Elsewhere::Changed) << ReloadCaption() << changed << true;
+    QTest::newRow("changed, save anyway") << int(Elsewhere::Changed) << WriteAnywayCaption() << overwritten << false;
+    QTest::newRow("gone, reload") << int(Elsewhere::Gone) << ReloadCaption() << gone << true;
     // Two windows, one list: the other deleted what this one edits.
-    QTest::newRow("gone, save anyway adds it again") << int(Elsewhere::Gone) << kWriteAnywayCaption << addedAgain
+    QTest::newRow("gone, save anyway adds it again") << int(Elsewhere::Gone) << WriteAnywayCaption() << addedAgain
                                                      << false;
 }
 
@@ -206,10 +206,10 @@ void StaleEditTest::deleteAndMoveOfAChangedRecord_data()
     deleted.replace(Line(3, 1, "Dort 3"), QByteArray());
     QByteArray moved = changed;
     moved.replace(Line(3, 1, "Dort 3"), Line(3, 2, "Dort 3"));
-    QTest::newRow("delete, reload") << true << kReloadCaption << changed;
-    QTest::newRow("delete, save anyway") << true << kWriteAnywayCaption << deleted;
-    QTest::newRow("move, reload") << false << kReloadCaption << changed;
-    QTest::newRow("move, save anyway") << false << kWriteAnywayCaption << moved;
+    QTest::newRow("delete, reload") << true << ReloadCaption() << changed;
+    QTest::newRow("delete, save anyway") << true << WriteAnywayCaption() << deleted;
+    QTest::newRow("move, reload") << false << ReloadCaption() << changed;
+    QTest::newRow("move, save anyway") << false << WriteAnywayCaption() << moved;
 }
 
 void StaleEditTest::deleteAndMoveOfAChangedRecord()
@@ -241,7 +241,7 @@ void StaleEditTest::deleteAndMoveOfAChangedRecord()
              qPrintable(said));
     QCOMPARE(ReadBytes(f.keys), expected);
     // Either way the window now shows the file as it is.
-    QTRY_COMPARE(f.shows(QStringLiteral("Dort 3")), answer == kReloadCaption || !deleting);
+    QTRY_COMPARE(f.shows(QStringLiteral("Dort 3")), answer == ReloadCaption() || !deleting);
     QVERIFY(!f.shows(QStringLiteral("Hersteller 3")));
 }
 
@@ -266,8 +266,8 @@ void StaleEditTest::questionDefaultsToReload()
         QTest::keyClick(box, Qt::Key(key));
     });
     const StaleChoice choice = AskAboutStale(f.window.get(), RecordChangedElsewhere({3}, {}));
-    QCOMPARE(defaultButton, kReloadCaption);
-    QCOMPARE(escapeButton, kStaleCancelCaption);
+    QCOMPARE(defaultButton, ReloadCaption());
+    QCOMPARE(escapeButton, StaleCancelCaption());
     QCOMPARE(int(choice), expected);
 }
 
@@ -325,7 +325,7 @@ void StaleEditTest::reloadTakesInTheStoredRecord()
                 r.Group = theirGroup;
         });
         const QRect keyPlace = dialog->keyEdit->geometry();
-        AnswerStale(kReloadCaption, &said);
+        AnswerStale(ReloadCaption(), &said);
         QTest::mouseClick(dialog->saveButton, Qt::LeftButton);
         QVERIFY(dialog->isVisible());
         QCOMPARE(dialog->keyEdit->text(), shownKey);
@@ -342,7 +342,7 @@ void StaleEditTest::reloadTakesInTheStoredRecord()
         // Nothing changed since "Neu laden": the save goes through unasked.
         WhenModalOf<QMessageBox>([&](QMessageBox* box) {
             askedAgain = true;
-            PressMessageBoxButton(box, kStaleCancelCaption);
+            PressMessageBoxButton(box, StaleCancelCaption());
         });
         QTest::mouseClick(dialog->saveButton, Qt::LeftButton);
         stayed = dialog->isVisible();
@@ -365,11 +365,11 @@ void StaleEditTest::aSaveAfterReloadIsCheckedAgain()
     WhenModalOf<EntryDialog>([&](EntryDialog* dialog) {
         dialog->remarkEdit->setText(QStringLiteral("mein"));
         OtherWindowEdits(f, [](KeyRecord& r) { r.Key = "XYZ"; });
-        AnswerStale(kReloadCaption, &said);
+        AnswerStale(ReloadCaption(), &said);
         QTest::mouseClick(dialog->saveButton, Qt::LeftButton);
         QCOMPARE(dialog->keyEdit->text(), QStringLiteral("XYZ"));
         OtherWindowEdits(f, [](KeyRecord& r) { r.Remark = "wieder"; });
-        AnswerStale(kReloadCaption, &saidAgain);
+        AnswerStale(ReloadCaption(), &saidAgain);
         QTest::mouseClick(dialog->saveButton, Qt::LeftButton);
         QVERIFY(dialog->isVisible());
         QCOMPARE(Line3(f), QByteArray("3;1;Hersteller 3;Programm;XYZ;wieder;\r\n"));
@@ -402,7 +402,7 @@ void StaleEditTest::escapeOnTheQuestionWritesNothing()
         QCOMPARE(ReadBytes(f.keys), theirs);
         QCOMPARE(dialog->keyEdit->text(), QStringLiteral("KEY3"));
         QCOMPARE(dialog->remarkEdit->text(), QStringLiteral("mein"));
-        AnswerStale(kWriteAnywayCaption, &said);
+        AnswerStale(WriteAnywayCaption(), &said);
         QTest::mouseClick(dialog->saveButton, Qt::LeftButton);
         QVERIFY(!dialog->isVisible());
     });
