@@ -1,6 +1,12 @@
 // No text escapes translation: every window, started in English, shows and
 // tells a screen reader no German text, menus and tool tips included.
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -46,6 +52,29 @@ private slots:
         QVERIFY2(german.isEmpty(), qPrintable(QStringLiteral("%1 texts still German, the first: %2")
                                                   .arg(german.size())
                                                   .arg(german.value(0))));
+    }
+
+    // The walker reaches every kind of text a window has.
+    void walkerFindsEveryText()
+    {
+        QMainWindow window;
+        window.setWindowTitle(QStringLiteral("t1"));
+        auto* central = new QWidget(&window);
+        window.setCentralWidget(central);
+        new QLabel(QStringLiteral("t2"), central);
+        auto* button = new QPushButton(QStringLiteral("t3"), central);
+        button->setToolTip(QStringLiteral("t4"));
+        button->setAccessibleName(QStringLiteral("t5"));
+        auto* tabs = new QTabBar(central);
+        tabs->addTab(QStringLiteral("t6"));
+        window.menuBar()->addMenu(QStringLiteral("t7"))->addAction(QStringLiteral("t8"))->setStatusTip(QStringLiteral("t9"));
+        auto* edit = new QLineEdit(central);
+        edit->setPlaceholderText(QStringLiteral("t10"));
+        QStringList found;
+        for (const ShownText& shown : ShownTexts(&window))
+            found << shown.text;
+        for (int i = 1; i <= 10; ++i)
+            QVERIFY2(found.contains(QStringLiteral("t%1").arg(i)), qPrintable(QStringLiteral("t%1 missing").arg(i)));
     }
 
     // The detector itself: German texts caught, English ones and data let through.

@@ -277,6 +277,10 @@ TEST_F(Unpacked, StartsOffscreenOnTheSampleList)
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("KEYHOARDS_EXIT_AFTER_PAINT"), QStringLiteral("1"));
+        // A German desktop: the title below is the German one.
+        for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"})
+            env.remove(QString::fromLatin1(name));
+        env.insert(QStringLiteral("LANG"), QStringLiteral("de_DE.UTF-8"));
         env.insert(QStringLiteral("HOME"), home.path());
         env.remove(QStringLiteral("XDG_DATA_HOME"));
         env.insert(QStringLiteral("XDG_DATA_DIRS"), home.filePath(QStringLiteral("no-such-folder")));

@@ -119,6 +119,8 @@ TEST_F(OnXServer, WindowsCarryTheEntrysWindowClassAndTheIcon)
         env.insert(QStringLiteral("DISPLAY"), display);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        // A German desktop: the titles above are the German ones.
+        env.insert(QStringLiteral("LANGUAGE"), QStringLiteral("de"));
         // Under the sanitizer build: libxkbcommon-x11, which the X11 platform
         // loads, reads past a string's end under the strict strndup check.
         if (env.contains(QStringLiteral("ASAN_OPTIONS")))
