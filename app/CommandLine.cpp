@@ -7,6 +7,7 @@
 #include "store/Errors.h"
 #include "store/KeyList.h"
 #include "store/ListFileCheck.h"
+#include "appkit/ErrorText.h"
 #include "windowkit/Cp1252.h"
 
 namespace {

@@ -1,6 +1,7 @@
 #include "Convert.h"
 
 #include "appkit/Cp1252.h"
+#include "appkit/ErrorText.h"
 #include "store/Errors.h"
 #include "store/FileIO.h"
 #include "store/FileLock.h"

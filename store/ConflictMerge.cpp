@@ -107,8 +107,8 @@ RefusedCopyError RefusalOf(const ConflictCopy& copy)
 {
     return RefusedCopyError(
         copy.OfListFile
-            ? AppError::Naming({"Die Konfliktkopie ", copy.Path, " ist keine Listendatei und bleibt, wie sie ist."})
-            : AppError::Naming({"Die Konfliktkopie ", copy.Path, " enth\xE4lt keinen Eintrag und bleibt, wie sie ist."}));
+            ? AppError(Message{MessageCode::CopyNotListFile, {FileName(copy.Path)}})
+            : AppError(Message{MessageCode::CopyWithoutRecord, {FileName(copy.Path)}}));
 }
 
 // The list's key file read for merging: lines in order, looked up by id and by content.

@@ -182,7 +182,7 @@ void TakeBack(ListState& state, const KeyFileChange& change)
 {
     FileLock lock(state.KeyFileName);
     if (!CanTakeBack(lock.path(), change))
-        throw AppError(kListChangedMeanwhile);
+        throw AppError(Say(MessageCode::ListChangedMeanwhile));
     // The copy first: while both exist nothing is lost, whereas the previous
     // file without the copy would lack the copy's records.
     if (!change.removedCopy.empty())

@@ -8,6 +8,7 @@
 
 #include "store/FileStamp.h"
 #include "store/ListState.h"
+#include "store/Message.h"
 
 // The list file as a change found it, where the change wrote the list file too.
 struct ListFileBefore {
@@ -73,4 +74,4 @@ const char* WhyNoTakeBack(const std::string& keyFile, const KeyFileChange& chang
 void TakeBack(ListState& state, const KeyFileChange& change);
 
 // Why a change can no longer be taken back.
-inline constexpr const char* kListChangedMeanwhile = "Die Liste wurde inzwischen ge\xE4ndert";
+inline const std::string kListChangedMeanwhile = GermanText(Say(MessageCode::ListChangedMeanwhile));

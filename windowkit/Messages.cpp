@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "Cp1252.h"
+#include "appkit/ErrorText.h"
 #include "store/Errors.h"
 
 int ShowButtonBox(QWidget* parent, QMessageBox::Icon icon, const QString& caption, const QString& text,

@@ -15,6 +15,7 @@
 #include <iterator>
 
 #include "windowkit/Controls.h"
+#include "appkit/ErrorText.h"
 #include "windowkit/Cp1252.h"
 #include "windowkit/FileChooser.h"
 #include "windowkit/Messages.h"
@@ -198,7 +199,7 @@ void ListSettingsDialog::updateCommandLine()
         commandLine->setText(QStringLiteral("Befehlszeile: ") + program->text() + QLatin1Char(' ')
                              + FromCp1252(filled));
     } catch (const AppError& e) {
-        commandLine->setText(QStringLiteral("Parameter: ") + FromCp1252(e.text()));
+        commandLine->setText(QStringLiteral("Parameter: ") + ErrorText(e));
     }
 }
 
@@ -263,7 +264,7 @@ QString ListSettingsDialog::refusal(int& entry) const
             try {
                 Format(ToCp1252(e.parameter), {ToCp1252(kSampleKey)});
             } catch (const AppError& error) {
-                why = QStringLiteral("Parameter von ") + where + QStringLiteral(": ") + FromCp1252(error.text());
+                why = QStringLiteral("Parameter von ") + where + QStringLiteral(": ") + ErrorText(error);
             }
         }
         if (!why.isEmpty())

@@ -11,6 +11,7 @@
 #include "ListFollower.h"
 #include "ListView.h"
 #include "MergeDialog.h"
+#include "appkit/ErrorText.h"
 #include "windowkit/Cp1252.h"
 #include "windowkit/Messages.h"
 #include "store/Errors.h"

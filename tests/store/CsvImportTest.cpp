@@ -234,7 +234,7 @@ TEST_F(CsvImportTest, FilesThatGiveNothingAreRefusedAndNothingIsWritten)
     const struct {
         const char* name;
         std::string bytes;
-        const char* error;
+        std::string error;
     } cases[] = {
         {"empty", "", kCsvEmpty},
         {"byte order mark and blank lines only", "\xEF\xBB\xBF\r\n  \r\n", kCsvEmpty},
