@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include "appkit/Cp1252.h"
+#include "appkit/LocaleText.h"
 #include "store/Errors.h"
 
 namespace {
@@ -15,6 +16,9 @@ void AppendArg(const MessageArg& arg, QString& shown)
         break;
     case MessageArg::Kind::Path:
         shown += FromPath(arg.Bytes);
+        break;
+    case MessageArg::Kind::Count:
+        shown += CountText(QString::fromLatin1(arg.Bytes).toLongLong());
         break;
     case MessageArg::Kind::Inner:
         for (const Message& inner : arg.Inner)

@@ -4,6 +4,7 @@
 // touched the file since.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "store/FileStamp.h"
@@ -58,9 +59,9 @@ void AlsoWroteListFile(KeyFileChange& change, const std::string& listFile, std::
 // place of a removed conflict copy, so that taking it back loses nobody's work.
 bool CanTakeBack(const std::string& keyFile, const KeyFileChange& change);
 
-// What stands in the way of taking the change back, in words (Windows-1252);
-// nullptr when it can be taken back or there is none.
-const char* WhyNoTakeBack(const std::string& keyFile, const KeyFileChange& change);
+// What stands in the way of taking the change back; nullopt when it can be
+// taken back or there is none.
+std::optional<MessageCode> WhyNoTakeBack(const std::string& keyFile, const KeyFileChange& change);
 
 // Takes the change back under the key file's lock: cuts an append off again,
 // puts a rewrite's backup in the key file's place, or writes the list file's

@@ -64,6 +64,25 @@ constexpr Template kTemplates[] = {
     {MessageCode::RecordChangedElsewhere, KH_TR_NOOP("StoreText", "Der Eintrag wurde inzwischen an anderer Stelle geändert.")},
     {MessageCode::SeparatorInImportLine, KH_TR_NOOP("StoreText", "Zeile %1 der Importdatei enthält das Trennzeichen \"%2\" in Schlüssel oder Bemerkung. Es wurde nichts importiert.")},
     {MessageCode::SortQuestion, KH_TR_NOOP("StoreText", "Die Liste wird jetzt nach Hersteller,Programm sortiert")},
+    {MessageCode::UndoCopyBack, KH_TR_NOOP("StoreText", "Rückgängig ist nicht mehr möglich: die zusammengeführte Konfliktkopie liegt wieder neben der Liste.")},
+    {MessageCode::UndoListFileChanged, KH_TR_NOOP("StoreText", "Rückgängig ist nicht mehr möglich: die Listendatei wurde inzwischen an anderer Stelle geändert.")},
+    {MessageCode::UndoBackupChanged, KH_TR_NOOP("StoreText", "Rückgängig ist nicht mehr möglich: die Sicherungskopie der Schlüsseldatei wurde inzwischen geändert.")},
+    {MessageCode::UndoKeyFileChanged, KH_TR_NOOP("StoreText", "Rückgängig ist nicht mehr möglich: die Schlüsseldatei wurde inzwischen an anderer Stelle geändert.")},
+    {MessageCode::SameKeyHolder, KH_TR_NOOP("StoreText", "Der Schlüssel steht schon in der Liste: %1 – %2")},
+    {MessageCode::SameKeyHolderInGroup, KH_TR_NOOP("StoreText", "Der Schlüssel steht schon in der Liste: %1 – %2 (%3)")},
+    {MessageCode::NotRecordsOne, KH_TR_NOOP("StoreText", "1 Zeile der Kopie ist kein Eintrag und bleibt in der Kopie")},
+    {MessageCode::NotRecordsMany, KH_TR_NOOP("StoreText", "%1 Zeilen der Kopie sind keine Einträge und bleiben in der Kopie")},
+    {MessageCode::TakenOne, KH_TR_NOOP("StoreText", "1 Eintrag übernommen")},
+    {MessageCode::TakenMany, KH_TR_NOOP("StoreText", "%1 Einträge übernommen")},
+    {MessageCode::NewIdOne, KH_TR_NOOP("StoreText", "1 neue Nummer vergeben")},
+    {MessageCode::NewIdMany, KH_TR_NOOP("StoreText", "%1 neue Nummern vergeben")},
+    {MessageCode::KeptTwiceOne, KH_TR_NOOP("StoreText", "1 Eintrag doppelt behalten")},
+    {MessageCode::KeptTwiceMany, KH_TR_NOOP("StoreText", "%1 Einträge doppelt behalten")},
+    {MessageCode::GroupsTakenOne, KH_TR_NOOP("StoreText", "1 Gruppe übernommen")},
+    {MessageCode::GroupsTakenMany, KH_TR_NOOP("StoreText", "%1 Gruppen übernommen")},
+    {MessageCode::KeyFileMergeReport, KH_TR_NOOP("StoreText", "%1, %2, %3")},
+    {MessageCode::MergeReportWithNotRecords, KH_TR_NOOP("StoreText", "%1; %2")},
+    {MessageCode::ListFileMergeReportKept, KH_TR_NOOP("StoreText", "%1; von der Liste behalten: %2")},
 };
 
 constexpr bool InCodeOrder()
@@ -119,6 +138,11 @@ MessageArg FileName(std::string path)
     return {MessageArg::Kind::Path, std::move(path), {}};
 }
 
+MessageArg CountArg(uint64_t count)
+{
+    return {MessageArg::Kind::Count, std::to_string(count), {}};
+}
+
 MessageArg Inner(Message message)
 {
     MessageArg arg{MessageArg::Kind::Inner, {}, {}};
@@ -146,6 +170,7 @@ void RenderArg(const MessageArg& arg, std::string& text, std::vector<PathInText>
 {
     switch (arg.What) {
     case MessageArg::Kind::Words:
+    case MessageArg::Kind::Count:
         text += arg.Bytes;
         break;
     case MessageArg::Kind::Path:

@@ -71,16 +71,36 @@ enum class MessageCode : uint16_t {
     RecordChangedElsewhere,
     SeparatorInImportLine,
     SortQuestion,
+    UndoCopyBack,
+    UndoListFileChanged,
+    UndoBackupChanged,
+    UndoKeyFileChanged,
+    SameKeyHolder,
+    SameKeyHolderInGroup,
+    NotRecordsOne,
+    NotRecordsMany,
+    TakenOne,
+    TakenMany,
+    NewIdOne,
+    NewIdMany,
+    KeptTwiceOne,
+    KeptTwiceMany,
+    GroupsTakenOne,
+    GroupsTakenMany,
+    KeyFileMergeReport,
+    MergeReportWithNotRecords,
+    ListFileMergeReportKept,
     Count
 };
 
 struct Message;
 
 // One argument of a message: words (Windows-1252, shown as they stand), a
-// file name (the file system's bytes) or a message of its own, rendered in the
+// file name (the file system's bytes), a count (decimal digits, shown as the
+// user's language writes numbers) or a message of its own, rendered in the
 // same language as the one it stands in.
 struct MessageArg {
-    enum class Kind : uint8_t { Words, Path, Inner };
+    enum class Kind : uint8_t { Words, Path, Count, Inner };
     Kind What = Kind::Words;
     std::string Bytes;
     std::vector<Message> Inner; // the one inner message when What is Inner
@@ -102,6 +122,7 @@ struct PathInText {
 // Argument builders.
 MessageArg Words(std::string cp1252);
 MessageArg FileName(std::string path);
+MessageArg CountArg(uint64_t count);
 MessageArg Inner(Message message);
 // A message of code whose arguments are all words.
 Message Say(MessageCode code, std::initializer_list<std::string_view> words = {});

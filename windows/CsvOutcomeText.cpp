@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "appkit/LocaleText.h"
 #include "windowkit/Cp1252.h"
 
 namespace {
@@ -9,7 +10,7 @@ namespace {
 QString Count(size_t n, const char* one, const char* many)
 {
     return n == 1 ? QStringLiteral("1 %1").arg(QString::fromUtf8(one))
-                  : QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(many));
+                  : QStringLiteral("%1 %2").arg(CountText(qint64(n)), QString::fromUtf8(many));
 }
 
 // " (Zeilen 3, 7)": the numbers of the rows left out for `why`, the first few.

@@ -13,6 +13,7 @@
 #include <unordered_set>
 
 #include "KeyTableModel.h"
+#include "appkit/LocaleText.h"
 #include "windowkit/Cp1252.h"
 #include "store/DuplicateKeys.h"
 #include "store/Errors.h"
@@ -222,7 +223,7 @@ void ListView::endSameKeys()
 void ListView::setSameKeysShown(bool shown)
 {
     if (shown)
-        sameKeysCaption_->setText(QStringLiteral("Doppelte Schlüssel: %1 Einträge").arg(model_->rowCount()));
+        sameKeysCaption_->setText(QStringLiteral("Doppelte Schlüssel: %1 Einträge").arg(CountText(model_->rowCount())));
     sameKeysCaption_->setVisible(shown);
     clearFilter_->setEnabled(shown || !filterBox_->text().isEmpty());
     if (shown == sameKeys_)

@@ -80,7 +80,7 @@ void MainWindow::mergeConflictCopies()
                 break;
             const MergeReport report = list_.Merge(copy, dialog.choices());
             merged = true;
-            reports << FromCp1252(MergeReportText(copy, report));
+            reports << StoreText(MergeReportMessage(copy, report));
             // What stayed in the copy is the user's to look at; its records are in the list.
             if (report.NotRecords > 0)
                 conflictBar_->putOffCopy(copy.Path);

@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "appkit/ErrorText.h"
+#include "appkit/LocaleText.h"
 #include "windowkit/Cp1252.h"
 #include "windowkit/Messages.h"
 
@@ -20,7 +22,7 @@ namespace {
 // "1 Eintrag", "2 Einträge".
 QString Count(size_t n, const QString& one, const QString& many)
 {
-    return QStringLiteral("%1 %2").arg(n).arg(n == 1 ? one : many);
+    return QStringLiteral("%1 %2").arg(CountText(qint64(n)), n == 1 ? one : many);
 }
 
 QString Entries(size_t n)
@@ -119,7 +121,7 @@ MergeDialog::MergeDialog(QWidget* owner, const ConflictCopy& copy, const MergePl
     auto* layout = new QVBoxLayout(this);
     auto* intro = new QLabel(QStringLiteral("Konfliktkopie „%1“ von %2, %3")
                                  .arg(FromPath(ConflictFileName(copy)), FromCp1252(SyncEngineName(copy.Engine)),
-                                      FromCp1252(ConflictTimeText(copy))),
+                                      ConflictTimeShown(copy)),
                              this);
     intro->setTextFormat(Qt::PlainText);
     intro->setWordWrap(true);
@@ -155,7 +157,7 @@ void MergeDialog::addNotRecords(QVBoxLayout* layout)
 {
     if (plan_.NotRecords == 0)
         return;
-    notRecordsLabel = new QLabel(FromCp1252(NotRecordsText(plan_.NotRecords)) + QLatin1Char('.'), this);
+    notRecordsLabel = new QLabel(StoreText(NotRecordsMessage(plan_.NotRecords)) + QLatin1Char('.'), this);
     notRecordsLabel->setObjectName(QStringLiteral("notRecordsLabel"));
     notRecordsLabel->setWordWrap(true);
     layout->addWidget(notRecordsLabel);

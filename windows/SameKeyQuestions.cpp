@@ -1,5 +1,6 @@
 #include "SameKeyQuestions.h"
 
+#include "appkit/ErrorText.h"
 #include "windowkit/Cp1252.h"
 #include "windowkit/Questions.h"
 #include "store/DuplicateKeys.h"
@@ -11,7 +12,7 @@ bool MaySaveKey(QWidget* parent, const KeyList& list, const KeyRecord& record, s
     const std::optional<KeyHolder> holder = list.SameKey(FieldInColumn(record, list.State().KeyColumn), ownId);
     if (!holder)
         return true;
-    const QString text = FromCp1252(SameKeyNotice(holder->Record, list.GroupNames()));
+    const QString text = StoreText(SameKeyMessage(holder->Record, list.GroupNames()));
     return AskQuestion(parent, text, {QStringLiteral("&Trotzdem speichern"), QStringLiteral("&Zurück")}, 1) == 0;
 }
 
