@@ -22,6 +22,12 @@
 
 using namespace testfiles;
 
+// Failures print the text, not its UTF-16 units.
+void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
 namespace {
 
 // No valid UTF-8 (a Latin-1 "ü") and a "%1" that must stay as it is.
