@@ -10,10 +10,6 @@
 #include <string_view>
 #include <vector>
 
-// Marks a source template for the translation tools (lupdate takes it as
-// QT_TRANSLATE_NOOP); here it only stands for the text.
-#define KH_TR_NOOP(context, text) text
-
 // The translation context of every template below.
 inline constexpr const char* kStoreTextContext = "StoreText";
 
