@@ -42,7 +42,8 @@ QString ConflictTimeShown(const ConflictCopy& copy)
     const QString digits = QString::fromLatin1(ConflictSortKey(copy));
     const QDateTime when = QDateTime::fromString(digits, QStringLiteral("yyyyMMddHHmmss"));
     const QLocale locale;
-    if (!when.isValid())
+    // Where no language set the locale (C), the source language's own text.
+    if (!when.isValid() || locale.language() == QLocale::C)
         return QString::fromLatin1(ConflictTimeText(copy));
     const QString date = locale.toString(when.date(), DateFormat(locale));
     if (copy.Engine == SyncEngine::Dropbox)

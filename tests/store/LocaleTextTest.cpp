@@ -35,6 +35,8 @@ TEST_F(LocaleText, CountsAndTimesFollowTheChosenLanguage)
     } cases[] = {
         {"German, as ever", QLocale(QLocale::German, QLocale::Germany), "12345", "07.03.2026 14:40:30", "07.03.2026"},
         {"Austrian German", QLocale(QLocale::German, QLocale::Austria), "12345", "07.03.2026 14:40:30", "07.03.2026"},
+        {"no language chosen (C): the source language's text", QLocale::c(), "12345", "07.03.2026 14:40:30",
+         "07.03.2026"},
         {"US English", QLocale(QLocale::English, QLocale::UnitedStates), "12,345", "3/7/2026 2:40:30 PM", "3/7/2026"},
         {"British English", QLocale(QLocale::English, QLocale::UnitedKingdom), "12,345", "07/03/2026 14:40:30",
          "07/03/2026"},
