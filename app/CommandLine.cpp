@@ -7,6 +7,9 @@
 #include "store/base/Errors.h"
 #include "store/KeyList.h"
 #include "store/listfile/ListFileCheck.h"
+#include "store/listfile/ListFileCheck.h"
+#include "appkit/ErrorText.h"
+#include "appkit/LocaleText.h"
 #include "windowkit/Cp1252.h"
 #include "appkit/TerminalTexts.h"
 
@@ -55,12 +58,6 @@ std::string KeyhoardsHelp(const QString& programFolder, const DataEnvironment& e
 
 namespace {
 
-// Store text (Windows-1252) for the terminal.
-std::string utf8(const std::string& cp1252)
-{
-    return FromCp1252(cp1252).toUtf8().toStdString();
-}
-
 // An error for the terminal: its words decoded, its file names as the file system spells them.
 void tell(std::FILE* out, std::FILE* err, const AppError& error)
 {
@@ -93,7 +90,8 @@ int mergeConflicts(const std::string& listFile, std::FILE* out, std::FILE* err)
             }
             // The file name as its bytes are, which is what the terminal shows for it.
             std::fprintf(out, "%s (%s, %s): %s\n", ConflictFileName(copy).c_str(), SyncEngineName(copy.Engine),
-                         ConflictTimeText(copy).c_str(), utf8(MergeReportText(copy, report)).c_str());
+                         ConflictTimeShown(copy).toUtf8().constData(),
+                         StoreText(MergeReportMessage(copy, report)).toUtf8().constData());
             std::fflush(out);
         }
     } catch (const AppError& e) {

@@ -143,21 +143,6 @@ std::string ToPath(const QString& path)
     return bytes;
 }
 
-QString ErrorText(const AppError& error)
-{
-    const std::string_view text = error.text();
-    QString shown;
-    size_t from = 0;
-    for (const PathInText& path : error.paths()) {
-        if (path.At < from || path.At + path.Path.size() > text.size())
-            break;   // a text changed after it was built; the rest as words
-        shown += FromCp1252(text.substr(from, path.At - from));
-        shown += FromPath(path.Path);
-        from = path.At + path.Path.size();
-    }
-    return shown + FromCp1252(text.substr(from));
-}
-
 QStringList ArgumentsAsPaths(int argc, const char* const argv[])
 {
     QStringList args;

@@ -7,8 +7,6 @@
 #include <string>
 #include <string_view>
 
-class AppError;
-
 // Decodes Windows-1252 bytes; the five bytes the code page leaves undefined map
 // to the control characters of the same code, so every byte value round-trips.
 QString FromCp1252(std::string_view bytes);
@@ -26,10 +24,6 @@ bool CanEncodeCp1252(const QString& text);
 // every path; only the store's byte paths reach such a file, not QFile.
 QString FromPath(const std::string& path);
 std::string ToPath(const QString& path);
-
-// The text of a store error as the user reads it: its words decoded as
-// Windows-1252, the file names it holds as the file system names them (FromPath).
-QString ErrorText(const AppError& error);
 
 // The command-line arguments after the program's own name, decoded as paths
 // (FromPath) from the raw bytes, so a name that is no valid text still opens.

@@ -5,6 +5,11 @@
 #include "store/files/FileIO.h"
 #include "store/files/FileLock.h"
 #include "store/keyfile/KeyFile.h"
+#include "appkit/ErrorText.h"
+#include "store/base/Errors.h"
+#include "store/files/FileIO.h"
+#include "store/files/FileLock.h"
+#include "store/keyfile/KeyFile.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -151,7 +151,7 @@ bool KeyList::CanUndo() const
     return CanTakeBack(state_.KeyFileName, lastChange_);
 }
 
-const char* KeyList::WhyNoUndo() const
+std::optional<MessageCode> KeyList::WhyNoUndo() const
 {
     return WhyNoTakeBack(state_.KeyFileName, lastChange_);
 }

@@ -105,8 +105,8 @@ public:
     // Whether this window's last change of the key file (add, edit, delete,
     // move, import, sort) can still be taken back: the file is as it left it.
     bool CanUndo() const;
-    // Why that change can no longer be taken back (Windows-1252), or nullptr.
-    const char* WhyNoUndo() const;
+    // Why that change can no longer be taken back, or nullopt.
+    std::optional<MessageCode> WhyNoUndo() const;
     // Makes `change`, made to this list's key file before it was opened (a new
     // list that replaced it), the change Undo takes back.
     void TakeOverChange(const KeyFileChange& change) { lastChange_ = change; }

@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "Cp1252.h"
+#include "appkit/ErrorText.h"
 #include "store/base/Errors.h"
 
 namespace {

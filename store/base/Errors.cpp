@@ -2,109 +2,127 @@
 
 #include <cerrno>
 
+AppError::AppError(Rendered rendered, Message message)
+    : std::runtime_error(rendered.Text), message_(std::move(message)), text_(std::move(rendered.Text)),
+      paths_(std::move(rendered.Paths))
+{
+}
+
+AppError::Rendered AppError::Render(const Message& message)
+{
+    Rendered rendered;
+    RenderGerman(message, rendered.Text, rendered.Paths);
+    return rendered;
+}
+
+AppError::AppError(Message message) : AppError(Render(message), message) {}
+
+AppError::AppError(const std::string& text) : AppError(Message{MessageCode::Pieces, {Words(text)}}) {}
+
+AppError::AppError(const std::string& words, const AppError& cause)
+    : AppError(Message{MessageCode::Pieces, {Words(words), Inner(cause.message())}})
+{
+}
+
 ConvertError ConvertError::NotAnInteger(const std::string& text)
 {
-    return ConvertError("'" + text + "' ist kein g\xFCltiger Integerwert");
+    return ConvertError(Say(MessageCode::NotAnInteger, {text}));
 }
 
 AppError AppError::Naming(std::initializer_list<std::string_view> pieces)
 {
-    std::string text;
-    std::vector<PathInText> paths;
+    Message message{MessageCode::Pieces, {}};
     bool isPath = false;
     for (std::string_view piece : pieces) {
-        if (isPath)
-            paths.push_back({text.size(), std::string(piece)});
-        text += piece;
+        message.Args.push_back(isPath ? FileName(std::string(piece)) : Words(std::string(piece)));
         isPath = !isPath;
     }
-    return AppError(text, std::move(paths));
-}
-
-AppError::AppError(const std::string& words, const AppError& cause)
-    : AppError(words + cause.text(), cause.paths())
-{
-    for (PathInText& path : paths_)
-        path.At += words.size();
-}
-
-FileError FileError::FromErrno(int code)
-{
-    switch (code) {
-    case ENOENT:
-    case ENOTDIR:
-        return FileError("Datei nicht gefunden", code);
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR:
-        return FileError("Dateizugriff verweigert", code);
-    default:
-        return FileError("E/A-Fehler " + std::to_string(code), code);
-    }
+    return AppError(std::move(message));
 }
 
 namespace {
 
-// What the user should understand by an error number; empty where the
-// toolkit's text says all there is.
-const char* Explanation(int code)
+// The toolkit's own text for an error number.
+Message ToolkitText(int code)
 {
     switch (code) {
-    case ENOENT: return "Die Datei oder ihr Ordner existiert nicht";
-    case ENOTDIR: return "Ein Teil des Pfades ist kein Ordner";
-    case EACCES: return "Keine Berechtigung f\xFCr die Datei oder ihren Ordner";
-    case EPERM: return "Der Vorgang ist f\xFCr diese Datei nicht erlaubt";
-    case EROFS: return "Das Dateisystem ist nur zum Lesen eingeh\xE4ngt";
-    case EISDIR: return "An dieser Stelle steht ein Ordner, keine Datei";
-    case ENOSPC: return "Auf dem Datentr\xE4ger ist kein Platz mehr frei";
-    case EDQUOT: return "Ihr Speicherkontingent auf diesem Datentr\xE4ger ist ersch\xF6pft";
-    case EFBIG: return "Die Datei w\xFCrde gr\xF6\xDF" "er, als das System erlaubt";
-    case ENAMETOOLONG: return "Der Dateiname ist zu lang";
-    case EIO: return "Der Datentr\xE4ger meldet einen Lese- oder Schreibfehler";
-    case ELOOP: return "Zu viele symbolische Verkn\xFCpfungen hintereinander, vielleicht ein Kreis";
-    case ETXTBSY: return "Die Datei wird gerade als Programm ausgef\xFChrt";
-    case EMLINK: return "Die Datei hat zu viele Verkn\xFCpfungen";
-    case EXDEV: return "Die Dateien liegen auf verschiedenen Datentr\xE4gern";
-    case EBUSY: return "Die Datei wird gerade benutzt";
-    case ENOLCK: return "Die Datei kann nicht gesperrt werden";
-    case EAGAIN: return "Die Datei ist gerade gesperrt";
-    case ENXIO: return "Das Ger\xE4t ist nicht erreichbar";
-    case ENODEV: return "Auf dieses Ger\xE4t kann so nicht zugegriffen werden";
-    case EINVAL: return "Das Dateisystem unterst\xFCtzt diesen Vorgang nicht";
-    case EOPNOTSUPP: return "Das Dateisystem unterst\xFCtzt diesen Vorgang nicht";
+    case ENOENT:
+    case ENOTDIR:
+        return Say(MessageCode::FileNotFound);
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+        return Say(MessageCode::FileAccessDenied);
+    default:
+        return Say(MessageCode::IoError, {std::to_string(code)});
+    }
+}
+
+// What the user should understand by an error number; Pieces where the
+// toolkit's text says all there is.
+MessageCode Explanation(int code)
+{
+    switch (code) {
+    case ENOENT: return MessageCode::NoSuchFile;
+    case ENOTDIR: return MessageCode::NotAFolder;
+    case EACCES: return MessageCode::NoPermission;
+    case EPERM: return MessageCode::NotPermitted;
+    case EROFS: return MessageCode::ReadOnlyFileSystem;
+    case EISDIR: return MessageCode::FolderInTheWay;
+    case ENOSPC: return MessageCode::DiskFull;
+    case EDQUOT: return MessageCode::QuotaExhausted;
+    case EFBIG: return MessageCode::FileTooLarge;
+    case ENAMETOOLONG: return MessageCode::NameTooLong;
+    case EIO: return MessageCode::DeviceIoError;
+    case ELOOP: return MessageCode::LinkLoop;
+    case ETXTBSY: return MessageCode::ProgramRunning;
+    case EMLINK: return MessageCode::TooManyLinks;
+    case EXDEV: return MessageCode::DifferentDisks;
+    case EBUSY: return MessageCode::FileBusy;
+    case ENOLCK: return MessageCode::FileCannotBeLocked;
+    case EAGAIN: return MessageCode::FileLocked;
+    case ENXIO: return MessageCode::DeviceUnreachable;
+    case ENODEV: return MessageCode::DeviceNoAccess;
+    case EINVAL:
+    case EOPNOTSUPP: return MessageCode::NotSupported;
     case EMFILE:
-    case ENFILE: return "Zu viele Dateien sind gleichzeitig ge\xF6" "ffnet";
-    case ENOMEM: return "Nicht gen\xFCgend Arbeitsspeicher";
-    case ESTALE: return "Die Datei auf dem Netzlaufwerk ist nicht mehr g\xFCltig";
-    default: return "";
+    case ENFILE: return MessageCode::TooManyOpenFiles;
+    case ENOMEM: return MessageCode::OutOfMemory;
+    case ESTALE: return MessageCode::StaleNetworkFile;
+    default: return MessageCode::Pieces;
     }
 }
 
 } // namespace
 
+FileError FileError::FromErrno(int code)
+{
+    return FileError(ToolkitText(code), code);
+}
+
 FileError FileError::FromErrno(int code, const std::string& path)
 {
-    std::string text = FromErrno(code).text();
-    const std::string words = Explanation(code);
-    if (!words.empty())
-        text += ": " + words;
+    Message message = ToolkitText(code);
+    const MessageCode words = Explanation(code);
+    if (words != MessageCode::Pieces)
+        message = Message{MessageCode::FileErrorExplained, {Inner(std::move(message)), Inner(Say(words))}};
     if (path.empty())
-        return FileError(text, code);
-    return FileError(AppError::Naming({text + " (", path, ")"}), code);
+        return FileError(std::move(message), code);
+    return FileError(Message{MessageCode::FileNamed, {Inner(std::move(message)), FileName(path)}}, code);
 }
 
 WriteError::WriteError(const std::string& path)
-    : AppError(AppError::Naming({"In ", path, " kann nicht geschrieben werden"}))
+    : AppError(Message{MessageCode::CannotWrite, {FileName(path)}})
 {
 }
 
 ListTextError ListTextError::LineBreakInValue(const std::string& section, const std::string& key)
 {
-    return ListTextError("Der Wert f\xFCr " + key + " in [" + section + "] darf keinen Zeilenumbruch enthalten");
+    return ListTextError(Say(MessageCode::LineBreakInValue, {key, section}));
 }
 
 ListTextError ListTextError::BadName(const std::string& name)
 {
-    return ListTextError("Der Name '" + name + "' darf weder ']' noch '=' noch einen Zeilenumbruch enthalten");
+    return ListTextError(Say(MessageCode::BadName, {name}));
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The error family of the store. Every error carries the German text that the
-// window layer shows as it stands (Windows-1252 bytes, like all store text).
+// The error family of the store. Every error carries a message code with its
+// arguments (store/Message.h), which the window layer shows in the user's
+// language, and the German text rendered from it (Windows-1252 bytes).
 
 #include <initializer_list>
 #include <stdexcept>
@@ -9,17 +10,14 @@
 #include <utility>
 #include <vector>
 
-// A file name inside an error text: where it stands and its bytes as the
-// file system names them (not Windows-1252).
-struct PathInText {
-    size_t At = 0;
-    std::string Path;
-};
+#include "store/base/Message.h"
 
 // Base of every error that ends a command and is shown to the user.
 class AppError : public std::runtime_error {
 public:
-    explicit AppError(const std::string& text) : std::runtime_error(text), text_(text) {}
+    // Words shown as they stand, in every language.
+    explicit AppError(const std::string& text);
+    explicit AppError(Message message);
     // An error that names files: pieces alternate Windows-1252 words and file
     // names ({"In ", path, " kann nicht geschrieben werden"}), so the window
     // side decodes each part with its own codec.
@@ -29,12 +27,19 @@ public:
     const std::string& text() const { return text_; }
     // The file names text() holds, in order; empty when it names none.
     const std::vector<PathInText>& paths() const { return paths_; }
+    // The code and arguments the text was rendered from.
+    const Message& message() const { return message_; }
 protected:
-    AppError(const std::string& text, std::vector<PathInText> paths)
-        : std::runtime_error(text), text_(text), paths_(std::move(paths)) {}
     // `words` put in front of the cause's text, its file names kept apart.
     AppError(const std::string& words, const AppError& cause);
 private:
+    struct Rendered {
+        std::string Text;
+        std::vector<PathInText> Paths;
+    };
+    static Rendered Render(const Message& message);
+    AppError(Rendered rendered, Message message);
+    Message message_;
     std::string text_;
     std::vector<PathInText> paths_;
 };
@@ -51,6 +56,7 @@ public:
 class FileError : public AppError {
 public:
     FileError(const std::string& text, int code) : AppError(text), code_(code) {}
+    FileError(Message message, int code) : AppError(std::move(message)), code_(code) {}
     // The cause's text after `words`, its file names still kept apart.
     FileError(const std::string& words, const FileError& cause) : AppError(words, cause), code_(cause.code()) {}
     int code() const { return code_; }
@@ -62,7 +68,6 @@ public:
     // to: "E/A-Fehler 28: Auf dem Datentr\xE4ger ist kein Platz mehr frei (<path>)".
     static FileError FromErrno(int code, const std::string& path);
 private:
-    FileError(const AppError& named, int code) : AppError(named), code_(code) {}
     int code_;
 };
 

@@ -84,9 +84,9 @@ std::string Format(std::string_view tmpl, const std::vector<std::string>& args)
         const size_t argIndex = index >= 0 ? static_cast<size_t>(index) : nextArg;
         nextArg = argIndex + 1;
         if (argIndex >= args.size())
-            throw ConvertError("Kein Argument f\xFCr Format '" + directive + "'");
+            throw ConvertError(Say(MessageCode::NoArgumentForFormat, {directive}));
         if ((type != 's' && type != 'S') || width > kMaxWidth || precision > kMaxWidth)
-            throw ConvertError("Format '" + directive + "' ung\xFCltig oder nicht kompatibel mit Argument");
+            throw ConvertError(Say(MessageCode::BadFormat, {directive}));
         std::string_view value = args[argIndex];
         if (precision >= 0 && value.size() > static_cast<size_t>(precision))
             value = value.substr(0, precision);

@@ -19,9 +19,9 @@
 
 namespace {
 
-[[noreturn]] void Refuse(const char* why, const std::string& path)
+[[noreturn]] void Refuse(MessageCode why, const std::string& path)
 {
-    throw AppError(std::string(why) + " (" + path + ")");
+    throw AppError(Message{MessageCode::FileNamed, {Inner(Say(why)), FileName(path)}});
 }
 
 // The file's bytes, or their decoding, and where the text the reader parses
@@ -44,11 +44,11 @@ CsvText LoadCsvText(const CsvImportOptions& options)
         loaded.Start = 3;
     const std::string_view text = loaded.Text();
     if (IsBlankText(text))
-        Refuse(kCsvEmpty, options.FileName);
+        Refuse(MessageCode::CsvEmpty, options.FileName);
     if (!LooksLikeText(text.substr(0, size_t(64) << 10)))
-        Refuse(kCsvNotText, options.FileName);
+        Refuse(MessageCode::CsvNotText, options.FileName);
     if (options.Format.Columns.Key == kNoColumn)
-        Refuse(kCsvNoKeys, options.FileName);
+        Refuse(MessageCode::CsvNoKeys, options.FileName);
     return loaded;
 }
 
@@ -119,7 +119,7 @@ public:
         outcome_.UnclosedQuotes = cursor.UnclosedQuotes();
         outcome_.UnclosedQuoteLines = cursor.UnclosedQuoteLines();
         if (outcome_.Records == 0 && outcome_.WithoutKey > 0 && outcome_.SameKeys == 0 && outcome_.Unstorable == 0)
-            Refuse(kCsvNoKeys, o_.FileName);
+            Refuse(MessageCode::CsvNoKeys, o_.FileName);
     }
 
     CsvOutcome& Outcome() { return outcome_; }

@@ -11,6 +11,11 @@
 #include "store/keyfile/KeyFileChange.h"
 #include "store/keyfile/KeyNormalise.h"
 #include "store/keyfile/ListState.h"
+#include "store/exchange/CsvPreview.h"
+#include "store/keyfile/KeyFileChange.h"
+#include "store/keyfile/KeyNormalise.h"
+#include "store/keyfile/ListState.h"
+#include "store/base/Message.h"
 
 // What the CSV import dialog hands in.
 struct CsvImportOptions {
@@ -72,7 +77,6 @@ CsvOutcome PlanCsvImport(const ListState& state, const CsvImportOptions& options
 CsvOutcome ImportCsv(ListState& state, const CsvImportOptions& options, KeyFileChange* change = nullptr);
 
 // The errors, each followed by the file's name in the message.
-inline constexpr const char* kCsvEmpty = "Die Datei ist leer. Es wurde nichts importiert.";
-inline constexpr const char* kCsvNotText = "Die Datei enth\xE4lt keinen Text, sie ist keine CSV-Datei. Es wurde nichts importiert.";
-inline constexpr const char* kCsvNoKeys =
-    "Keine Spalte der Datei enth\xE4lt Schl\xFCssel. Es wurde nichts importiert.";
+inline const std::string kCsvEmpty = GermanText(Say(MessageCode::CsvEmpty));
+inline const std::string kCsvNotText = GermanText(Say(MessageCode::CsvNotText));
+inline const std::string kCsvNoKeys = GermanText(Say(MessageCode::CsvNoKeys));

@@ -110,8 +110,7 @@ std::string ImportFormatExport(const std::vector<KeyHolder>& records)
     for (const KeyHolder& holder : records) {
         const KeyRecord& r = holder.Record;
         if ((r.Key + r.Remark).find_first_of("\t\r\n") != std::string::npos)
-            throw ExportError("Der Eintrag " + r.Manufacturer + " \x96 " + r.Program
-                              + " enth\xE4lt einen Tabulator oder Zeilenumbruch und kann so nicht exportiert werden.");
+            throw ExportError(Say(MessageCode::RecordNotExportable, {r.Manufacturer, r.Program}));
         out += r.Key;
         out += '\t';
         out += r.Remark;

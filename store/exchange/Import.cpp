@@ -77,8 +77,7 @@ int64_t CheckImport(std::string_view data, const ImportOptions& options, char se
         const ImportFields fields = SplitImportLine(line, options.ImportSeparator);
         if (fields.key.find(separator) != std::string_view::npos
             || fields.remark.find(separator) != std::string_view::npos)
-            throw AppError("Zeile " + std::to_string(lineNo) + " der Importdatei enth\xE4lt das Trennzeichen \""
-                           + std::string(1, separator) + "\" in Schl\xFCssel oder Bemerkung. Es wurde nichts importiert.");
+            throw AppError(Say(MessageCode::SeparatorInImportLine, {std::to_string(lineNo), std::string(1, separator)}));
     });
 }
 

@@ -36,7 +36,7 @@ int TryLock(int fd)
 [[noreturn]] void CannotLock(int code, const std::string& path)
 {
     const FileError cause = FileError::FromErrno(code, path);
-    throw FileError(kCannotLock, cause);
+    throw FileError(Message{MessageCode::CannotLock, {Inner(cause.message())}}, cause.code());
 }
 
 } // namespace
@@ -71,7 +71,7 @@ FileLock::FileLock(const std::string& path, std::chrono::milliseconds wait)
             if (fd_ >= 0)
                 ::close(fd_);
             fd_ = -1;
-            throw AppError(kListBusy);
+            throw AppError(Say(MessageCode::ListBusy));
         }
         // The same open file is tried again, so a waiter gets the lock the
         // moment its holder lets go, whatever the holder did to the name.

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <string>
 
+#include "store/base/Message.h"
+
 // Holds an exclusive lock on the key file itself (an open-file-description
 // record lock, which NFS clients forward to the server) for its lifetime.
 // Links are followed, so windows that opened one file by different paths
@@ -29,7 +31,4 @@ private:
 };
 
 // Shown when another window holds the lock for longer than we wait.
-inline constexpr const char* kListBusy = "Die Liste wird gerade von einem anderen Fenster ge\xE4ndert";
-
-// Shown before the file error when the key file cannot be locked.
-inline constexpr const char* kCannotLock = "Die Liste kann nicht gesperrt und darum nicht ge\xE4ndert werden. ";
+inline const std::string kListBusy = GermanText(Say(MessageCode::ListBusy));

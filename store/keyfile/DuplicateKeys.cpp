@@ -250,12 +250,16 @@ std::optional<KeyHolder> FindSameKey(const ListState& state, std::string_view ke
     return found;
 }
 
+Message SameKeyMessage(const KeyRecord& holder, const std::vector<std::string>& groupNames)
+{
+    if (holder.Group >= 1 && static_cast<size_t>(holder.Group) <= groupNames.size())
+        return Say(MessageCode::SameKeyHolderInGroup, {holder.Manufacturer, holder.Program, groupNames[holder.Group - 1]});
+    return Say(MessageCode::SameKeyHolder, {holder.Manufacturer, holder.Program});
+}
+
 std::string SameKeyNotice(const KeyRecord& holder, const std::vector<std::string>& groupNames)
 {
-    std::string text = "Der Schl\xFCssel steht schon in der Liste: " + holder.Manufacturer + " \x96 " + holder.Program;
-    if (holder.Group >= 1 && static_cast<size_t>(holder.Group) <= groupNames.size())
-        text += " (" + groupNames[holder.Group - 1] + ")";
-    return text;
+    return GermanText(SameKeyMessage(holder, groupNames));
 }
 
 std::vector<int> RowsWithSameKeys(const KeyTable& table, RecordColumn keyColumn)

@@ -13,6 +13,10 @@
 #include "store/keyfile/KeyRecord.h"
 #include "store/keyfile/KeyTable.h"
 #include "store/keyfile/ListState.h"
+#include "store/keyfile/KeyRecord.h"
+#include "store/keyfile/KeyTable.h"
+#include "store/keyfile/ListState.h"
+#include "store/base/Message.h"
 
 // The key as compared: blanks and dashes left out, letters in capitals.
 std::string KeyIdentity(std::string_view key);
@@ -38,6 +42,8 @@ std::optional<KeyHolder> FindSameKey(const ListState& state, std::string_view ke
 
 // "Der Schlüssel steht schon in der Liste: <manufacturer> – <program> (<group>)",
 // the group left out for a record in none.
+Message SameKeyMessage(const KeyRecord& holder, const std::vector<std::string>& groupNames);
+// SameKeyMessage in German (Windows-1252).
 std::string SameKeyNotice(const KeyRecord& holder, const std::vector<std::string>& groupNames);
 
 // The table rows (from 1 on, the header row left out) whose key in column

@@ -46,8 +46,7 @@ std::optional<AppError> MissingKeyFileError(const std::string& keyFile)
     const std::string backup = BackupName(real, ".tmp");
     if (backup == real || khio::FileExists(real) || khio::FolderExists(real) || !khio::FileExists(backup))
         return std::nullopt;
-    return AppError::Naming({"Die Schl\xFCsseldatei ", keyFile, " fehlt, ihre Sicherung ", backup,
-                             " ist aber vorhanden. Benennen Sie die Sicherung in den Namen der Schl\xFCsseldatei um."});
+    return AppError(Message{MessageCode::KeyFileMissingBackupThere, {FileName(keyFile), FileName(backup)}});
 }
 
 } // namespace
@@ -73,7 +72,7 @@ void RequireStorable(std::string_view text, char separator)
 {
     for (char c : text)
         if (c == separator || c == '\r' || c == '\n')
-            throw AppError(kFieldHoldsSeparator);
+            throw AppError(Say(MessageCode::FieldHoldsSeparator));
 }
 
 void TidyKeyFileFolder(const std::string& keyFile)

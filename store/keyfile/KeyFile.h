@@ -14,6 +14,8 @@
 #include "store/keyfile/ListState.h"
 #include "store/keyfile/SeenKeyFile.h"
 
+#include "store/base/Message.h"
+
 // Parses one line into row `row` of the table; returns whether the line counts
 // as a row. Raises state.HighestId from the id text of any line with a separator.
 // Raises ConvertError for a group text that is no whole number when row > 0 and
@@ -73,7 +75,7 @@ bool SortKeyFile(const ListState& state, const std::function<bool()>& confirm, K
                  SeenKeyFile* seen = nullptr);
 
 // The confirmation text SortKeyFile's caller shows.
-inline constexpr const char* kSortQuestion = "Die Liste wird jetzt nach Hersteller,Programm sortiert";
+inline const std::string kSortQuestion = GermanText(Say(MessageCode::SortQuestion));
 
 // Creates (or replaces) a key file holding only the header line made of
 // "id;Gruppe" and at most the first four column names; a new file is readable
@@ -97,8 +99,7 @@ void TidyKeyFileFolder(const std::string& keyFile);
 void RemoveReplaceBackup(const std::string& keyFile);
 
 // Refusal of a field the key file could not store.
-inline constexpr const char* kFieldHoldsSeparator =
-    "Ein Feld enth\xE4lt das Trennzeichen \";\" oder einen Zeilenumbruch. So kann es nicht gespeichert werden.";
+inline const std::string kFieldHoldsSeparator = GermanText(Say(MessageCode::FieldHoldsSeparator));
 
 // The key file path with the extension of its last component replaced by
 // `extension` (".tmp", ".old"), or appended when it has none.

@@ -161,28 +161,24 @@ bool CanTakeBack(const std::string& keyFile, const KeyFileChange& change)
     return false;
 }
 
-const char* WhyNoTakeBack(const std::string& keyFile, const KeyFileChange& change)
+std::optional<MessageCode> WhyNoTakeBack(const std::string& keyFile, const KeyFileChange& change)
 {
     if (change.kind == KeyFileChange::Kind::None || CanTakeBack(keyFile, change))
-        return nullptr;
+        return std::nullopt;
     if (!change.removedCopy.empty() && StampOf(change.removedCopy))
-        return "R\xFC" "ckg\xE4ngig ist nicht mehr m\xF6glich: die zusammengef\xFChrte Konfliktkopie liegt wieder neben "
-               "der Liste.";
+        return MessageCode::UndoCopyBack;
     if (change.kind == KeyFileChange::Kind::ListFileOnly)
-        return "R\xFC" "ckg\xE4ngig ist nicht mehr m\xF6glich: die Listendatei wurde inzwischen an anderer Stelle "
-               "ge\xE4ndert.";
+        return MessageCode::UndoListFileChanged;
     if (StampOf(keyFile) == change.fileAfter)
-        return "R\xFC" "ckg\xE4ngig ist nicht mehr m\xF6glich: die Sicherungskopie der Schl\xFCsseldatei wurde "
-               "inzwischen ge\xE4ndert.";
-    return "R\xFC" "ckg\xE4ngig ist nicht mehr m\xF6glich: die Schl\xFCsseldatei wurde inzwischen an anderer Stelle "
-           "ge\xE4ndert.";
+        return MessageCode::UndoBackupChanged;
+    return MessageCode::UndoKeyFileChanged;
 }
 
 void TakeBack(ListState& state, const KeyFileChange& change)
 {
     FileLock lock(state.KeyFileName);
     if (!CanTakeBack(lock.path(), change))
-        throw AppError(kListChangedMeanwhile);
+        throw AppError(Say(MessageCode::ListChangedMeanwhile));
     // The copy first: while both exist nothing is lost, whereas the previous
     // file without the copy would lack the copy's records.
     if (!change.removedCopy.empty())

@@ -4,10 +4,14 @@
 // touched the file since.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "store/files/FileStamp.h"
 #include "store/keyfile/ListState.h"
+#include "store/files/FileStamp.h"
+#include "store/keyfile/ListState.h"
+#include "store/base/Message.h"
 
 // The list file as a change found it, where the change wrote the list file too.
 struct ListFileBefore {
@@ -57,9 +61,9 @@ void AlsoWroteListFile(KeyFileChange& change, const std::string& listFile, std::
 // place of a removed conflict copy, so that taking it back loses nobody's work.
 bool CanTakeBack(const std::string& keyFile, const KeyFileChange& change);
 
-// What stands in the way of taking the change back, in words (Windows-1252);
-// nullptr when it can be taken back or there is none.
-const char* WhyNoTakeBack(const std::string& keyFile, const KeyFileChange& change);
+// What stands in the way of taking the change back; nullopt when it can be
+// taken back or there is none.
+std::optional<MessageCode> WhyNoTakeBack(const std::string& keyFile, const KeyFileChange& change);
 
 // Takes the change back under the key file's lock: cuts an append off again,
 // puts a rewrite's backup in the key file's place, or writes the list file's
@@ -73,4 +77,4 @@ const char* WhyNoTakeBack(const std::string& keyFile, const KeyFileChange& chang
 void TakeBack(ListState& state, const KeyFileChange& change);
 
 // Why a change can no longer be taken back.
-inline constexpr const char* kListChangedMeanwhile = "Die Liste wurde inzwischen ge\xE4ndert";
+inline const std::string kListChangedMeanwhile = GermanText(Say(MessageCode::ListChangedMeanwhile));

@@ -8,15 +8,14 @@
 #include "store/base/Errors.h"
 
 // Shown when a record the user changes was changed or removed by another writer.
-inline constexpr const char* kRecordChangedElsewhere =
-    "Der Eintrag wurde inzwischen an anderer Stelle ge\xE4ndert.";
+inline const std::string kRecordChangedElsewhere = GermanText(Say(MessageCode::RecordChangedElsewhere));
 
 // Raised by an edit, delete or move when the lines of some ids on disk are no
 // longer those this window read; nothing was written.
 class RecordChangedElsewhere : public AppError {
 public:
     RecordChangedElsewhere(std::vector<int32_t> changed, std::vector<int32_t> gone)
-        : AppError(kRecordChangedElsewhere), Changed(std::move(changed)), Gone(std::move(gone))
+        : AppError(Say(MessageCode::RecordChangedElsewhere)), Changed(std::move(changed)), Gone(std::move(gone))
     {
     }
     std::vector<int32_t> Changed;   // ids whose lines differ from what was read, ascending

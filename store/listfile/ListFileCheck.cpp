@@ -37,9 +37,9 @@ bool IsListFileText(std::string_view text)
 void RequireListFile(const std::string& path)
 {
     if (khio::FolderExists(path))
-        throw AppError::Naming({"", path, " ist ein Ordner, keine Listendatei."});
+        throw AppError(Message{MessageCode::FolderNotListFile, {FileName(path)}});
     if (!khio::FileExists(path))
         throw FileError::FromErrno(ENOENT, path);
     if (!IsListFileText(khio::ReadFile(path)))
-        throw AppError::Naming({"", path, " ist keine Listendatei."});
+        throw AppError(Message{MessageCode::NotListFile, {FileName(path)}});
 }

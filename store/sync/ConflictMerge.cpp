@@ -107,8 +107,8 @@ RefusedCopyError RefusalOf(const ConflictCopy& copy)
 {
     return RefusedCopyError(
         copy.OfListFile
-            ? AppError::Naming({"Die Konfliktkopie ", copy.Path, " ist keine Listendatei und bleibt, wie sie ist."})
-            : AppError::Naming({"Die Konfliktkopie ", copy.Path, " enth\xE4lt keinen Eintrag und bleibt, wie sie ist."}));
+            ? AppError(Message{MessageCode::CopyNotListFile, {FileName(copy.Path)}})
+            : AppError(Message{MessageCode::CopyWithoutRecord, {FileName(copy.Path)}}));
 }
 
 // The list's key file read for merging: lines in order, looked up by id and by content.
@@ -432,9 +432,9 @@ MergeReport MergeListFile(ListState& state, const ConflictCopy& copy, const Merg
     return report;
 }
 
-std::string Count(size_t n, const char* one, const char* many)
+Message Count(size_t n, MessageCode one, MessageCode many)
 {
-    return IntToStr(static_cast<int64_t>(n)) + " " + (n == 1 ? one : many);
+    return n == 1 ? Say(one) : Message{many, {CountArg(n)}};
 }
 
 } // namespace
@@ -469,28 +469,38 @@ std::optional<RefusedCopyError> MergeRefusal(const ConflictCopy& copy, const Mer
     return RefusalOf(copy);
 }
 
+Message NotRecordsMessage(size_t lines)
+{
+    return Count(lines, MessageCode::NotRecordsOne, MessageCode::NotRecordsMany);
+}
+
 std::string NotRecordsText(size_t lines)
 {
-    return Count(lines, "Zeile der Kopie ist kein Eintrag und bleibt in der Kopie",
-                 "Zeilen der Kopie sind keine Eintr\xE4ge und bleiben in der Kopie");
+    return GermanText(NotRecordsMessage(lines));
+}
+
+Message MergeReportMessage(const ConflictCopy& copy, const MergeReport& report)
+{
+    if (!copy.OfListFile) {
+        Message line{MessageCode::KeyFileMergeReport,
+                     {Inner(Count(report.Taken, MessageCode::TakenOne, MessageCode::TakenMany)),
+                      Inner(Count(report.NewIds, MessageCode::NewIdOne, MessageCode::NewIdMany)),
+                      Inner(Count(report.KeptTwice, MessageCode::KeptTwiceOne, MessageCode::KeptTwiceMany))}};
+        if (report.NotRecords == 0)
+            return line;
+        return Message{MessageCode::MergeReportWithNotRecords,
+                       {Inner(std::move(line)), Inner(NotRecordsMessage(report.NotRecords))}};
+    }
+    Message groups = Count(report.GroupsAdded, MessageCode::GroupsTakenOne, MessageCode::GroupsTakenMany);
+    if (report.KeptFromList.empty())
+        return groups;
+    std::string kept;
+    for (size_t i = 0; i < report.KeptFromList.size(); ++i)
+        kept += (i ? ", [" : "[") + report.KeptFromList[i].Section + "] " + report.KeptFromList[i].Key;
+    return Message{MessageCode::ListFileMergeReportKept, {Inner(std::move(groups)), Words(std::move(kept))}};
 }
 
 std::string MergeReportText(const ConflictCopy& copy, const MergeReport& report)
 {
-    std::string line;
-    if (!copy.OfListFile) {
-        line += Count(report.Taken, "Eintrag \xFC" "bernommen", "Eintr\xE4ge \xFC" "bernommen") + ", "
-                + Count(report.NewIds, "neue Nummer vergeben", "neue Nummern vergeben") + ", "
-                + Count(report.KeptTwice, "Eintrag doppelt behalten", "Eintr\xE4ge doppelt behalten");
-        if (report.NotRecords > 0)
-            line += "; " + NotRecordsText(report.NotRecords);
-        return line;
-    }
-    line += Count(report.GroupsAdded, "Gruppe \xFC" "bernommen", "Gruppen \xFC" "bernommen");
-    if (!report.KeptFromList.empty()) {
-        line += "; von der Liste behalten:";
-        for (size_t i = 0; i < report.KeptFromList.size(); ++i)
-            line += (i ? ", [" : " [") + report.KeptFromList[i].Section + "] " + report.KeptFromList[i].Key;
-    }
-    return line;
+    return GermanText(MergeReportMessage(copy, report));
 }

@@ -124,10 +124,14 @@ MergeReport MergeConflictCopy(ListState& state, const ConflictCopy& copy, const 
 
 // "1 Zeile der Kopie ist kein Eintrag und bleibt in der Kopie", or for n lines
 // "n Zeilen der Kopie sind keine Einträge und bleiben in der Kopie" (Windows-1252 bytes).
+Message NotRecordsMessage(size_t lines);
+// NotRecordsMessage in German (Windows-1252).
 std::string NotRecordsText(size_t lines);
 
 // What a merge of `copy` gave, in words (Windows-1252): for a key file copy the
 // records taken, the ids given anew, the records kept twice and the lines that
 // stayed in the copy (NotRecordsText); for a list
 // file copy the groups taken and the entries where the list's value stayed.
+Message MergeReportMessage(const ConflictCopy& copy, const MergeReport& report);
+// MergeReportMessage in German (Windows-1252), as the command line prints it.
 std::string MergeReportText(const ConflictCopy& copy, const MergeReport& report);

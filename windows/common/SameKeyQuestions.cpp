@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "appkit/ErrorText.h"
 #include "windowkit/Cp1252.h"
 #include "windowkit/Questions.h"
 #include "store/keyfile/DuplicateKeys.h"
@@ -13,7 +14,7 @@ bool MaySaveKey(QWidget* parent, const KeyList& list, const KeyRecord& record, s
     const std::optional<KeyHolder> holder = list.SameKey(FieldInColumn(record, list.State().KeyColumn), ownId);
     if (!holder)
         return true;
-    const QString text = FromCp1252(SameKeyNotice(holder->Record, list.GroupNames()));
+    const QString text = StoreText(SameKeyMessage(holder->Record, list.GroupNames()));
     return AskQuestion(parent, text, {QCoreApplication::translate("SameKeyQuestions", "&Trotzdem speichern"),
                                      QCoreApplication::translate("SameKeyQuestions", "&Zurück")}, 1) == 0;
 }

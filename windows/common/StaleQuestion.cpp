@@ -2,13 +2,14 @@
 
 #include <QCoreApplication>
 
+#include "appkit/ErrorText.h"
 #include "windowkit/Cp1252.h"
 #include "windowkit/Questions.h"
 
 StaleChoice AskAboutStale(QWidget* parent, const RecordChangedElsewhere& stale, const QString& goneNote,
                           const QString& details)
 {
-    QString text = FromCp1252(kRecordChangedElsewhere);
+    QString text = StoreText(Say(MessageCode::RecordChangedElsewhere));
     if (!stale.Gone.empty() && !goneNote.isEmpty())
         text += QStringLiteral("\n\n") + goneNote;
     if (!details.isEmpty())

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "windowkit/Controls.h"
+#include "appkit/LocaleText.h"
 #include "windowkit/Cp1252.h"
 #include "windowkit/FileChooser.h"
 #include "windowkit/Messages.h"
@@ -34,8 +35,8 @@ ExportDialog::ExportDialog(QWidget* owner, const KeyList& list, std::vector<int3
 void ExportDialog::buildControls()
 {
     auto* which = new QGroupBox(tr("Einträge"), this);
-    wholeTab = new QRadioButton(tr("alle der Registerkarte (%1)").arg(tabIds_.size()), which);
-    selected = new QRadioButton(tr("die ausgewählten (%1)").arg(selectedIds_.size()), which);
+    wholeTab = new QRadioButton(tr("alle der Registerkarte (%1)").arg(CountText(qint64(tabIds_.size()))), which);
+    selected = new QRadioButton(tr("die ausgewählten (%1)").arg(CountText(qint64(selectedIds_.size()))), which);
     auto* whichLayout = new QVBoxLayout(which);
     whichLayout->addWidget(wholeTab);
     whichLayout->addWidget(selected);

@@ -25,6 +25,7 @@
 #include "windows/imports/CsvOutcomeText.h"
 #include "windows/imports/CsvPreviewTable.h"
 #include "windowkit/Controls.h"
+#include "appkit/ErrorText.h"
 #include "windowkit/Cp1252.h"
 #include "windowkit/FileChooser.h"
 #include "windowkit/Messages.h"
@@ -414,7 +415,7 @@ void CsvImportDialog::updateCounts()
     } catch (const AppError& e) {
         planned_ = CsvOutcome();
         plannedFor_.reset();
-        countsLabel->setText(FromCp1252(e.text()));
+        countsLabel->setText(ErrorText(e));
     }
     MarkLeftOutRows(previewTable, planned_.LeftOutRows);
 }

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include "appkit/LocaleText.h"
 #include "windowkit/Cp1252.h"
 
 namespace {
@@ -17,7 +18,7 @@ QString Tr(const char* text)
 // German, the source language, has no translation file to hold its plural.
 QString Count(size_t n, const char* one, const char* many)
 {
-    return n == 1 ? Tr(one) : Tr(many).arg(n);
+    return n == 1 ? Tr(one) : Tr(many).arg(CountText(qint64(n)));
 }
 
 // " (Zeilen 3, 7)": the numbers of the rows left out for `why`, the first few.

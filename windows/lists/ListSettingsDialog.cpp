@@ -16,6 +16,7 @@
 #include <iterator>
 
 #include "windowkit/Controls.h"
+#include "appkit/ErrorText.h"
 #include "windowkit/Cp1252.h"
 #include "windowkit/FileChooser.h"
 #include "windowkit/Messages.h"
@@ -202,7 +203,7 @@ void ListSettingsDialog::updateCommandLine()
         const std::string filled = Format(ToCp1252(parameter->text()), {ToCp1252(kSampleKey)});
         commandLine->setText(tr("Befehlszeile: %1").arg(program->text() + QLatin1Char(' ') + FromCp1252(filled)));
     } catch (const AppError& e) {
-        commandLine->setText(tr("Parameter: %1").arg(FromCp1252(e.text())));
+        commandLine->setText(tr("Parameter: %1").arg(ErrorText(e)));
     }
 }
 
@@ -267,7 +268,7 @@ QString ListSettingsDialog::refusal(int& entry) const
             try {
                 Format(ToCp1252(e.parameter), {ToCp1252(kSampleKey)});
             } catch (const AppError& error) {
-                why = tr("Parameter von %1: %2").arg(where, FromCp1252(error.text()));
+                why = tr("Parameter von %1: %2").arg(where, ErrorText(error));
             }
         }
         if (!why.isEmpty())

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "appkit/ColumnCaption.h"
 #include "windowkit/Cp1252.h"
 #include "store/keyfile/KeyTable.h"
 
@@ -246,7 +247,7 @@ QVariant KeyTableModel::headerData(int section, Qt::Orientation orientation, int
     // others and the header stays blank.
     if (table_.FixedRows() == 0)
         return QString();
-    return FromCp1252(table_.Cell(0, ColumnAt(section)));
+    return ColumnCaptionShown(table_.Cell(0, ColumnAt(section)));
 }
 
 Qt::ItemFlags KeyTableModel::flags(const QModelIndex& index) const

@@ -13,6 +13,8 @@
 #include <unordered_set>
 
 #include "windows/main/KeyTableModel.h"
+#include "windows/main/KeyTableModel.h"
+#include "appkit/LocaleText.h"
 #include "windowkit/Cp1252.h"
 #include "store/keyfile/DuplicateKeys.h"
 #include "store/base/Errors.h"
@@ -222,7 +224,7 @@ void ListView::endSameKeys()
 void ListView::setSameKeysShown(bool shown)
 {
     if (shown)
-        sameKeysCaption_->setText(tr("Doppelte Schlüssel: %1 Einträge").arg(model_->rowCount()));
+        sameKeysCaption_->setText(tr("Doppelte Schlüssel: %1 Einträge").arg(CountText(model_->rowCount())));
     sameKeysCaption_->setVisible(shown);
     clearFilter_->setEnabled(shown || !filterBox_->text().isEmpty());
     if (shown == sameKeys_)

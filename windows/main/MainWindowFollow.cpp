@@ -11,6 +11,11 @@
 #include "windows/main/ListFollower.h"
 #include "windows/main/ListView.h"
 #include "windows/sync/MergeDialog.h"
+#include "windows/sync/ConflictBar.h"
+#include "windows/main/ListFollower.h"
+#include "windows/main/ListView.h"
+#include "windows/sync/MergeDialog.h"
+#include "appkit/ErrorText.h"
 #include "windowkit/Cp1252.h"
 #include "windowkit/Messages.h"
 #include "store/base/Errors.h"
@@ -79,7 +84,7 @@ void MainWindow::mergeConflictCopies()
                 break;
             const MergeReport report = list_.Merge(copy, dialog.choices());
             merged = true;
-            reports << FromCp1252(MergeReportText(copy, report));
+            reports << StoreText(MergeReportMessage(copy, report));
             // What stayed in the copy is the user's to look at; its records are in the list.
             if (report.NotRecords > 0)
                 conflictBar_->putOffCopy(copy.Path);

@@ -12,6 +12,11 @@
 #include "windows/lists/ListSettingsDialog.h"
 #include "windows/common/StaleQuestion.h"
 #include "windows/main/ListView.h"
+#include "windows/export/ExportDialog.h"
+#include "windows/lists/ListSettingsDialog.h"
+#include "windows/common/StaleQuestion.h"
+#include "windows/main/ListView.h"
+#include "appkit/ErrorText.h"
 #include "windowkit/Cp1252.h"
 #include "windowkit/Messages.h"
 #include "windowkit/Questions.h"
@@ -122,8 +127,8 @@ void MainWindow::updateUndo()
     const bool can = list_.CanUndo();
     undo_->setEnabled(can);
     // A greyed item says why, since another writer's change is nothing the user did here.
-    const char* refused = can ? nullptr : list_.WhyNoUndo();
-    undo_->setToolTip(refused ? FromCp1252(refused) : tr("Rückgängig"));
+    const std::optional<MessageCode> refused = can ? std::nullopt : list_.WhyNoUndo();
+    undo_->setToolTip(refused ? StoreText(Say(*refused)) : tr("Rückgängig"));
 }
 
 void MainWindow::fillMoveMenus()

@@ -14,6 +14,7 @@
 #include "windows/output/OutputWindow.h"
 #include "appkit/ProgramFolder.h"
 #include "windowkit/About.h"
+#include "appkit/ErrorText.h"
 #include "windowkit/Cp1252.h"
 #include "appkit/DataPaths.h"
 #include "windowkit/FileChooser.h"
@@ -89,7 +90,7 @@ void MainWindow::editRecord()
 void MainWindow::sortList()
 {
     RunCommand(this, [this] {
-        const bool sorted = list_.Sort([this] { return ConfirmOkCancel(this, FromCp1252(kSortQuestion)); });
+        const bool sorted = list_.Sort([this] { return ConfirmOkCancel(this, StoreText(Say(MessageCode::SortQuestion))); });
         if (sorted)
             reloadCurrentTab();
     });

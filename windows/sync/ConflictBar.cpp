@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "appkit/LocaleText.h"
 #include "windowkit/Cp1252.h"
 
 ConflictBar::ConflictBar(QWidget* parent) : QFrame(parent)
@@ -47,7 +48,7 @@ QString ConflictBar::TextFor(const std::vector<ConflictCopy>& copies)
     QStringList lines;
     for (const ConflictCopy& copy : copies)
         lines << tr("%1 hat am %2 die Konfliktkopie „%3“ hinterlassen (%4).")
-                     .arg(FromCp1252(SyncEngineName(copy.Engine)), FromCp1252(ConflictTimeText(copy)),
+                     .arg(FromCp1252(SyncEngineName(copy.Engine)), ConflictTimeShown(copy),
                           FromPath(ConflictFileName(copy)),
                           copy.OfListFile ? tr("Listendatei") : tr("Schlüsseldatei"));
     return lines.join(QLatin1Char('\n'));

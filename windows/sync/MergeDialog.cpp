@@ -13,6 +13,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "appkit/ErrorText.h"
+#include "appkit/LocaleText.h"
 #include "windowkit/Cp1252.h"
 #include "windowkit/Messages.h"
 
@@ -22,7 +24,7 @@ namespace {
 QString Entries(size_t n)
 {
     return n == 1 ? QCoreApplication::translate("MergeDialog", "1 Eintrag")
-                  : QCoreApplication::translate("MergeDialog", "%1 Einträge").arg(n);
+                  : QCoreApplication::translate("MergeDialog", "%1 Einträge").arg(CountText(qint64(n)));
 }
 
 // A record in one line, as the table of records only in the copy shows it.
@@ -114,7 +116,7 @@ MergeDialog::MergeDialog(QWidget* owner, const ConflictCopy& copy, const MergePl
     auto* layout = new QVBoxLayout(this);
     auto* intro = new QLabel(tr("Konfliktkopie „%1“ von %2, %3")
                                  .arg(FromPath(ConflictFileName(copy)), FromCp1252(SyncEngineName(copy.Engine)),
-                                      FromCp1252(ConflictTimeText(copy))),
+                                      ConflictTimeShown(copy)),
                              this);
     intro->setTextFormat(Qt::PlainText);
     intro->setWordWrap(true);
@@ -150,7 +152,7 @@ void MergeDialog::addNotRecords(QVBoxLayout* layout)
 {
     if (plan_.NotRecords == 0)
         return;
-    notRecordsLabel = new QLabel(FromCp1252(NotRecordsText(plan_.NotRecords)) + QLatin1Char('.'), this);
+    notRecordsLabel = new QLabel(StoreText(NotRecordsMessage(plan_.NotRecords)) + QLatin1Char('.'), this);
     notRecordsLabel->setObjectName(QStringLiteral("notRecordsLabel"));
     notRecordsLabel->setWordWrap(true);
     layout->addWidget(notRecordsLabel);

@@ -185,6 +185,50 @@ struct CheckCase {
     std::vector<LeftOutRow> leftOut;
 };
 
+// Our export with its captions in English, as a user of the English program
+// may hand it in: each column lands where the German captions put it.
+TEST_F(CsvImportTest, EnglishCaptionsOfOurExport)
+{
+    const std::vector<KeyHolder> records = {{5, {2, "EA", "FIFA", "FIFA-1", "a,b"}},
+                                            {6, {1, "X", "Y", "Z-2", "Notiz 12345-67890"}}};
+    const std::vector<std::string> groups = {"B\xFCro", "Spiele"};
+    auto captioned = [](std::string text, const std::string& german, const std::string& english) {
+        const size_t at = text.find(german);
+        EXPECT_NE(at, std::string::npos) << "the export's captions changed";
+        return at == std::string::npos ? text : text.replace(at, german.size(), english);
+    };
+    const std::string both = "2;2;EA;FIFA;FIFA-1;a,b;\r\n3;1;X;Y;Z-2;Notiz 12345-67890;\r\n";
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string lines;
+    } cases[] = {
+        {"comma form",
+         captioned(CsvExport(records, groups), "Gruppe,Hersteller,Programm,Schl\xC3\xBCssel,Bemerkung",
+                   "Group,Manufacturer,Program,Key,Remark"),
+         both},
+        {"';' form",
+         captioned(SemicolonForm(records, groups), "Gruppe;Hersteller;Programm;Schl\xC3\xBCssel;Bemerkung",
+                   "Group;Manufacturer;Program;Key;Remark"),
+         both},
+        {"an id column first, which holds no field",
+         "Id;Group;Manufacturer;Program;Key;Remark\r\n5;Spiele;EA;FIFA;FIFA-1;a,b\r\n6;Spiele;X;Y;Z-2;Notiz 12345-67890\r\n",
+         "2;2;EA;FIFA;FIFA-1;a,b;\r\n3;2;X;Y;Z-2;Notiz 12345-67890;\r\n"},
+        {"columns in another order, captions in capitals",
+         "KEY,REMARK,PROGRAM,MANUFACTURER,GROUP\nFIFA-1,\"a,b\",FIFA,EA,Spiele\nZ-2,Notiz 12345-67890,Y,X,\n",
+         "2;2;EA;FIFA;FIFA-1;a,b;\r\n3;1;X;Y;Z-2;Notiz 12345-67890;\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        const CsvImportOptions options = OptionsFor(c.bytes);
+        EXPECT_TRUE(options.Format.Captions);
+        const CsvOutcome outcome = list.ImportCsv(options);
+        EXPECT_EQ(NewLines(), c.lines);
+        EXPECT_TRUE(outcome.NewGroups.empty());
+    }
+}
+
 TEST_F(CsvImportTest, ChecksAndReplaceChoices)
 {
     const std::string file = "Hersteller;Programm;Schl\xC3\xBCssel;Bemerkung\r\n"
@@ -234,7 +278,7 @@ TEST_F(CsvImportTest, FilesThatGiveNothingAreRefusedAndNothingIsWritten)
     const struct {
         const char* name;
         std::string bytes;
-        const char* error;
+        std::string error;
     } cases[] = {
         {"empty", "", kCsvEmpty},
         {"byte order mark and blank lines only", "\xEF\xBB\xBF\r\n  \r\n", kCsvEmpty},

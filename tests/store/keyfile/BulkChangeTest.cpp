@@ -14,6 +14,12 @@ using namespace testfiles;
 
 namespace {
 
+// Why undo is refused, in German; "(none)" when it is not.
+std::string German(std::optional<MessageCode> why)
+{
+    return why ? GermanText(Say(*why)) : "(none)";
+}
+
 const std::string kHeader = "id;Gruppe;Hersteller;Programm;Schl\xFCssel;Bemerkung\r\n";
 const std::string kRecords = "1;1;Microsoft;Office;AAA;;\r\n"
                              "2;2;Adobe;Reader;BBB;B\xFCro;\r\n"
@@ -135,7 +141,7 @@ TEST_F(Undo, RefusedAfterAnotherWindowChangedTheFile)
     AppendRecord(other, KeyRecord{1, "Other", "P", "K2", ""});
     const std::string both = Read();
     EXPECT_FALSE(list.CanUndo());
-    EXPECT_STREQ(list.WhyNoUndo(), "R\xFC" "ckg\xE4ngig ist nicht mehr m\xF6glich: die Schl\xFCsseldatei wurde "
+    EXPECT_EQ(German(list.WhyNoUndo()), "R\xFC" "ckg\xE4ngig ist nicht mehr m\xF6glich: die Schl\xFCsseldatei wurde "
                                    "inzwischen an anderer Stelle ge\xE4ndert.");
     try {
         list.Undo();
@@ -153,7 +159,7 @@ TEST_F(Undo, RewriteRefusedWhenItsBackupChanged)
     WriteBytes(dir.File("keylist.tmp"), "something else\r\n");
     const std::string after = Read();
     EXPECT_FALSE(list.CanUndo());
-    EXPECT_STREQ(list.WhyNoUndo(), "R\xFC" "ckg\xE4ngig ist nicht mehr m\xF6glich: die Sicherungskopie der "
+    EXPECT_EQ(German(list.WhyNoUndo()), "R\xFC" "ckg\xE4ngig ist nicht mehr m\xF6glich: die Sicherungskopie der "
                                    "Schl\xFCsseldatei wurde inzwischen ge\xE4ndert.");
     EXPECT_THROW(list.Undo(), AppError);
     EXPECT_EQ(Read(), after);
@@ -167,17 +173,17 @@ TEST_F(Bulk, WhyNoTakeBackNamesTheListFileOrTheCopy)
     WriteBytes(listFile, "[Datei]\r\n1=keylist.txt\r\n");
     KeyFileChange listOnly;
     AlsoWroteListFile(listOnly, listFile, "before");
-    EXPECT_EQ(WhyNoTakeBack(state.KeyFileName, listOnly), nullptr);
+    EXPECT_EQ(WhyNoTakeBack(state.KeyFileName, listOnly), std::nullopt);
     WriteBytes(listFile, "[Datei]\r\n1=andere.txt\r\n");
-    EXPECT_STREQ(WhyNoTakeBack(state.KeyFileName, listOnly),
+    EXPECT_EQ(German(WhyNoTakeBack(state.KeyFileName, listOnly)),
                  "R\xFC" "ckg\xE4ngig ist nicht mehr m\xF6glich: die Listendatei wurde inzwischen an anderer Stelle "
                  "ge\xE4ndert.");
 
     KeyFileChange merged = AppendedChange(state.KeyFileName, 0);
     merged.removedCopy = dir.File("keylist.sync-conflict-20261217-144030-IEEEPWP.txt");
-    EXPECT_EQ(WhyNoTakeBack(state.KeyFileName, merged), nullptr);
+    EXPECT_EQ(WhyNoTakeBack(state.KeyFileName, merged), std::nullopt);
     WriteBytes(merged.removedCopy, kHeader);
-    EXPECT_STREQ(WhyNoTakeBack(state.KeyFileName, merged),
+    EXPECT_EQ(German(WhyNoTakeBack(state.KeyFileName, merged)),
                  "R\xFC" "ckg\xE4ngig ist nicht mehr m\xF6glich: die zusammengef\xFChrte Konfliktkopie liegt wieder "
                  "neben der Liste.");
 }
@@ -185,12 +191,12 @@ TEST_F(Bulk, WhyNoTakeBackNamesTheListFileOrTheCopy)
 TEST_F(Undo, NothingToTakeBackBeforeAnyChangeOrAfterOpeningAgain)
 {
     EXPECT_FALSE(list.CanUndo());
-    EXPECT_EQ(list.WhyNoUndo(), nullptr);
+    EXPECT_EQ(list.WhyNoUndo(), std::nullopt);
     list.Delete({1});
-    EXPECT_EQ(list.WhyNoUndo(), nullptr);
+    EXPECT_EQ(list.WhyNoUndo(), std::nullopt);
     list.Open(dir.File("list.ini"));
     EXPECT_FALSE(list.CanUndo());
-    EXPECT_EQ(list.WhyNoUndo(), nullptr);
+    EXPECT_EQ(list.WhyNoUndo(), std::nullopt);
 }
 
 // The next id after an undone append is never the one taken back: a record

@@ -440,7 +440,7 @@ TEST_F(Update, SortCancelledTouchesNothing)
     EXPECT_TRUE(asked);
     EXPECT_EQ(Read(), kHeader + "2;1;B;x;k;r;\n1;1;A;x;k;r;");
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"keylist.txt"});
-    EXPECT_STREQ(kSortQuestion, "Die Liste wird jetzt nach Hersteller,Programm sortiert");
+    EXPECT_EQ(kSortQuestion, "Die Liste wird jetzt nach Hersteller,Programm sortiert");
 }
 
 TEST_F(Update, SortOrders)
