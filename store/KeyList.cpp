@@ -4,6 +4,7 @@
 #include "store/Export.h"
 #include "store/FileIO.h"
 #include "store/KeyFile.h"
+#include "store/ReadPieces.h"
 #include "store/Text.h"
 
 #include <algorithm>
@@ -64,6 +65,38 @@ void KeyList::Load(int filter)
     filter_ = filter;
     rows_ = 0;
     rows_ = LoadRows(state_, table_, filter, &seen_);
+}
+
+KeyListLoad KeyList::PrepareLoad(int filter) const
+{
+    KeyListLoad load;
+    load.State = state_;
+    load.Filter = filter;
+    return load;
+}
+
+void RunKeyListLoad(KeyListLoad& load, const std::function<void(size_t bytesRead)>& onPiece)
+{
+    try {
+        if (khio::FileExists(load.State.KeyFileName))
+            load.FileBytes = khio::RegularFileSize(load.State.KeyFileName);
+        load.Rows = LoadRows(load.State, load.Table, load.Filter, &load.Seen, onPiece);
+    } catch (...) {
+        load.Error = std::current_exception();
+    }
+}
+
+void KeyList::TakeLoad(KeyListLoad&& load)
+{
+    filter_ = load.Filter;
+    rows_ = load.Rows;
+    state_.HighestId = load.State.HighestId;
+    state_.HighestIdComplete = load.State.HighestIdComplete;
+    state_.KeyFileStamp = load.State.KeyFileStamp;
+    table_.TakeFrom(std::move(load.Table));
+    seen_ = std::move(load.Seen);
+    if (load.Error)
+        std::rethrow_exception(load.Error);
 }
 
 void KeyList::Append(const KeyRecord& record)

@@ -4,6 +4,7 @@
 // one and hand it on; none of them keeps ids or file names of its own.
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <optional>
 #include <string>
@@ -21,6 +22,23 @@
 #include "store/ListState.h"
 #include "store/SeenKeyFile.h"
 #include "store/StaleRecords.h"
+
+// A load of the key file's rows made apart from the list, so it can run on
+// another thread while the list goes on showing what it has; the list takes
+// its rows over in one step (KeyList::TakeLoad).
+struct KeyListLoad {
+    ListState State;
+    KeyTable Table;
+    SeenKeyFile Seen;
+    int Filter = 0;
+    int Rows = 0;
+    size_t FileBytes = 0;     // the key file's size when the load began
+    std::exception_ptr Error; // what the read raised; its rows read so far stay
+};
+
+// Reads the rows of `load`, touching nothing else; `onPiece` hears the bytes
+// read after each piece, and what it raises ends the read as an error does.
+void RunKeyListLoad(KeyListLoad& load, const std::function<void(size_t bytesRead)>& onPiece = {});
 
 class KeyList {
 public:
@@ -57,6 +75,12 @@ public:
     // table: what a later change checks its records against. Raises what
     // LoadRows raises; the rows read so far stay.
     void Load(int filter);
+    // What a load of group `filter` starts from, to run with RunKeyListLoad
+    // apart from the list; nothing of the list changes meanwhile.
+    KeyListLoad PrepareLoad(int filter) const;
+    // Makes the rows `load` read the list's own, as Load would have left
+    // them, and raises what the read raised.
+    void TakeLoad(KeyListLoad&& load);
 
     // What Refresh found.
     struct RefreshResult {

@@ -142,6 +142,9 @@ void MainWindow::importFile()
 
 void MainWindow::runDoubleClickAction()
 {
+    // Its commands wait for the rows, as the menus' do.
+    if (view_->loading())
+        return;
     switch (list_.Settings().DoubleClick) {
     case DoubleClickAction::OutputWindow:
         showOutputWindow();

@@ -27,6 +27,13 @@
 #include "store/KeyTable.h"
 #include "store/ListState.h"
 
+// These look at the rows right after the window is constructed: the rows are
+// read before the constructor returns (still on the reading thread).
+static const bool kRowsInPlace = [] {
+    MainWindow::OpenListsInPlace(true);
+    return true;
+}();
+
 namespace {
 
 struct Fixture {
