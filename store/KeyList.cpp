@@ -62,6 +62,8 @@ void KeyList::CreateMissingKeyFile()
 
 void KeyList::Load(int filter)
 {
+    ownAppended_.clear();
+    ownLost_ = false;
     filter_ = filter;
     rows_ = 0;
     rows_ = LoadRows(state_, table_, filter, &seen_);
@@ -88,6 +90,8 @@ void RunKeyListLoad(KeyListLoad& load, const std::function<void(size_t bytesRead
 
 void KeyList::TakeLoad(KeyListLoad&& load)
 {
+    ownAppended_.clear();
+    ownLost_ = false;
     filter_ = load.Filter;
     rows_ = load.Rows;
     state_.HighestId = load.State.HighestId;
@@ -101,7 +105,33 @@ void KeyList::TakeLoad(KeyListLoad&& load)
 
 void KeyList::Append(const KeyRecord& record)
 {
+    const bool known = seen_.Known && rows_ >= 1;
+    const int64_t endBefore = seen_.End;
     AppendRecord(state_, record, &lastChange_, &seen_);
+    // The bytes written are the last ones of what this list has seen, when
+    // nothing came between.
+    const int64_t added = seen_.End - endBefore;
+    if (known && seen_.Known && added > 0 && added <= static_cast<int64_t>(seen_.Last.size()))
+        ownAppended_.append(seen_.Last, seen_.Last.size() - static_cast<size_t>(added), static_cast<size_t>(added));
+    else
+        ownLost_ = true;
+}
+
+KeyList::RefreshResult KeyList::ShowOwnAppends(const std::function<void()>& beforeReload)
+{
+    RefreshResult result;
+    const size_t first = static_cast<size_t>(rows_);
+    if (ownLost_ || !AddRows(ownAppended_)) {
+        result.KeyFile = RefreshResult::Kind::Reloaded;
+        if (beforeReload)
+            beforeReload();
+        Load(filter_);
+        return result;
+    }
+    ownAppended_.clear();
+    result.KeyFile = RefreshResult::Kind::Appended;
+    result.FirstNewRow = first;
+    return result;
 }
 
 void KeyList::Replace(int32_t id, const KeyRecord& record, WriteOver over)

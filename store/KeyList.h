@@ -102,6 +102,12 @@ public:
 
     // Appends a record with the next id. No key file: nothing happens.
     void Append(const KeyRecord& record);
+    // Adds the records this list appended since its rows were read to the
+    // rows (those of the current filter), as a tail another writer appended
+    // would be; FirstNewRow tells where they begin. Where that cannot be
+    // told from what this list wrote, the rows are read anew (Reloaded),
+    // `beforeReload` run first as Refresh does. Raises what Load raises.
+    RefreshResult ShowOwnAppends(const std::function<void()>& beforeReload = {});
     // Replaces every record line of `id`, keeping the previous file as ".tmp".
     // IfUnchanged: raises RecordChangedElsewhere and writes nothing when the
     // lines of `id` on disk are not those this list shows (its table rows) or
@@ -215,4 +221,10 @@ private:
     SeenKeyFile seen_;   // its Lines: what this list wrote since the load, and what it checked
     std::optional<FileStamp> listStamp_;
     int rows_ = 0;   // table rows that hold a line of the file, the header included
+    // Record lines this list appended after the rows read, not yet rows;
+    // ownLost_ when one of them is not known that way.
+    std::string ownAppended_;
+    bool ownLost_ = false;
+    // Adds the lines of `bytes` after the rows; false on a conversion error.
+    bool AddRows(std::string_view bytes);
 };

@@ -215,6 +215,24 @@ FAULTS = [
      "    if (false)\n        return \"R", "test_bulk_change", "test_bulk_change"),
     ("the list settings dialog opens wider than a screen of 1280 pixels", "windows/ListSettingsDialog.cpp",
      "    resize(560, 340);", "    resize(1300, 340);", "gui_dialogs_fit", "gui_dialogs_fit"),
+    # The window first, the rows behind it
+    ("a close during the load writes the list file and removes the backup", "windows/MainWindow.cpp",
+     "    if (view_->loading()) {\n        view_->cancelLoad();", "    if (false) {\n        view_->cancelLoad();",
+     "gui_loadbehind", "gui_loadbehind"),
+    ("commands that need rows stay enabled while they come", "windows/MainWindowLoad.cpp",
+     "            action->setEnabled(false);\n", "", "gui_loadbehind", "gui_loadbehind"),
+    ("rows that come behind the window drop the filter typed meanwhile", "windows/ListViewLoad.cpp",
+     "    emit rowsLoaded();", "    filterBox_->clear();\n    emit rowsLoaded();", "gui_loadbehind", "gui_loadbehind"),
+    ("a read that fails behind the window says nothing", "windows/MainWindowLoad.cpp",
+     "            std::rethrow_exception(error);", "            (void)error;", "gui_loadbehind", "gui_loadbehind"),
+    ("the watches armed after the first paint do not compare the stamps of the read", "windows/MainWindowLoad.cpp",
+     "    if (!view_->loading() && rowsRead_)\n        followFiles(true, true);", "", "gui_loadbehind", "gui_loadbehind"),
+    ("a record added here reads the tab anew", "windows/MainWindowRecords.cpp",
+     "        view_->showOwnAppends();\n        followFiles(true, false);", "        reloadCurrentTab();",
+     "gui_main_window", "gui_main_window"),
+    ("own appends are noted from the wrong end of what was written", "store/KeyList.cpp",
+     "seen_.Last.size() - static_cast<size_t>(added), static_cast<size_t>(added));",
+     "0, static_cast<size_t>(added));", "gui_main_window", "gui_main_window"),
 ]
 
 

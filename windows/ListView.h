@@ -80,6 +80,10 @@ public:
     // join the rows shown as another writer's append does, the rows shown
     // before neither read nor shown anew. Raises what Refresh raises.
     void showAppended(int32_t first, int32_t last);
+    // After this list appended records itself (a record added): they join
+    // the rows shown as another writer's append does, keeping the selection
+    // and the scroll position. Raises what loading raises.
+    void showOwnAppends();
 
     // Index of the selected tab: 0 "Alle", n group n.
     int currentTab() const;
@@ -185,9 +189,16 @@ private:
     // selected already (a right click keeps a selection it falls into).
     void selectRowUnder(const QPoint& pos);
     void setSameKeysShown(bool shown);
+    // follow and showOwnAppends: `read` brings the rows up, running its
+    // argument before a full reload.
+    KeyList::RefreshResult followWith(
+        const std::function<KeyList::RefreshResult(const std::function<void()>&)>& read);
     // Sets tabs and columns for the opened list and shows that the rows are
     // coming; gives the first tab.
     int prepareList();
+    // Starts reading the first tab of the opened list; `behind`: the rows
+    // of a list shown before go at once.
+    void startList(bool behind);
     // Reads group `filter` behind the window (a read running is ended first).
     void loadBehind(int filter);
     // Takes the rows of the ended read into the grid; raises what it raised.

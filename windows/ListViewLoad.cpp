@@ -51,14 +51,19 @@ int ListView::prepareList()
 
 void ListView::showList()
 {
-    showListBehind();
+    startList(false);
     finishLoad();
 }
 
 void ListView::showListBehind()
 {
+    startList(true);
+}
+
+void ListView::startList(bool behind)
+{
     const int first = prepareList();
-    {
+    if (behind) {
         // The rows of a list opened before go at once, not when the new ones come.
         model_->beginReload();
         list_.Table().Clear();
