@@ -8,6 +8,8 @@
 #include "store/Text.h"
 
 #include <algorithm>
+#include <fcntl.h>
+#include <unistd.h>
 
 void KeyList::SetListFileName(const std::string& path)
 {
@@ -67,6 +69,24 @@ void KeyList::Load(int filter)
     filter_ = filter;
     rows_ = 0;
     rows_ = LoadRows(state_, table_, filter, &seen_);
+}
+
+std::string KeyList::CaptionLine() const
+{
+    // A header is short; a file without a line end in its first bytes has none.
+    constexpr size_t kMost = 4096;
+    std::string line(kMost, '\0');
+    const int fd = ::open(state_.KeyFileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return {};
+    const ssize_t got = ::read(fd, line.data(), kMost);
+    ::close(fd);
+    line.resize(got > 0 ? static_cast<size_t>(got) : 0);
+    const size_t end = line.find('\n');
+    if (end == std::string::npos)
+        return {};
+    line.resize(end > 0 && line[end - 1] == '\r' ? end - 1 : end);
+    return line;
 }
 
 KeyListLoad KeyList::PrepareLoad(int filter) const

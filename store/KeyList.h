@@ -75,6 +75,10 @@ public:
     // table: what a later change checks its records against. Raises what
     // LoadRows raises; the rows read so far stay.
     void Load(int filter);
+    // The key file's first line (its column captions) without its line end,
+    // read alone so a window can show the captions before the rows; empty
+    // when it cannot be read.
+    std::string CaptionLine() const;
     // What a load of group `filter` starts from, to run with RunKeyListLoad
     // apart from the list; nothing of the list changes meanwhile.
     KeyListLoad PrepareLoad(int filter) const;

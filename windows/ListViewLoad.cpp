@@ -14,12 +14,6 @@
 #include "windowkit/Cp1252.h"
 #include "store/KeyList.h"
 
-namespace {
-
-constexpr int kDesignedRows = 5;
-
-} // namespace
-
 void ListView::buildLoading()
 {
     loader_ = new RowsLoader(this);
@@ -65,9 +59,14 @@ void ListView::startList(bool behind)
     const int first = prepareList();
     if (behind) {
         // The rows of a list opened before go at once, not when the new ones come.
+        // The captions show from the key file's first line; no empty rows
+        // stand under the note.
         model_->beginReload();
         list_.Table().Clear();
-        list_.Table().SetRowCount(kDesignedRows);
+        const std::string captions = list_.CaptionLine();
+        if (!captions.empty())
+            list_.Table().AssignLine(0, 0, captions, list_.State().Separator);
+        list_.Table().SetRowCount(1);
         list_.Table().SetFixedRows(1);
         model_->endReload();
     }
