@@ -6,7 +6,9 @@
 //  - Window_StartToRowsShown: to the end of the first paint that shows the
 //    rows of 1,000,000 records;
 //  - peak resident memory (VmHWM) of the window with its rows shown above the
-//    bare main window's, as a multiple of the key file (counters).
+//    bare main window's, as a multiple of the key file (counters);
+//  - InPlace_ and PeakWindowRowsShown/…/1: the same with the rows read before
+//    the window is shown, the start as it was, in the same run.
 // Built with KEYHOARDS_ROWS_IN_CONSTRUCTOR it measures a window that reads its
 // rows before it is shown: there the first paint shows the rows.
 
@@ -115,7 +117,7 @@ int RunChild(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Serien-Nummern"));
     InstallGermanToolkitTexts(app);
     PaintAfter paint;
-    paint.printPeak = mode == "peak-bare" || mode == "peak-window";
+    paint.printPeak = mode == "peak-bare" || mode == "peak-window" || mode == "inplace-peak-window";
     app.installEventFilter(&paint);
     if (mode == "bare" || mode == "peak-bare") {
         QMainWindow window;
@@ -126,6 +128,11 @@ int RunChild(int argc, char** argv)
     }
     int result = 0;
     {
+#ifndef KEYHOARDS_ROWS_IN_CONSTRUCTOR
+        // The start as it was: the rows read before the constructor returns.
+        if (mode.rfind("inplace-", 0) == 0)
+            MainWindow::OpenListsInPlace(true);
+#endif
         MainWindow window(QStringList{QString::fromStdString(list)});
         // Rows shown: the first paint after the rows came, where they come
         // behind the window; where they came before it (a tree built with
@@ -239,6 +246,10 @@ BENCHMARK(Window_StartToFirstPaint)->Arg(0)->Arg(1000000)->UseManualTime()->Iter
 void Window_StartToRowsShown(benchmark::State& st) { Start(st, "rows", Files().List(static_cast<int>(st.range(0)))); }
 BENCHMARK(Window_StartToRowsShown)->Arg(1000000)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
 
+// The same, with the rows read before the window is shown, as the start did before.
+void InPlace_StartToFirstPaint(benchmark::State& st) { Start(st, "inplace-first", Files().List(static_cast<int>(st.range(0)))); }
+BENCHMARK(InPlace_StartToFirstPaint)->Arg(0)->Arg(1000000)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
+
 void PeakWindowRowsShown(benchmark::State& st)
 {
     const int records = static_cast<int>(st.range(0));
@@ -246,7 +257,7 @@ void PeakWindowRowsShown(benchmark::State& st)
     double above = 0;
     for (auto _ : st) {
         const long base = std::atol(Child({"peak-bare", "0", ""}).c_str());
-        const long peak = std::atol(Child({"peak-window", "0", list}).c_str());
+        const long peak = std::atol(Child({st.range(1) ? "inplace-peak-window" : "peak-window", "0", list}).c_str());
         if (base <= 0 || peak <= 0) {
             st.SkipWithError("a child printed no peak");
             return;
@@ -258,7 +269,8 @@ void PeakWindowRowsShown(benchmark::State& st)
     st.counters["above_MiB"] = above;
     st.counters["x_file"] = above / fileMiB;
 }
-BENCHMARK(PeakWindowRowsShown)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
+// Arg 2: 1 reads the rows before the window is shown, as the start did before.
+BENCHMARK(PeakWindowRowsShown)->Args({1000000, 0})->Args({1000000, 1})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
