@@ -4,6 +4,7 @@
 #include "ListView.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTableView>
