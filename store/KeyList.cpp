@@ -5,8 +5,16 @@
 #include "store/files/FileIO.h"
 #include "store/keyfile/KeyFile.h"
 #include "store/base/Text.h"
+#include "store/keyfile/BulkChange.h"
+#include "store/exchange/Export.h"
+#include "store/files/FileIO.h"
+#include "store/keyfile/KeyFile.h"
+#include "store/files/ReadPieces.h"
+#include "store/base/Text.h"
 
 #include <algorithm>
+#include <fcntl.h>
+#include <unistd.h>
 
 void KeyList::SetListFileName(const std::string& path)
 {
@@ -61,14 +69,94 @@ void KeyList::CreateMissingKeyFile()
 
 void KeyList::Load(int filter)
 {
+    ownAppended_.clear();
+    ownLost_ = false;
     filter_ = filter;
     rows_ = 0;
     rows_ = LoadRows(state_, table_, filter, &seen_);
 }
 
+std::string KeyList::CaptionLine() const
+{
+    // A header is short; a file without a line end in its first bytes has none.
+    constexpr size_t kMost = 4096;
+    std::string line(kMost, '\0');
+    const int fd = ::open(state_.KeyFileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return {};
+    const ssize_t got = ::read(fd, line.data(), kMost);
+    ::close(fd);
+    line.resize(got > 0 ? static_cast<size_t>(got) : 0);
+    const size_t end = line.find('\n');
+    if (end == std::string::npos)
+        return {};
+    line.resize(end > 0 && line[end - 1] == '\r' ? end - 1 : end);
+    return line;
+}
+
+KeyListLoad KeyList::PrepareLoad(int filter) const
+{
+    KeyListLoad load;
+    load.State = state_;
+    load.Filter = filter;
+    return load;
+}
+
+void RunKeyListLoad(KeyListLoad& load, const std::function<void(size_t bytesRead)>& onPiece)
+{
+    try {
+        if (khio::FileExists(load.State.KeyFileName))
+            load.FileBytes = khio::RegularFileSize(load.State.KeyFileName);
+        load.Rows = LoadRows(load.State, load.Table, load.Filter, &load.Seen, onPiece);
+    } catch (...) {
+        load.Error = std::current_exception();
+    }
+}
+
+void KeyList::TakeLoad(KeyListLoad&& load)
+{
+    ownAppended_.clear();
+    ownLost_ = false;
+    filter_ = load.Filter;
+    rows_ = load.Rows;
+    state_.HighestId = load.State.HighestId;
+    state_.HighestIdComplete = load.State.HighestIdComplete;
+    state_.KeyFileStamp = load.State.KeyFileStamp;
+    table_.TakeFrom(std::move(load.Table));
+    seen_ = std::move(load.Seen);
+    if (load.Error)
+        std::rethrow_exception(load.Error);
+}
+
 void KeyList::Append(const KeyRecord& record)
 {
+    const bool known = seen_.Known && rows_ >= 1;
+    const int64_t endBefore = seen_.End;
     AppendRecord(state_, record, &lastChange_, &seen_);
+    // The bytes written are the last ones of what this list has seen, when
+    // nothing came between.
+    const int64_t added = seen_.End - endBefore;
+    if (known && seen_.Known && added > 0 && added <= static_cast<int64_t>(seen_.Last.size()))
+        ownAppended_.append(seen_.Last, seen_.Last.size() - static_cast<size_t>(added), static_cast<size_t>(added));
+    else
+        ownLost_ = true;
+}
+
+KeyList::RefreshResult KeyList::ShowOwnAppends(const std::function<void()>& beforeReload)
+{
+    RefreshResult result;
+    const size_t first = static_cast<size_t>(rows_);
+    if (ownLost_ || !AddRows(ownAppended_)) {
+        result.KeyFile = RefreshResult::Kind::Reloaded;
+        if (beforeReload)
+            beforeReload();
+        Load(filter_);
+        return result;
+    }
+    ownAppended_.clear();
+    result.KeyFile = RefreshResult::Kind::Appended;
+    result.FirstNewRow = first;
+    return result;
 }
 
 void KeyList::Replace(int32_t id, const KeyRecord& record, WriteOver over)

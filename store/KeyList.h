@@ -4,6 +4,7 @@
 // one and hand it on; none of them keeps ids or file names of its own.
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <optional>
 #include <string>
@@ -21,6 +22,23 @@
 #include "store/keyfile/ListState.h"
 #include "store/keyfile/SeenKeyFile.h"
 #include "store/keyfile/StaleRecords.h"
+
+// A load of the key file's rows made apart from the list, so it can run on
+// another thread while the list goes on showing what it has; the list takes
+// its rows over in one step (KeyList::TakeLoad).
+struct KeyListLoad {
+    ListState State;
+    KeyTable Table;
+    SeenKeyFile Seen;
+    int Filter = 0;
+    int Rows = 0;
+    size_t FileBytes = 0;     // the key file's size when the load began
+    std::exception_ptr Error; // what the read raised; its rows read so far stay
+};
+
+// Reads the rows of `load`, touching nothing else; `onPiece` hears the bytes
+// read after each piece, and what it raises ends the read as an error does.
+void RunKeyListLoad(KeyListLoad& load, const std::function<void(size_t bytesRead)>& onPiece = {});
 
 class KeyList {
 public:
@@ -57,6 +75,16 @@ public:
     // table: what a later change checks its records against. Raises what
     // LoadRows raises; the rows read so far stay.
     void Load(int filter);
+    // The key file's first line (its column captions) without its line end,
+    // read alone so a window can show the captions before the rows; empty
+    // when it cannot be read.
+    std::string CaptionLine() const;
+    // What a load of group `filter` starts from, to run with RunKeyListLoad
+    // apart from the list; nothing of the list changes meanwhile.
+    KeyListLoad PrepareLoad(int filter) const;
+    // Makes the rows `load` read the list's own, as Load would have left
+    // them, and raises what the read raised.
+    void TakeLoad(KeyListLoad&& load);
 
     // What Refresh found.
     struct RefreshResult {
@@ -78,6 +106,12 @@ public:
 
     // Appends a record with the next id. No key file: nothing happens.
     void Append(const KeyRecord& record);
+    // Adds the records this list appended since its rows were read to the
+    // rows (those of the current filter), as a tail another writer appended
+    // would be; FirstNewRow tells where they begin. Where that cannot be
+    // told from what this list wrote, the rows are read anew (Reloaded),
+    // `beforeReload` run first as Refresh does. Raises what Load raises.
+    RefreshResult ShowOwnAppends(const std::function<void()>& beforeReload = {});
     // Replaces every record line of `id`, keeping the previous file as ".tmp".
     // IfUnchanged: raises RecordChangedElsewhere and writes nothing when the
     // lines of `id` on disk are not those this list shows (its table rows) or
@@ -191,4 +225,10 @@ private:
     SeenKeyFile seen_;   // its Lines: what this list wrote since the load, and what it checked
     std::optional<FileStamp> listStamp_;
     int rows_ = 0;   // table rows that hold a line of the file, the header included
+    // Record lines this list appended after the rows read, not yet rows;
+    // ownLost_ when one of them is not known that way.
+    std::string ownAppended_;
+    bool ownLost_ = false;
+    // Adds the lines of `bytes` after the rows; false on a conversion error.
+    bool AddRows(std::string_view bytes);
 };

@@ -66,7 +66,8 @@ bool KeyList::ReadTail(size_t* firstNewRow)
 {
     // Only a tail after whole lines, with the header row in place, can join
     // the rows as they stand.
-    if (!seen_.Appendable() || rows_ < 1)
+    // Own appends not yet shown would stand after another writer's lines.
+    if (!seen_.Appendable() || rows_ < 1 || !ownAppended_.empty() || ownLost_)
         return false;
     Fd file{::open(state_.KeyFileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
     if (file.fd < 0)
@@ -85,6 +86,19 @@ bool KeyList::ReadTail(size_t* firstNewRow)
         return false;
 
     const bool idsCovered = state_.HighestIdComplete && state_.KeyFileStamp == seen_.Stamp;
+    const int before = rows_;
+    if (!AddRows(bytes))
+        return false;   // a reload shows the error as a load does
+    *firstNewRow = static_cast<size_t>(before);
+    seen_.Extend(bytes);
+    seen_.Stamp = now;
+    if (idsCovered)
+        state_.KeyFileStamp = now;
+    return true;
+}
+
+bool KeyList::AddRows(std::string_view bytes)
+{
     int row = rows_;
     try {
         khio::ForEachLine(bytes, [&](std::string_view line) {
@@ -92,7 +106,7 @@ bool KeyList::ReadTail(size_t* firstNewRow)
                 ++row;
         });
     } catch (const ConvertError&) {
-        return false;   // a reload shows the error as a load does
+        return false;
     }
     if (row < 2) {
         table_.ClearRow(1);
@@ -101,11 +115,6 @@ bool KeyList::ReadTail(size_t* firstNewRow)
         table_.ClearRow(row);
         table_.SetRowCount(row);
     }
-    *firstNewRow = static_cast<size_t>(rows_);
     rows_ = row;
-    seen_.Extend(bytes);
-    seen_.Stamp = now;
-    if (idsCovered)
-        state_.KeyFileStamp = now;
     return true;
 }

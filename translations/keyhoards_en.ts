@@ -784,6 +784,10 @@ first of these folders that holds it into the data folder:
         <source>Doppelte Schlüssel: %1 Einträge</source>
         <translation>Duplicate keys: %1 entries</translation>
     </message>
+    <message>
+        <source>Liste wird geladen …</source>
+        <translation>Loading list …</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -994,6 +998,10 @@ first of these folders that holds it into the data folder:
     <message>
         <source>Kein Schlüssel steht mehr als einmal in der Liste.</source>
         <translation>No key is in the list more than once.</translation>
+    </message>
+    <message>
+        <source>Liste wird geladen …</source>
+        <translation>Loading list …</translation>
     </message>
 </context>
 <context>

@@ -30,6 +30,13 @@
 #include "windows/main/MainWindow.h"
 #include "store/KeyList.h"
 
+// These look at the rows right after the window is constructed: the rows are
+// read before the constructor returns (still on the reading thread).
+static const bool kRowsInPlace = [] {
+    MainWindow::OpenListsInPlace(true);
+    return true;
+}();
+
 namespace {
 
 constexpr int kRecords = 10000;

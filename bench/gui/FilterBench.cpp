@@ -27,6 +27,13 @@
 #include "store/keyfile/KeyTable.h"
 #include "store/keyfile/ListState.h"
 
+// These look at the rows right after the window is constructed: the rows are
+// read before the constructor returns (still on the reading thread).
+static const bool kRowsInPlace = [] {
+    MainWindow::OpenListsInPlace(true);
+    return true;
+}();
+
 namespace {
 
 struct Fixture {

@@ -18,6 +18,13 @@
 #include "store/exchange/Import.h"
 #include "store/keyfile/ListState.h"
 
+// These look at the rows right after the window is constructed: the rows are
+// read before the constructor returns (still on the reading thread).
+static const bool kRowsInPlace = [] {
+    MainWindow::OpenListsInPlace(true);
+    return true;
+}();
+
 namespace {
 
 constexpr int kLines = 100000;

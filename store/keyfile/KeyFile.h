@@ -35,8 +35,11 @@ void NoteLines(SeenLines& seen, std::string_view lines, char separator, bool& fi
 // `seen`, when given, forgets every line noted and notes the file as read (not
 // Known when the file changed during the load); the lines themselves are in
 // the table, and a window notes those it changes (see KeyList).
+// `onPiece`, when given, hears the bytes read so far after each piece read;
+// what it raises ends the load there as a file error would.
 // Returns the number of table rows that hold a line, the header included.
-int LoadRows(ListState& state, KeyTable& table, int filter, SeenKeyFile* seen = nullptr);
+int LoadRows(ListState& state, KeyTable& table, int filter, SeenKeyFile* seen = nullptr,
+             const std::function<void(size_t bytesRead)>& onPiece = {});
 
 // The first record line with this id as the key file holds it, every field
 // whole (the table shows only 255 characters of a line), so an edit can start

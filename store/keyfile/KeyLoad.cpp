@@ -83,7 +83,8 @@ bool ParseKeyLine(ListState& state, KeyTable& table, std::string_view line, int 
     return ParseLine(state, table, line, filter, row, false);
 }
 
-int LoadRows(ListState& state, KeyTable& table, int filter, SeenKeyFile* seen)
+int LoadRows(ListState& state, KeyTable& table, int filter, SeenKeyFile* seen,
+             const std::function<void(size_t bytesRead)>& onPiece)
 {
     state.HighestId = 0;
     state.KeyFileStamp.reset();
@@ -126,11 +127,13 @@ int LoadRows(ListState& state, KeyTable& table, int filter, SeenKeyFile* seen)
     table.Reserve(static_cast<int>(std::min<size_t>(size / 32 + 2, 1u << 30)), size + size / 16 + (size_t(1) << 16));
 
     int row = 0;
+    size_t bytesRead = 0;
     std::exception_ptr convertError;
     try {
         khio::ReadPieces(state.KeyFileName, table.ReadStorage(), [&](std::string_view lines) {
             if (seen)
                 read.Extend(lines);
+            bytesRead += lines.size();
             if (convertError) {
                 // The rest of the file is still read for its ids, so that records
                 // written before the next full load cannot reuse one of them.
@@ -150,8 +153,10 @@ int LoadRows(ListState& state, KeyTable& table, int filter, SeenKeyFile* seen)
                 if (end != std::string_view::npos)
                     state.HighestId = HighestIdIn(lines.substr(end + 1), state.Separator, state.HighestId);
             }
+            if (onPiece)
+                onPiece(bytesRead);
         });
-    } catch (const FileError&) {
+    } catch (...) {
         // The rows read up to here stay, without a fixed header row.
         table.ClearRow(row);
         table.SetRowCount(row);

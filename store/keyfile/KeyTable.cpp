@@ -16,6 +16,13 @@ void KeyTable::Clear()
     ++version_;
 }
 
+void KeyTable::TakeFrom(KeyTable&& other)
+{
+    const uint64_t version = std::max(version_, other.version_) + 1;
+    *this = std::move(other);
+    version_ = version;
+}
+
 void KeyTable::Reserve(int rows, size_t textBytes)
 {
     if (rows > 0)

@@ -50,6 +50,9 @@ public:
     // Makes room for this many rows, and this many bytes of line text, ahead
     // of a load; room that a load does not use costs no memory.
     void Reserve(int rows, size_t textBytes = 0);
+    // Takes `other`'s rows and text in place of its own, as one change: a
+    // reader's views of either table count as gone.
+    void TakeFrom(KeyTable&& other);
     // Empties the table and takes a copy of `bytes` as its text.
     std::string_view AdoptText(std::string&& bytes);
     // Storage that loading reads the key file into, a piece at a time; kept

@@ -98,3 +98,10 @@ private slots:
 
 QTEST_MAIN(SecretClipboardTest)
 #include "tst_secretclipboard.moc"
+
+// These look at the rows right after the window is constructed: the rows are
+// read before the constructor returns (still on the reading thread).
+static const bool kRowsInPlace = [] {
+    MainWindow::OpenListsInPlace(true);
+    return true;
+}();

@@ -9,6 +9,13 @@
 #include "windows/lists/NewListDialog.h"
 #include "tests/support/GuiTestSupport.h"
 
+// These look at the rows right after the window is constructed: the rows are
+// read before the constructor returns (still on the reading thread).
+static const bool kRowsInPlace = [] {
+    MainWindow::OpenListsInPlace(true);
+    return true;
+}();
+
 const QByteArray kListAB = QByteArrayLiteral(
     "[Gruppen]\r\n1=A\r\n2=B\r\n"
     "[Spalten]\r\nKey=4\r\n1=1\r\n2=100\r\n3=120\r\n4=140\r\n5=90\r\n"

@@ -1,20 +1,28 @@
 // Saves the README's screenshots, grabbed from the real windows: the main
 // window on the sample list, the output window showing a key, and the entry,
-// new-list, import and list-settings dialogs over it.
+// new-list, import and list-settings dialogs over it; and the main window at
+// 1280x720 while the rows of a large list are still coming.
 // Usage: keyhoards_screenshots <sample folder> <docs folder>
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
-#include "windows/output/OutputWindow.h"
-#include "windows/imports/ImportDialog.h"
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "appkit/ProgramFolder.h"
+#include "windows/entry/EntryDialog.h"
+#include "windows/imports/ImportDialog.h"
+#include "windows/lists/ListSettingsDialog.h"
+#include "windows/lists/NewListDialog.h"
 #include "windows/main/ListView.h"
 #include "windows/main/MainWindow.h"
-#include "windows/lists/NewListDialog.h"
-#include "windows/entry/EntryDialog.h"
-#include "windows/lists/ListSettingsDialog.h"
+#include "windows/main/RowsLoader.h"
+#include "windows/output/OutputWindow.h"
 
 namespace {
 
@@ -28,6 +36,47 @@ bool save(QWidget* window, const QString& docs, const QString& name)
     }
     QTest::qWait(50);
     return window->grab().save(QDir(docs).filePath(name));
+}
+
+// Waits until the rows that come behind `window` are shown.
+void waitForRows(MainWindow& window)
+{
+    while (window.view()->loading())
+        QTest::qWait(10);
+}
+
+// The main window on a large copy of the sample list, its reader held after
+// the first piece, once the status line shows how far the read is.
+bool saveLoading(const QString& sample, const QString& docs)
+{
+    QTemporaryDir dir;
+    QFile::copy(QDir(sample).filePath(QStringLiteral("keyhoard.ini")), dir.filePath(QStringLiteral("keyhoard.ini")));
+    QFile keys(dir.filePath(QStringLiteral("keylist.txt")));
+    if (!keys.open(QIODevice::WriteOnly))
+        return false;
+    keys.write("id;Gruppe;Hersteller;Programm;Schl\xFCssel;Bemerkung\r\n");
+    for (int id = 1; id <= 12000; ++id)
+        keys.write(QByteArray::number(id) + ";" + QByteArray::number(id % 3 + 1) + ";Hersteller " +
+                   QByteArray::number(id % 97) + ";Programm " + QByteArray::number(id) +
+                   ";ABCDE-12345-FGHIJ-67890-KLMNO;Bemerkung;\r\n");
+    keys.close();
+    RowsLoader::SetPieceHookForTests([](const std::atomic<bool>& ending) {
+        while (!ending)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    });
+    bool saved = false;
+    {
+        MainWindow window({dir.filePath(QStringLiteral("keyhoard.ini"))});
+        window.resize(1280, 720);
+        window.show();
+        if (QTest::qWaitForWindowExposed(&window)) {
+            QTest::qWait(500);   // past the moment the progress bar shows
+            saved = window.grab().save(QDir(docs).filePath(QStringLiteral("main-window-loading.png")));
+        }
+        window.close();
+    }
+    RowsLoader::SetPieceHookForTests({});
+    return saved;
 }
 
 } // namespace
@@ -48,6 +97,7 @@ int main(int argc, char* argv[])
     SetProgramFolder(sample);
     MainWindow window({QDir(sample).filePath(QStringLiteral("keyhoard.ini"))});
     window.show();
+    waitForRows(window);
     window.view()->selectRow(2);
     bool saved = save(&window, docs, QStringLiteral("main-window.png"));
 
@@ -72,5 +122,6 @@ int main(int argc, char* argv[])
         ListSettingsDialog settings(&window, window.list());
         saved = save(&settings, docs, QStringLiteral("list-settings-dialog.png")) && saved;
     }
+    saved = saveLoading(sample, docs) && saved;
     return saved ? 0 : 1;
 }

@@ -377,3 +377,10 @@ void AccessibilityTest::menuKeyOpensTheTablePopup()
 
 QTEST_MAIN(AccessibilityTest)
 #include "tst_accessibility.moc"
+
+// These look at the rows right after the window is constructed: the rows are
+// read before the constructor returns (still on the reading thread).
+static const bool kRowsInPlace = [] {
+    MainWindow::OpenListsInPlace(true);
+    return true;
+}();

@@ -302,3 +302,10 @@ void DialogsFitTest::modalFitsTheScreen()
 
 QTEST_MAIN(DialogsFitTest)
 #include "tst_dialogs_fit.moc"
+
+// These look at the rows right after the window is constructed: the rows are
+// read before the constructor returns (still on the reading thread).
+static const bool kRowsInPlace = [] {
+    MainWindow::OpenListsInPlace(true);
+    return true;
+}();

@@ -163,3 +163,10 @@ void TextsFitTest::quickFilterTakesCtrlFAndTyping()
 
 QTEST_MAIN(TextsFitTest)
 #include "tst_texts_fit.moc"
+
+// These look at the rows right after the window is constructed: the rows are
+// read before the constructor returns (still on the reading thread).
+static const bool kRowsInPlace = [] {
+    MainWindow::OpenListsInPlace(true);
+    return true;
+}();

@@ -167,3 +167,10 @@ void WholeTextsTest::errorBoxShowsTheTextAfterANul()
 
 QTEST_MAIN(WholeTextsTest)
 #include "tst_whole_texts.moc"
+
+// These look at the rows right after the window is constructed: the rows are
+// read before the constructor returns (still on the reading thread).
+static const bool kRowsInPlace = [] {
+    MainWindow::OpenListsInPlace(true);
+    return true;
+}();

@@ -19,6 +19,8 @@
 #include <cmath>
 
 #include "windows/main/KeyTableModel.h"
+#include "windows/main/KeyTableModel.h"
+#include "windows/main/RowsLoader.h"
 #include "windowkit/TextFit.h"
 #include "windowkit/Controls.h"
 #include "windowkit/Cp1252.h"
@@ -71,10 +73,13 @@ ListView::ListView(KeyList& list, QWidget* parent) : QWidget(parent), list_(list
     buildGrid();
     layout->addWidget(grid_, 1);
     buildQuickFilter();
+    buildLoading();
 }
 
 ListView::~ListView()
 {
+    // No thread may read on once the rows' owner goes.
+    loader_->cancel();
     // The model reads the list's table, which may go before the grid does.
     grid_->setModel(nullptr);
     delete model_;
@@ -205,27 +210,6 @@ bool ListView::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void ListView::showList()
-{
-    const ListSettings& settings = list_.Settings();
-    {
-        const QSignalBlocker quiet(tabs_);
-        while (tabs_->count() > 1)
-            tabs_->removeTab(1);
-        tabs_->setCurrentIndex(0);
-        setGroupTabs();
-    }
-    setColumns(static_cast<int>(settings.ColumnWidths.size()), settings.ColumnWidths);
-    grid_->setAccessibleName(settings.Title.empty() ? ListWindowTitle(settings.Title) : FromCp1252(settings.Title));
-    // A list without groups has no tab 1: it shows "Alle" with every record
-    // instead of the records of a group that cannot exist.
-    // The tab follows the load: a load that fails leaves "Alle" current.
-    const int first = list_.FirstFilter();
-    load(first);
-    const QSignalBlocker quiet(tabs_);
-    tabs_->setCurrentIndex(first);
-}
-
 void ListView::showGroups()
 {
     {
@@ -263,6 +247,11 @@ void ListView::reload()
 
 void ListView::load(int filter)
 {
+    // A tab chosen while rows come reads that tab instead.
+    if (loading()) {
+        loadBehind(filter);
+        return;
+    }
     loadWith([this, filter] { list_.Load(filter); });
 }
 

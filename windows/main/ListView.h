@@ -7,6 +7,8 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <exception>
+#include <utility>
 #include <functional>
 #include <optional>
 #include <string>
@@ -17,6 +19,7 @@
 #include "store/keyfile/RecordColumn.h"
 
 class KeyTableModel;
+class RowsLoader;
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -34,6 +37,23 @@ public:
     // After the list was opened: a tab per group, its columns, its first tab
     // loaded. Raises what loading raises; the tabs and columns are set by then.
     void showList();
+    // As showList, with the first tab's rows read on a thread of their own:
+    // tabs and columns show at once, the rows when rowsLoaded is emitted (or
+    // loadFailed). Meanwhile the grid says that the list is loading, the
+    // filter box takes text, and a change of tab reads that tab instead.
+    void showListBehind();
+    // Whether rows are being read behind the window.
+    bool loading() const;
+    // Ends a read behind the window: no thread is left, the rows stay as they were.
+    void cancelLoad();
+    // Waits for the read behind the window and shows its rows. Raises what
+    // the read raised.
+    void finishLoad();
+    // What the last read behind the window raised; loadFailed tells of it.
+    std::exception_ptr takeLoadError() { return std::exchange(loadError_, nullptr); }
+    // The bytes the read behind the window has read, and the key file's size.
+    size_t loadedBytes() const;
+    size_t loadBytes() const;
     // After the list settings changed: tab captions follow the group names and
     // the current tab is read anew. Raises what loading raises.
     void showGroups();
@@ -60,6 +80,10 @@ public:
     // join the rows shown as another writer's append does, the rows shown
     // before neither read nor shown anew. Raises what Refresh raises.
     void showAppended(int32_t first, int32_t last);
+    // After this list appended records itself (a record added): they join
+    // the rows shown as another writer's append does, keeping the selection
+    // and the scroll position. Raises what loading raises.
+    void showOwnAppends();
 
     // Index of the selected tab: 0 "Alle", n group n.
     int currentTab() const;
@@ -130,12 +154,19 @@ signals:
     void reloaded();
     // The same-keys view began or ended.
     void sameKeysShownChanged(bool shown);
+    // A read behind the window began, or ended with its rows shown or failed.
+    void loadingChanged(bool loading);
+    // The rows read behind the window are shown.
+    void rowsLoaded();
+    // The read behind the window failed; takeLoadError says why.
+    void loadFailed();
 
 private:
     void buildTabs();
     void buildGrid();
     void setUpHeaders();
     void buildQuickFilter();
+    void buildLoading();
     bool eventFilter(QObject* watched, QEvent* event) override;
     void onTabChanged(int index);
     void onTabClicked(int index);
@@ -158,6 +189,22 @@ private:
     // selected already (a right click keeps a selection it falls into).
     void selectRowUnder(const QPoint& pos);
     void setSameKeysShown(bool shown);
+    // follow and showOwnAppends: `read` brings the rows up, running its
+    // argument before a full reload.
+    KeyList::RefreshResult followWith(
+        const std::function<KeyList::RefreshResult(const std::function<void()>&)>& read);
+    // Sets tabs and columns for the opened list and shows that the rows are
+    // coming; gives the first tab.
+    int prepareList();
+    // Starts reading the first tab of the opened list; `behind`: the rows
+    // of a list shown before go at once.
+    void startList(bool behind);
+    // Reads group `filter` behind the window (a read running is ended first).
+    void loadBehind(int filter);
+    // Takes the rows of the ended read into the grid; raises what it raised.
+    void takeLoadedRows();
+    void onLoadEnded();
+    void setLoading(bool loading);
     // What a reload must keep of what the user sees, and putting it back.
     struct KeptView {
         std::vector<int32_t> ids;
@@ -176,6 +223,10 @@ private:
     QLineEdit* filterBox_ = nullptr;
     QAction* clearFilter_ = nullptr;
     bool sameKeys_ = false;
+    RowsLoader* loader_ = nullptr;
+    QLabel* loadingNote_ = nullptr;      // "Liste wird geladen …" over the grid
+    bool firstLoad_ = false;             // the read of a freshly opened list's first tab
+    std::exception_ptr loadError_;
     double widthScale_ = 1.0;   // by which setColumns widened the list file's widths
 };
 

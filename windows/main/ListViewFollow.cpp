@@ -26,6 +26,17 @@ void ListView::reloadKeepingView(const std::function<void()>& read)
 
 KeyList::RefreshResult ListView::follow()
 {
+    return followWith([this](const std::function<void()>& beforeReload) { return list_.Refresh(beforeReload); });
+}
+
+void ListView::showOwnAppends()
+{
+    followWith([this](const std::function<void()>& beforeReload) { return list_.ShowOwnAppends(beforeReload); });
+}
+
+KeyList::RefreshResult ListView::followWith(
+    const std::function<KeyList::RefreshResult(const std::function<void()>&)>& read)
+{
     const KeptView kept = keptView();
     KeyList::RefreshResult result;
     bool reset = false;
@@ -41,7 +52,7 @@ KeyList::RefreshResult ListView::follow()
                     model->endReload();
             }
         } scope{model_, reset};
-        result = list_.Refresh([this, &reset] {
+        result = read([this, &reset] {
             model_->beginReload();
             reset = true;
         });

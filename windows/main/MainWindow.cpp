@@ -165,6 +165,7 @@ MainWindow::MainWindow(const QStringList& args, QWidget* parent) : QMainWindow(p
     });
     buildCommands();
     buildFollowing();
+    buildLoading();
     // Before any window of ours is active, so the window that was active
     // when keyhoards started counts as the other program's.
     StartTypingTracker();
@@ -281,13 +282,25 @@ void MainWindow::openStartList(const QStringList& args)
 
 void MainWindow::applyListFile(const std::string& path)
 {
+    // Rows of the list opened before must not come into this one.
+    view_->cancelLoad();
     list_.Open(path);
     fillMoveMenus();
     updateTitle();
     // Said before the empty table shows, so nobody takes it for a lost list.
     checkKeyFile();
-    followList();
-    view_->showList();
+    rowsRead_ = false;
+    if (OpensInPlace()) {
+        watchesArmed_ = true;
+        followList();
+        view_->showList();
+        return;
+    }
+    // The watches wait for the first paint; a window shown already has had it.
+    watchesArmed_ = false;
+    view_->showListBehind();
+    if (painted_)
+        armWatches();
 }
 
 void MainWindow::checkKeyFile()
@@ -336,6 +349,14 @@ void MainWindow::rememberView()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    // Closed while the rows come: the read ends, and nothing of the list is
+    // written (the column widths are remembered in the list file).
+    if (view_->loading()) {
+        view_->cancelLoad();
+        RunCommand(this, [this] { RememberWindowPlace(this, kWindowName); });
+        event->accept();
+        return;
+    }
     RunCommand(this, [this] { rememberView(); });
     RunCommand(this, [this] { RemoveReplaceBackup(list_.State().KeyFileName); });
     event->accept();

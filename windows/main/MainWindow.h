@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "store/KeyList.h"
@@ -17,6 +18,8 @@ class QToolBar;
 class QAction;
 class ConflictBar;
 class ListFollower;
+class QProgressBar;
+class QTimer;
 
 class MainWindow final : public QMainWindow {
     Q_OBJECT
@@ -26,6 +29,12 @@ public:
     // the open dialog when no list file exists.
     explicit MainWindow(const QStringList& args, QWidget* parent = nullptr);
     ~MainWindow() override;
+
+    // Whether a list opened from now on has its rows read before applyListFile
+    // returns and its files watched at once, as tests that look at the rows
+    // right after the window's construction want; otherwise the window shows
+    // first and the rows come behind it.
+    static void OpenListsInPlace(bool inPlace);
 
     // The open list, which the window hands to its dialogs.
     KeyList& list() { return list_; }
@@ -98,6 +107,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;   // remembers, removes the backup
+    bool event(QEvent* event) override;              // the first paint arms the watches
     void changeEvent(QEvent* event) override;        // undo state on activation
 
 private:
@@ -120,6 +130,15 @@ private:
     void updateTitle();
     // Says at once when the open list's key file is missing, and offers to create it.
     void checkKeyFile();
+    // While rows come behind the window (MainWindowLoad.cpp): the commands
+    // that need them wait, the status line shows how far the read is.
+    void buildLoading();
+    void holdCommands(bool hold);
+    void showLoadProgress();
+    // After the first paint: watches the list's files and looks once whether
+    // they changed since they were read.
+    void armWatches();
+    void showLoadError();
 
     KeyList list_;
     ListView* view_ = nullptr;
@@ -130,7 +149,13 @@ private:
     ListFollower* follower_ = nullptr;
     QAction* sameKeys_ = nullptr;
     QAction* mergeCopies_ = nullptr;   // "Konfliktkopien zusammenführen…", enabled while copies lie there
-    std::vector<QMenu*> moveMenus_;   // "In Gruppe verschieben" in the edit menu and the popup
+    std::vector<QMenu*> moveMenus_;
+    std::vector<std::pair<QAction*, bool>> heldCommands_;   // disabled while rows come, with their state before
+    QTimer* loadProgressTimer_ = nullptr;
+    QProgressBar* loadProgress_ = nullptr;
+    bool painted_ = false;       // the window has painted once
+    bool watchesArmed_ = false;
+    bool rowsRead_ = false;      // the rows of the open list came without an error   // "In Gruppe verschieben" in the edit menu and the popup
 };
 
 // Ends the program at once without the main window's close handling (so the
@@ -138,3 +163,6 @@ private:
 // Defaults to QCoreApplication::exit(0), never quit(), which would close the
 // windows first; tests replace it to observe the request.
 extern std::function<void()> TerminateProgram;
+
+// Whether lists open with their rows read in place (MainWindow::OpenListsInPlace).
+bool OpensInPlace();

@@ -39,6 +39,9 @@ void MainWindow::followList()
 
 void MainWindow::followFiles(bool, bool)
 {
+    // The read running takes in the files as they are; its end looks again.
+    if (view_->loading())
+        return;
     const std::string keyFileBefore = list_.State().KeyFileName;
     KeyList::RefreshResult result;
     // The list finds out itself what changed and reads only that.
@@ -67,6 +70,8 @@ void MainWindow::showConflictCopies()
 
 void MainWindow::mergeConflictCopies()
 {
+    if (view_->loading())
+        return;   // the merge reads and shows rows: it waits for them
     RunCommand(this, [this] {
         // Oldest first, each against the list as the merge before left it.
         QStringList reports;

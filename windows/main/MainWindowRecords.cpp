@@ -70,7 +70,10 @@ void MainWindow::addRecord()
                 dialog.selectGroup(view_->currentTab());
             dialog.exec();
         }
-        reloadCurrentTab();
+        // The new records join the rows; those shown stay as they are. What
+        // another writer did meanwhile follows as the watches would show it.
+        view_->showOwnAppends();
+        followFiles(true, false);
     });
 }
 
@@ -137,12 +140,17 @@ void MainWindow::importFile()
             // It frees itself on close; one that did not is freed here.
             delete dialog.data();
         }
-        reloadCurrentTab();
+        // The keys came as an append: they join the rows shown, as another
+        // writer's would (anything else reads the tab anew, keeping the view).
+        followFiles(true, false);
     });
 }
 
 void MainWindow::runDoubleClickAction()
 {
+    // Its commands wait for the rows, as the menus' do.
+    if (view_->loading())
+        return;
     switch (list_.Settings().DoubleClick) {
     case DoubleClickAction::OutputWindow:
         showOutputWindow();

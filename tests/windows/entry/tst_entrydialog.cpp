@@ -796,3 +796,10 @@ void EntryDialogTest::storeRefusalKeepsInput()
 
 QTEST_MAIN(EntryDialogTest)
 #include "tst_entrydialog.moc"
+
+// These look at the rows right after the window is constructed: the rows are
+// read before the constructor returns (still on the reading thread).
+static const bool kRowsInPlace = [] {
+    MainWindow::OpenListsInPlace(true);
+    return true;
+}();

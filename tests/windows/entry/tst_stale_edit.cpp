@@ -413,3 +413,10 @@ void StaleEditTest::escapeOnTheQuestionWritesNothing()
 
 QTEST_MAIN(StaleEditTest)
 #include "tst_stale_edit.moc"
+
+// These look at the rows right after the window is constructed: the rows are
+// read before the constructor returns (still on the reading thread).
+static const bool kRowsInPlace = [] {
+    MainWindow::OpenListsInPlace(true);
+    return true;
+}();

@@ -240,3 +240,10 @@ void StartDialogTest::cancelStartsNothingAndFrees()
 
 QTEST_MAIN(StartDialogTest)
 #include "tst_startdialog.moc"
+
+// These look at the rows right after the window is constructed: the rows are
+// read before the constructor returns (still on the reading thread).
+static const bool kRowsInPlace = [] {
+    MainWindow::OpenListsInPlace(true);
+    return true;
+}();

@@ -407,3 +407,10 @@ void FollowTest::keyFileCopyRecordsFollowTheirGroupsThroughTheListFileCopy()
 }
 
 #include "tst_follow.moc"
+
+// These look at the rows right after the window is constructed: the rows are
+// read before the constructor returns (still on the reading thread).
+static const bool kRowsInPlace = [] {
+    MainWindow::OpenListsInPlace(true);
+    return true;
+}();

@@ -648,3 +648,10 @@ private slots:
 
 QTEST_MAIN(ListCommandsTest)
 #include "tst_listcommands.moc"
+
+// These look at the rows right after the window is constructed: the rows are
+// read before the constructor returns (still on the reading thread).
+static const bool kRowsInPlace = [] {
+    MainWindow::OpenListsInPlace(true);
+    return true;
+}();

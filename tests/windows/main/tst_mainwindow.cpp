@@ -20,6 +20,7 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -836,7 +837,45 @@ private slots:
         QVERIFY(w->findChildren<EntryDialog*>().isEmpty());
     }
 
-    void importReloadsEvenWhenCancelled()
+    // Records added here join the rows as another writer's append does: no
+    // row is read or shown anew, the selected record and the scroll place stay.
+    void addedRecordsJoinTheRowsKeepingTheView()
+    {
+        QStringList lines{kHeader};
+        for (int id = 1; id <= 300; ++id)
+            lines << QStringLiteral("%1;0;H%1;P;K%1;;").arg(id);
+        WriteBytes(path(QStringLiteral("keylist.txt")), keyFile(lines));
+        auto w = startOn(WriteBytes(path(QStringLiteral("viele.ini")), listFile({}, QStringLiteral("Viele"))));
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        w->view()->selectIds({200, 201}, 200);
+        w->view()->grid()->scrollTo(w->view()->grid()->currentIndex(), QAbstractItemView::PositionAtCenter);
+        const int scroll = w->view()->grid()->verticalScrollBar()->value();
+        QVERIFY(scroll > 0);
+        int resets = 0;
+        connect(w->view()->grid()->model(), &QAbstractItemModel::modelAboutToBeReset, this, [&] { ++resets; });
+        Answer([](QWidget* modal) {
+            auto* dialog = qobject_cast<EntryDialog*>(modal);
+            QVERIFY(dialog);
+            for (const QString& key : {QStringLiteral("NEU1"), QStringLiteral("NEU2")}) {
+                dialog->keyEdit->setText(key);
+                QTest::mouseClick(dialog->saveButton, Qt::LeftButton);
+            }
+            dialog->reject();
+        });
+        findAction(w.get(), "addRecordItem")->trigger();
+        QVERIFY(ModalSeen());
+        QCOMPARE(resets, 0);
+        const std::vector<int32_t> shown = w->view()->shownIds();
+        QCOMPARE(shown.size(), size_t{302});
+        QCOMPARE(std::vector<int32_t>(shown.end() - 3, shown.end()), (std::vector<int32_t>{300, 301, 302}));
+        QCOMPARE(w->view()->selectedIds(), (std::vector<int32_t>{200, 201}));
+        QCOMPARE(w->view()->idOfRow(w->view()->selectedRow()), std::optional<int32_t>(200));
+        QCOMPARE(w->view()->grid()->verticalScrollBar()->value(), scroll);
+        QCOMPARE(w->view()->cellText(302, RecordColumn::Key), QStringLiteral("NEU2"));
+    }
+
+    void cancelledImportKeepsTheView()
     {
         writeStandardList();
         auto w = startOn(path(QStringLiteral("keyhoard.ini")));
@@ -849,7 +888,7 @@ private slots:
         });
         findAction(w.get(), "importItem")->trigger();
         QVERIFY(ModalSeen());
-        QCOMPARE(w->view()->selectedRow(), 1);
+        QCOMPARE(w->view()->selectedRow(), 3);
         QTRY_VERIFY(w->findChildren<ImportDialog*>().isEmpty());
     }
 
@@ -992,3 +1031,10 @@ private slots:
 
 QTEST_MAIN(MainWindowTest)
 #include "tst_mainwindow.moc"
+
+// These look at the rows right after the window is constructed: the rows are
+// read before the constructor returns (still on the reading thread).
+static const bool kRowsInPlace = [] {
+    MainWindow::OpenListsInPlace(true);
+    return true;
+}();

@@ -114,3 +114,10 @@ void RecoveryWindowTest::openingTidiesOurLeftoversAndNothingElse()
 
 QTEST_MAIN(RecoveryWindowTest)
 #include "tst_recovery.moc"
+
+// These look at the rows right after the window is constructed: the rows are
+// read before the constructor returns (still on the reading thread).
+static const bool kRowsInPlace = [] {
+    MainWindow::OpenListsInPlace(true);
+    return true;
+}();

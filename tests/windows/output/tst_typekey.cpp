@@ -258,3 +258,10 @@ private slots:
 
 QTEST_MAIN(TypeKeyTest)
 #include "tst_typekey.moc"
+
+// These look at the rows right after the window is constructed: the rows are
+// read before the constructor returns (still on the reading thread).
+static const bool kRowsInPlace = [] {
+    MainWindow::OpenListsInPlace(true);
+    return true;
+}();

@@ -1,0 +1,287 @@
+// The main window's start, each run in a fresh child process (this program
+// started again with "--child"), from just before the child starts:
+//  - Window_StartToFirstPaint: to the end of the main window's first paint,
+//    on the sample list and on 1,000,000 records, beside a bare Qt main
+//    window with the same menus started the same way ("Reference");
+//  - Window_StartToRowsShown: to the end of the first paint that shows the
+//    rows of 1,000,000 records;
+//  - peak resident memory (VmHWM) of the window with its rows shown above the
+//    bare main window's, as a multiple of the key file (counters);
+//  - InPlace_ and PeakWindowRowsShown/…/1: the same with the rows read before
+//    the window is shown, the start as it was, in the same run.
+// Built with KEYHOARDS_ROWS_IN_CONSTRUCTOR it measures a window that reads its
+// rows before it is shown: there the first paint shows the rows.
+
+#include <benchmark/benchmark.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "appkit/ToolkitTexts.h"
+#include "bench/load/LoadList.h"
+#include "windows/main/ListView.h"
+#include "windows/main/MainWindow.h"
+#include "windows/output/OutputWindow.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int64_t MonotonicNs()
+{
+    timespec ts;
+    ::clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+long PeakKiB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::strtol(line.c_str() + 6, nullptr, 10);
+    return -1;
+}
+
+// ---- the child side ----
+
+// Once `ready` says so, prints the time (or the peak) after the next paint
+// has finished and ends the event loop.
+class PaintAfter : public QObject {
+public:
+    bool ready = true;
+    bool printPeak = false;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && ready && !done_) {
+            done_ = true;
+            QTimer::singleShot(0, [this] {
+                if (printPeak)
+                    std::printf("%ld\n", PeakKiB());
+                else
+                    std::printf("%lld\n", static_cast<long long>(MonotonicNs()));
+                std::fflush(stdout);
+                QCoreApplication::quit();
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool done_ = false;
+};
+
+// A main window with the main window's menus and nothing else.
+void AddSameMenus(QMainWindow& window)
+{
+    const std::vector<std::pair<const char*, std::vector<const char*>>> menus = {
+        {"&Datei", {"&Neu", "Ö&ffnen", "&Importieren", "&CSV-Datei importieren…", "E&xportieren…",
+                    "&Liste bearbeiten…", "Konfliktkopien &zusammenführen…", "&Beenden"}},
+        {"&Bearbeiten", {"&Rückgängig", "&Schlüssel in Zwischenablage", "Ein&tippen", "Eintrag hinzufügen",
+                         "Eintrag &löschen", "Daten &sortieren", "In Gruppe verschieben"}},
+        {"E&xtras", {"&Doppelte Schlüssel", "Programm-Update", "&Info über Keyhoard"}}};
+    for (const auto& [caption, items] : menus) {
+        QMenu* menu = window.menuBar()->addMenu(QString::fromUtf8(caption));
+        for (const char* item : items)
+            menu->addAction(QString::fromUtf8(item));
+    }
+}
+
+int RunChild(int argc, char** argv)
+{
+    const std::string mode = argv[2];
+    const std::string list = argc > 4 ? argv[4] : std::string();
+    QApplication app(argc, argv);
+    QApplication::setApplicationDisplayName(QString());
+    QApplication::setApplicationName(QStringLiteral("Serien-Nummern"));
+    InstallGermanToolkitTexts(app);
+    PaintAfter paint;
+    paint.printPeak = mode == "peak-bare" || mode == "peak-window" || mode == "inplace-peak-window";
+    app.installEventFilter(&paint);
+    if (mode == "bare" || mode == "peak-bare") {
+        QMainWindow window;
+        AddSameMenus(window);
+        window.resize(724, 480);
+        window.show();
+        return QApplication::exec();
+    }
+    int result = 0;
+    {
+#ifndef KEYHOARDS_ROWS_IN_CONSTRUCTOR
+        // The start as it was: the rows read before the constructor returns.
+        if (mode.rfind("inplace-", 0) == 0)
+            MainWindow::OpenListsInPlace(true);
+#endif
+        MainWindow window(QStringList{QString::fromStdString(list)});
+        // Rows shown: the first paint after the rows came, where they come
+        // behind the window; where they came before it (a tree built with
+        // KEYHOARDS_ROWS_IN_CONSTRUCTOR), its first paint.
+#ifndef KEYHOARDS_ROWS_IN_CONSTRUCTOR
+        if (mode != "first" && window.view()->loading()) {
+            paint.ready = false;
+            QObject::connect(window.view(), &ListView::rowsLoaded, &app, [&paint] { paint.ready = true; });
+        }
+#endif
+        window.show();
+        result = QApplication::exec();
+    }
+    delete TheOutputWindow.data();
+    return result;
+}
+
+// ---- the parent side ----
+
+std::string Child(const std::vector<std::string>& args)
+{
+    int out[2];
+    if (::pipe(out) != 0)
+        return {};
+    std::vector<std::string> all{"/proc/self/exe", "--child"};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : all)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    pid_t pid = 0;
+    const int rc = ::posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    std::string text;
+    char buf[256];
+    for (ssize_t n; rc == 0 && (n = ::read(out[0], buf, sizeof buf)) != 0;) {
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            break;
+        text.append(buf, static_cast<size_t>(n));
+    }
+    ::close(out[0]);
+    int status = 0;
+    if (rc == 0)
+        ::waitpid(pid, &status, 0);
+    return text;
+}
+
+struct Lists {
+    fs::path dir = fs::temp_directory_path() / ("khfirstpaint-" + std::to_string(::getpid()));
+    std::map<int, std::string> lists;
+    // The list file for `records` generated records; 0 gives the sample list.
+    const std::string& List(int records)
+    {
+        auto it = lists.find(records);
+        if (it != lists.end())
+            return it->second;
+        const fs::path at = dir / std::to_string(records);
+        std::string path;
+        if (records == 0) {
+            fs::create_directories(at);
+            for (const char* name : {"keyhoard.ini", "keylist.txt", "Hersteller.txt", "Programm.txt"})
+                fs::copy_file(fs::path(KEYHOARDS_SOURCE_DIR) / "sample" / name, at / name,
+                              fs::copy_options::overwrite_existing);
+            path = (at / "keyhoard.ini").string();
+        } else {
+            path = loadbench::WriteList(at, records);
+        }
+        return lists.emplace(records, path).first->second;
+    }
+    ~Lists()
+    {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+};
+
+Lists& Files()
+{
+    static Lists lists;
+    return lists;
+}
+
+void Start(benchmark::State& st, const std::string& mode, const std::string& list)
+{
+    for (auto _ : st) {
+        const int64_t before = MonotonicNs();
+        const std::string printed = Child({mode, std::to_string(before), list});
+        const int64_t painted = printed.empty() ? 0 : std::stoll(printed);
+        if (painted <= before) {
+            st.SkipWithError("the child printed no paint time");
+            return;
+        }
+        st.SetIterationTime(static_cast<double>(painted - before) / 1e9);
+    }
+}
+
+void Reference_BareMainWindow(benchmark::State& st) { Start(st, "bare", ""); }
+BENCHMARK(Reference_BareMainWindow)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
+
+// Arg 0 is the sample list.
+void Window_StartToFirstPaint(benchmark::State& st) { Start(st, "first", Files().List(static_cast<int>(st.range(0)))); }
+BENCHMARK(Window_StartToFirstPaint)->Arg(0)->Arg(1000000)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
+
+void Window_StartToRowsShown(benchmark::State& st) { Start(st, "rows", Files().List(static_cast<int>(st.range(0)))); }
+BENCHMARK(Window_StartToRowsShown)->Arg(1000000)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
+
+// The same, with the rows read before the window is shown, as the start did before.
+void InPlace_StartToFirstPaint(benchmark::State& st) { Start(st, "inplace-first", Files().List(static_cast<int>(st.range(0)))); }
+BENCHMARK(InPlace_StartToFirstPaint)->Arg(0)->Arg(1000000)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
+
+void PeakWindowRowsShown(benchmark::State& st)
+{
+    const int records = static_cast<int>(st.range(0));
+    const std::string& list = Files().List(records);
+    double above = 0;
+    for (auto _ : st) {
+        const long base = std::atol(Child({"peak-bare", "0", ""}).c_str());
+        const long peak = std::atol(Child({st.range(1) ? "inplace-peak-window" : "peak-window", "0", list}).c_str());
+        if (base <= 0 || peak <= 0) {
+            st.SkipWithError("a child printed no peak");
+            return;
+        }
+        above = static_cast<double>(peak - base) / 1024;
+    }
+    const double fileMiB = static_cast<double>(fs::file_size(fs::path(list).parent_path() / "keylist.txt")) / (1 << 20);
+    st.counters["file_MiB"] = fileMiB;
+    st.counters["above_MiB"] = above;
+    st.counters["x_file"] = above / fileMiB;
+}
+// Arg 2: 1 reads the rows before the window is shown, as the start did before.
+BENCHMARK(PeakWindowRowsShown)->Args({1000000, 0})->Args({1000000, 1})->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc > 2 && std::strcmp(argv[1], "--child") == 0)
+        return RunChild(argc, argv);
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
