@@ -27,3 +27,11 @@ mkdir -p docs/screen1280x720
 KEYHOARDS_SHOTS="$PWD/docs/screen1280x720" XDG_CONFIG_HOME="$sample/config" QT_FONT_DPI=144 QT_ENABLE_HIGHDPI_SCALING=0 \
   QT_QPA_PLATFORM="offscreen:configfile=$PWD/tests/support/screen-1280x720.json" \
   "$build/tests/windows/gui_dialogs_fit" >/dev/null || echo "gui_dialogs_fit: not every window fits" >&2
+# The main window, its dialogs, a question and the CSV import dialog in English,
+# at font DPI 144 on a 1280x720 screen.
+mkdir -p docs/english144
+english="KEYHOARDS_TEST_LANGUAGE=en QT_FONT_DPI=144 QT_ENABLE_HIGHDPI_SCALING=0"
+env $english QT_QPA_PLATFORM="offscreen:configfile=$PWD/tests/support/screen-1280x720.json" \
+  "$build/tests/windows/keyhoards_screenshots" "$sample" docs/english144
+env $english KEYHOARDS_SHOTS="$PWD/docs/english144" QT_QPA_PLATFORM="offscreen:configfile=$PWD/tests/support/screen-1280x720.json" \
+  "$build/tests/windows/imports/gui_csvimport_dialog" largerFontCutsNoText >/dev/null

@@ -38,6 +38,7 @@
 #include "appkit/ToolkitTexts.h"
 #include "bench/load/LoadList.h"
 #include "windows/main/ListView.h"
+#include "appkit/ProgramTexts.h"
 #include "windows/main/MainWindow.h"
 #include "windows/output/OutputWindow.h"
 
@@ -110,12 +111,20 @@ void AddSameMenus(QMainWindow& window)
 
 int RunChild(int argc, char** argv)
 {
-    const std::string mode = argv[2];
+    // "english-<mode>": the same start with the English catalogues loaded, as
+    // in an English locale; otherwise German, the sources' own language.
+    std::string mode = argv[2];
+    const bool english = mode.rfind("english-", 0) == 0;
+    if (english)
+        mode = mode.substr(8);
     const std::string list = argc > 4 ? argv[4] : std::string();
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QString());
     QApplication::setApplicationName(QStringLiteral("Serien-Nummern"));
-    InstallGermanToolkitTexts(app);
+    if (english)
+        InstallProgramTexts(app, UiLanguage::English, {QStringLiteral("keyhoards")});
+    else
+        InstallGermanToolkitTexts(app);
     PaintAfter paint;
     paint.printPeak = mode == "peak-bare" || mode == "peak-window" || mode == "inplace-peak-window";
     app.installEventFilter(&paint);
@@ -242,6 +251,13 @@ BENCHMARK(Reference_BareMainWindow)->UseManualTime()->Iterations(7)->Unit(benchm
 // Arg 0 is the sample list.
 void Window_StartToFirstPaint(benchmark::State& st) { Start(st, "first", Files().List(static_cast<int>(st.range(0)))); }
 BENCHMARK(Window_StartToFirstPaint)->Arg(0)->Arg(1000000)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
+
+// The same starts in English: the program's and the toolkit's catalogues loaded.
+void Window_StartToFirstPaint_English(benchmark::State& st)
+{
+    Start(st, "english-first", Files().List(static_cast<int>(st.range(0))));
+}
+BENCHMARK(Window_StartToFirstPaint_English)->Arg(0)->Arg(1000000)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
 
 void Window_StartToRowsShown(benchmark::State& st) { Start(st, "rows", Files().List(static_cast<int>(st.range(0)))); }
 BENCHMARK(Window_StartToRowsShown)->Arg(1000000)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);

@@ -86,9 +86,11 @@ private slots:
 QTEST_MAIN(DesktopIdentityTest)
 #include "tst_desktopidentity.moc"
 
+#ifndef ROWSTAMP_WINDOW
 // These look at the rows right after the window is constructed: the rows are
 // read before the constructor returns (still on the reading thread).
 static const bool kRowsInPlace = [] {
     MainWindow::OpenListsInPlace(true);
     return true;
 }();
+#endif

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QAction>
 #include <QTest>
 
 #include <atomic>
@@ -81,6 +83,29 @@ bool saveLoading(const QString& sample, const QString& docs)
 
 } // namespace
 
+// Asks the delete question for the selected row and saves the box as it
+// shows; the box is then answered with its safe default, so nothing is deleted.
+bool saveQuestion(MainWindow& window, const QString& docs)
+{
+    bool saved = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box || !box->isVisible())
+            return;
+        poll.stop();
+        QTest::qWait(100);
+        saved = box->grab().save(QDir(docs).filePath(QStringLiteral("question-box.png")));
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    poll.start(50);
+    auto* remove = window.findChild<QAction*>(QStringLiteral("deleteItem"));
+    if (!remove)
+        return false;
+    remove->trigger();
+    return saved;
+}
+
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
@@ -122,6 +147,8 @@ int main(int argc, char* argv[])
         ListSettingsDialog settings(&window, window.list());
         saved = save(&settings, docs, QStringLiteral("list-settings-dialog.png")) && saved;
     }
+    window.view()->selectRow(2);
+    saved = saveQuestion(window, docs) && saved;
     saved = saveLoading(sample, docs) && saved;
     return saved ? 0 : 1;
 }
