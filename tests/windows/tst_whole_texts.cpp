@@ -13,6 +13,7 @@
 #include "windowkit/Cp1252.h"
 #include "windowkit/Messages.h"
 #include "appkit/ProgramFolder.h"
+#include "windows/main/ListView.h"
 #include "windows/main/MainWindow.h"
 #include "store/base/Errors.h"
 #include "tests/support/GuiTestSupport.h"
@@ -136,7 +137,8 @@ void WholeTextsTest::latin1ListNameOnTheCommandLineOpensThatList()
     window.reset();
     ::unlink(listPath.c_str());   // QTemporaryDir cannot name it to remove it
     QVERIFY(!blocked);
-    QCOMPARE(title, QStringLiteral("Serien-Nummern (Latin-1-Liste)"));
+    // The list's own title inside the window's caption, in the language the test runs in.
+    QCOMPARE(title, ListWindowTitle("Latin-1-Liste"));
 }
 
 void WholeTextsTest::errorBoxShowsTheTextAfterANul_data()

@@ -15,6 +15,7 @@
 #include "windows/common/FieldCheck.h"
 #include "windows/common/SameKeyQuestions.h"
 #include "windowkit/Controls.h"
+#include "appkit/ColumnCaption.h"
 #include "windowkit/Cp1252.h"
 #include "appkit/DataPaths.h"
 #include "windowkit/Messages.h"
@@ -149,7 +150,7 @@ EntryDialog::EntryDialog(QWidget* owner, KeyList& list, const QString& suggestio
 
 void EntryDialog::buildFields(const QString& suggestionFolder)
 {
-    const auto caption = [this](RecordColumn column) { return FromCp1252(list_.Caption(column)); };
+    const auto caption = [this](RecordColumn column) { return ColumnCaptionShown(list_.Caption(column)); };
     manufacturerLabel = LabelAt(this, caption(RecordColumn::Manufacturer), {0, 8});
     programLabel = LabelAt(this, caption(RecordColumn::Program), {0, 30});
     keyLabel = LabelAt(this, caption(RecordColumn::Key), {0, 52});

@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTest>
@@ -356,7 +357,10 @@ void TestCsvImport::fitsTheScreenWithButtonsAndCounts()
             QVERIFY(screen.contains(QRect(w->mapToGlobal(QPoint()), w->size())));
             QVERIFY(w->height() >= w->minimumSizeHint().height());
         }
-        QVERIFY(dlg.countsLabel->text().contains(QStringLiteral("importiert")));
+        // The counts, not the note that the file is still being read (in any language).
+        const QString counts = dlg.countsLabel->text();
+        QVERIFY2(counts.contains(QRegularExpression(QStringLiteral("\\d"))), qPrintable(counts));
+        QVERIFY(counts != QCoreApplication::translate("CsvImportDialog", "Die Datei wird geprüft …"));
     }
 }
 
