@@ -31,6 +31,21 @@ protected:
 private:
     void report()
     {
+        // The rows come behind the window: the check tells of the list once
+        // they are in and painted, not of the empty table before them.
+        if (window_.view()->loading()) {
+            if (!waiting_) {
+                waiting_ = true;
+                connect(window_.view(), &ListView::loadingChanged, this, [this](bool loading) {
+                    if (loading)
+                        return;
+                    seen_ = false;
+                    window_.view()->grid()->viewport()->update();
+                });
+            }
+            seen_ = false;
+            return;
+        }
         QStringList tabs{window_.view()->tabs()->tabText(0)};
         tabs << window_.view()->groupTabCaptions();
         const QByteArray text = QStringLiteral("title: %1\ntabs: %2\nrows: %3\n")
@@ -44,6 +59,7 @@ private:
 
     MainWindow& window_;
     bool seen_ = false;
+    bool waiting_ = false;
 };
 
 } // namespace
