@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "appkit/ToolkitTexts.h"
+#include "bench/common/ChildProcess.h"
 #include "bench/load/LoadList.h"
 #include "windows/main/ListView.h"
 #include "appkit/ProgramTexts.h"
@@ -161,40 +162,7 @@ int RunChild(int argc, char** argv)
 
 // ---- the parent side ----
 
-std::string Child(const std::vector<std::string>& args)
-{
-    int out[2];
-    if (::pipe(out) != 0)
-        return {};
-    std::vector<std::string> all{"/proc/self/exe", "--child"};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : all)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    pid_t pid = 0;
-    const int rc = ::posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
-    std::string text;
-    char buf[256];
-    for (ssize_t n; rc == 0 && (n = ::read(out[0], buf, sizeof buf)) != 0;) {
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            break;
-        text.append(buf, static_cast<size_t>(n));
-    }
-    ::close(out[0]);
-    int status = 0;
-    if (rc == 0)
-        ::waitpid(pid, &status, 0);
-    return text;
-}
+using benchchild::Child;
 
 struct Lists {
     fs::path dir = fs::temp_directory_path() / ("khfirstpaint-" + std::to_string(::getpid()));
