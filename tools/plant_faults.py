@@ -338,6 +338,12 @@ FAULTS = [
     ("own appends are noted from the wrong end of what was written", "store/KeyList.cpp",
      "seen_.Last.size() - static_cast<size_t>(added), static_cast<size_t>(added));",
      "0, static_cast<size_t>(added));", "gui_main_window", "gui_main_window"),
+    ("a resizable window grown for large fonts is sized beyond its screen", "windowkit/WindowPlace.cpp",
+     "window->resize(client.boundedTo(AvailableClientSize(window)).expandedTo(window->minimumSize()));",
+     "window->resize(client);", "gui_windowplace_test", "gui_windowplace_test"),
+    ("a frame a window manager adds after the first paint is left beyond the screen", "windowkit/WindowPlace.cpp",
+     "!frameOf(window_).isNull() && frameBeyondScreen(window_))", "false)",
+     "package_window_class", "package_window_class"),
 ]
 
 

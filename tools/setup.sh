@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 need=""
 for pkg in cmake g++ make qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libgl-dev libgtest-dev libbenchmark-dev qt6-translations-l10n fonts-dejavu-core \
            dpkg-dev file appstream desktop-file-utils acl attr fuse3 fusefat dosfstools lintian groff-base man-db \
-           xvfb openbox x11-xkb-utils libxtst-dev libx11-dev syncthing; do
+           xvfb openbox x11-utils x11-xkb-utils libxtst-dev libx11-dev syncthing; do
   dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || need="$need $pkg"
 done
 if [ -n "$need" ]; then

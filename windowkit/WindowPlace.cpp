@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QRect>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -98,13 +99,29 @@ void apply(QWidget* window, const WindowPlan& plan)
         if (plan.fixedSize)
             window->setFixedSize(client);
         else
-            window->resize(client);
+            window->resize(client.boundedTo(AvailableClientSize(window)).expandedTo(window->minimumSize()));
     }
     // A top-level window's position is that of its frame.
     window->move(framePlace(window, grown(window->size(), frame), plan.place));
 }
 
-// Applies the plan again when the window is first shown, then goes.
+bool keepsItsOwnPlace(const QWidget* window)
+{
+    return window->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen);
+}
+
+// Whether the frame the window system has put round `window` leaves the
+// available area of its screen.
+bool frameBeyondScreen(const QWidget* window)
+{
+    const QScreen* screen = screenOf(window);
+    return screen && !screen->availableGeometry().contains(window->frameGeometry());
+}
+
+// Applies the plan again when the window is first shown, and once more after
+// its first paint where only then the frame turns out to reach beyond the
+// screen: a window manager makes the frame known once it has framed the
+// window, and a window grown for large fonts may then no longer fit.
 class FirstShow final : public QObject {
 public:
     FirstShow(QWidget* window, const WindowPlan& plan) : QObject(window), window_(window), plan_(plan)
@@ -114,16 +131,33 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == window_ && event->type() == QEvent::Show) {
-            window_->removeEventFilter(this);
-            if (!(window_->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
+        if (watched != window_)
+            return false;
+        if (event->type() == QEvent::Show) {
+            const bool framed = !frameOf(window_).isNull();
+            if (!keepsItsOwnPlace(window_))
                 apply(window_, plan_);
-            deleteLater();
+            if (framed || keepsItsOwnPlace(window_))
+                done();
+        } else if (event->type() == QEvent::Paint) {
+            window_->removeEventFilter(this);
+            // After the paint: a window is not resized inside its own paint.
+            QTimer::singleShot(0, this, [this] {
+                if (!keepsItsOwnPlace(window_) && !frameOf(window_).isNull() && frameBeyondScreen(window_))
+                    apply(window_, plan_);
+                deleteLater();
+            });
         }
         return false;
     }
 
 private:
+    void done()
+    {
+        window_->removeEventFilter(this);
+        deleteLater();
+    }
+
     QWidget* window_;
     WindowPlan plan_;
 };

@@ -32,7 +32,8 @@ struct WindowPlan {
 };
 
 // Sizes and places `window` as planned, grown where its texts need it (see
-// FitTexts), and once more when it is first shown:
+// FitTexts) but, where the user can resize it, never beyond its screen's
+// available area; and once more when it is first shown:
 // the frame the outer size must include is often known only then. Until it is
 // known, the owner's frame is the best guess. A window the user maximised or
 // minimised before its first showing keeps that.

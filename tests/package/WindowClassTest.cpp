@@ -1,10 +1,12 @@
 // The programs' windows as an X11 desktop sees them: the window class that the
 // menu entry's StartupWMClass names, so that docks group the window with the
-// entry, and the keyhoards icon. Runs the built programs on a virtual X server;
-// skipped where Xvfb or the X tools are missing.
+// entry, and the keyhoards icon; and the main window's frame, as a window
+// manager draws it, on the screen at large fonts. Runs the built programs on a
+// virtual X server; skipped where Xvfb, openbox or the X tools are missing.
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRect>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -46,6 +48,7 @@ QString entryValue(const QString& entryFile, const QString& key)
 class OnXServer : public ::testing::Test {
 protected:
     static inline QProcess* server = nullptr;
+    static inline QProcess* windowManager = nullptr;
     static inline QString display;
 
     static void SetUpTestSuite()
@@ -57,13 +60,55 @@ protected:
         // The server picks a free display itself and writes its number to stdout.
         server = new QProcess;
         server->start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                              QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
+                                              QStringLiteral("0"), QStringLiteral("1280x720x24"), QStringLiteral("-nolisten"),
                                               QStringLiteral("tcp")});
         if (server->waitForReadyRead(20000))
             display = QLatin1Char(':') + QString::fromLatin1(server->readLine().trimmed());
     }
+
+    // A window manager frames the windows from now on; false where openbox is
+    // missing. Once it runs, the root window names it (_NET_SUPPORTING_WM_CHECK).
+    static bool startWindowManager()
+    {
+        if (windowManager)
+            return true;
+        if (QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty())
+            return false;
+        windowManager = new QProcess;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), display);
+        windowManager->setProcessEnvironment(env);
+        windowManager->start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        for (int tries = 0; tries < 100; ++tries) {
+            if (runX(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")}, display)
+                    .contains(QStringLiteral("window id")))
+                return true;
+            QThread::msleep(100);
+        }
+        return false;
+    }
+
+    // The environment of a program started on the server.
+    static QProcessEnvironment programEnvironment()
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), display);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        // Under the sanitizer build: libxkbcommon-x11, which the X11 platform
+        // loads, reads past a string's end under the strict strndup check.
+        if (env.contains(QStringLiteral("ASAN_OPTIONS")))
+            env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("strict_string_checks=0:detect_leaks=0"));
+        return env;
+    }
     static void TearDownTestSuite()
     {
+        if (windowManager) {
+            windowManager->terminate();
+            windowManager->waitForFinished(5000);
+            delete windowManager;
+            windowManager = nullptr;
+        }
         if (server) {
             server->terminate();
             server->waitForFinished(5000);
@@ -115,16 +160,9 @@ TEST_F(OnXServer, WindowsCarryTheEntrysWindowClassAndTheIcon)
     };
     for (const Case& c : cases) {
         QProcess program;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), display);
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        QProcessEnvironment env = programEnvironment();
         // A German desktop: the titles above are the German ones.
         env.insert(QStringLiteral("LANGUAGE"), QStringLiteral("de"));
-        // Under the sanitizer build: libxkbcommon-x11, which the X11 platform
-        // loads, reads past a string's end under the strict strndup check.
-        if (env.contains(QStringLiteral("ASAN_OPTIONS")))
-            env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("strict_string_checks=0:detect_leaks=0"));
         program.setProcessEnvironment(env);
         program.setProcessChannelMode(QProcess::MergedChannels);
         program.start(QString::fromUtf8(c.program), c.args);
@@ -153,5 +191,83 @@ TEST_F(OnXServer, WindowsCarryTheEntrysWindowClassAndTheIcon)
         for (int size : {16, 24, 32, 48, 64, 128})
             EXPECT_TRUE(icon.contains(QStringLiteral("Icon (%1 x %1)").arg(size))) << c.program << " " << size << ": "
                                                                                   << icon.left(200).toStdString();
+    }
+}
+
+namespace {
+
+// Where a window's frame lies on the screen: the client's place and size as
+// the server has them, grown by the frame the window manager announces
+// (_NET_FRAME_EXTENTS: left, right, top, bottom). Empty until both are known.
+QRect FrameOnScreen(const QString& id, const QString& display)
+{
+    const QString info = runX(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id}, display);
+    const auto number = [&info](const char* label) {
+        const QRegularExpression line(QStringLiteral("%1:\\s+(-?\\d+)").arg(QRegularExpression::escape(QString::fromLatin1(label))));
+        const auto match = line.match(info);
+        return match.hasMatch() ? match.captured(1).toInt() : -1;
+    };
+    const QRegularExpression extents(QStringLiteral("= (\\d+), (\\d+), (\\d+), (\\d+)"));
+    const auto frame = extents.match(runX(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_FRAME_EXTENTS")}, display));
+    if (!frame.hasMatch() || number("Width") <= 0)
+        return {};
+    const int left = frame.captured(1).toInt(), right = frame.captured(2).toInt();
+    const int top = frame.captured(3).toInt(), bottom = frame.captured(4).toInt();
+    return QRect(number("Absolute upper-left X") - left, number("Absolute upper-left Y") - top,
+                 number("Width") + left + right, number("Height") + top + bottom);
+}
+
+} // namespace
+
+// At a font DPI of 144 the toolkit scales every window by 1.5, and the main
+// window's designed 480 pixels of height become the whole height of a
+// 1280x720 screen before the frame is added. As a window manager frames it,
+// the whole frame stays on the screen, in either language.
+TEST_F(OnXServer, MainWindowsFrameStaysOnTheScreenAtLargeFonts)
+{
+    if (!startWindowManager())
+        GTEST_SKIP() << "openbox is not installed or did not start";
+    // A pixel each side for rounding at a scale of 1.5.
+    const QRect screen = QRect(0, 0, 1280, 720).adjusted(-1, -1, 1, 1);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile::copy(QStringLiteral(SAMPLE_LIST_FOLDER "/keyhoard.ini"), dir.filePath(QStringLiteral("keyhoard.ini")));
+    QFile::copy(QStringLiteral(SAMPLE_LIST_FOLDER "/keylist.txt"), dir.filePath(QStringLiteral("keylist.txt")));
+    const struct {
+        const char* language;
+        const char* title;
+    } cases[] = {{"de", "Serien-Nummern (Meine Lizenzen)"}, {"en", "Serial Numbers (Meine Lizenzen)"}};
+    for (const auto& c : cases) {
+        QProcess program;
+        QProcessEnvironment env = programEnvironment();
+        env.insert(QStringLiteral("LANGUAGE"), QString::fromLatin1(c.language));
+        env.insert(QStringLiteral("QT_FONT_DPI"), QStringLiteral("144"));
+        // No window place remembered from another run.
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("settings-%1").arg(QString::fromLatin1(c.language))));
+        program.setProcessEnvironment(env);
+        program.setProcessChannelMode(QProcess::MergedChannels);
+        program.start(QStringLiteral(KEYHOARDS_PROGRAM), {dir.filePath(QStringLiteral("keyhoard.ini"))});
+        ASSERT_TRUE(program.waitForStarted(10000));
+
+        const QString id = windowWithTitle(QString::fromUtf8(c.title));
+        // The window manager frames the window after it is mapped, and the
+        // window answers the frame once it has painted: wait for it to settle.
+        QRect frame;
+        for (int tries = 0; tries < 50; ++tries) {
+            frame = id.isEmpty() ? QRect() : FrameOnScreen(id, display);
+            if (frame.isValid() && screen.contains(frame))
+                break;
+            QThread::msleep(100);
+        }
+        program.kill();
+        program.waitForFinished(5000);
+        ASSERT_FALSE(id.isEmpty()) << c.language << ": no window \"" << c.title << "\"; its output:\n"
+                                   << QString::fromUtf8(program.readAll()).toStdString();
+        ASSERT_TRUE(frame.isValid()) << c.language << ": the window manager gave no frame";
+        EXPECT_TRUE(screen.contains(frame)) << c.language << ": frame at " << frame.x() << "," << frame.y() << " of "
+                                            << frame.width() << "x" << frame.height() << ", beyond the screen of 1280x720";
+        // Still the window of a large font: only as much smaller as the screen asks.
+        EXPECT_GE(frame.width(), 1080) << c.language;
+        EXPECT_GE(frame.height(), 700) << c.language;
     }
 }

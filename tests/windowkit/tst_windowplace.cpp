@@ -12,6 +12,7 @@ private slots:
     void outerSizeAndPlace_data();
     void outerSizeAndPlace();
     void clientSizeKeptWithoutOuterSize();
+    void resizableWindowStaysWithinItsScreen();
 };
 
 void WindowPlaceTest::outerSizeAndPlace_data()
@@ -82,6 +83,28 @@ void WindowPlaceTest::clientSizeKeptWithoutOuterSize()
     QCOMPARE(window.size(), QSize(123, 45));
     const QPoint centre = window.screen()->availableGeometry().center();
     QVERIFY((window.frameGeometry().center() - centre).manhattanLength() <= 2);
+}
+
+// A designed size grown for large fonts may exceed a small screen: a window the
+// user can resize gets what the screen has, never less than its minimum.
+void WindowPlaceTest::resizableWindowStaysWithinItsScreen()
+{
+    QWidget probe;
+    const QSize available = probe.screen()->availableGeometry().size();
+    const QSize tooLarge = available + QSize(200, 150);
+
+    QWidget window;
+    window.setMinimumSize(100, 80);
+    PlaceWindow(&window, {tooLarge, false, Placement::Centred()});
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(window.frameGeometry(), probe.screen()->availableGeometry());
+
+    QWidget atLeastItsMinimum;
+    atLeastItsMinimum.setMinimumSize(available + QSize(50, 0));
+    PlaceWindow(&atLeastItsMinimum, {tooLarge, false, Placement::Centred()});
+    QCOMPARE(atLeastItsMinimum.width(), available.width() + 50);
+    QVERIFY(atLeastItsMinimum.height() <= available.height());
 }
 
 QTEST_MAIN(WindowPlaceTest)
