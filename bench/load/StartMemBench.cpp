@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -94,6 +95,19 @@ void Settle()
         QCoreApplication::processEvents();
 }
 
+// Settles, then goes on until the rows the window reads behind it are in.
+void SettleLoaded(MainWindow& window)
+{
+    Settle();
+    while (window.view()->loading()) {
+        QEventLoop loop;
+        QObject::connect(window.view(), &ListView::loadingChanged, &loop, &QEventLoop::quit);
+        QTimer::singleShot(100, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    Settle();
+}
+
 int RunChild(int argc, char** argv)
 {
     const std::string mode = argv[2];
@@ -139,13 +153,15 @@ int RunChild(int argc, char** argv)
         if (mode == "start-main") {
             result = QApplication::exec();
         } else {
-            Settle();
+            // The rows come behind the window: each tab's are waited for,
+            // so that the peak holds "Alle" and its reload.
+            SettleLoaded(window);
             window.view()->tabs()->setCurrentIndex(0);   // "Alle"
-            Settle();
+            SettleLoaded(window);
             window.view()->tabs()->setCurrentIndex(1);
-            Settle();
+            SettleLoaded(window);
             window.view()->tabs()->setCurrentIndex(0);
-            Settle();
+            SettleLoaded(window);
             std::printf("%ld\n", PeakKiB());
         }
     }
