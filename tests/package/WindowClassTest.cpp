@@ -66,26 +66,32 @@ protected:
             display = QLatin1Char(':') + QString::fromLatin1(server->readLine().trimmed());
     }
 
-    // A window manager frames the windows from now on; false where openbox is
-    // missing. Once it runs, the root window names it (_NET_SUPPORTING_WM_CHECK).
-    static bool startWindowManager()
+    // A window manager frames the windows from now on: empty once it runs,
+    // else why not. Once it runs, the root window names it (_NET_SUPPORTING_WM_CHECK).
+    static QString startWindowManager()
     {
         if (windowManager)
-            return true;
+            return {};
         if (QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty())
-            return false;
+            return QStringLiteral("openbox is not installed");
         windowManager = new QProcess;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DISPLAY"), display);
         windowManager->setProcessEnvironment(env);
+        windowManager->setProcessChannelMode(QProcess::MergedChannels);
         windowManager->start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-        for (int tries = 0; tries < 100; ++tries) {
-            if (runX(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")}, display)
-                    .contains(QStringLiteral("window id")))
-                return true;
+        QString root;
+        for (int tries = 0; tries < 300; ++tries) {
+            root = runX(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")}, display);
+            if (root.contains(QStringLiteral("window id")))
+                return {};
+            if (windowManager->state() == QProcess::NotRunning)
+                break;
             QThread::msleep(100);
         }
-        return false;
+        return QStringLiteral("openbox did not start (%1): %2; the root window says: %3")
+            .arg(windowManager->state() == QProcess::NotRunning ? QStringLiteral("ended") : QStringLiteral("still running"),
+                 QString::fromLocal8Bit(windowManager->readAll()), root);
     }
 
     // The environment of a program started on the server.
@@ -225,8 +231,9 @@ QRect FrameOnScreen(const QString& id, const QString& display)
 // the whole frame stays on the screen, in either language.
 TEST_F(OnXServer, MainWindowsFrameStaysOnTheScreenAtLargeFonts)
 {
-    if (!startWindowManager())
-        GTEST_SKIP() << "openbox is not installed or did not start";
+    const QString noWindowManager = startWindowManager();
+    if (!noWindowManager.isEmpty())
+        GTEST_SKIP() << noWindowManager.toStdString();
     // A pixel each side for rounding at a scale of 1.5.
     const QRect screen = QRect(0, 0, 1280, 720).adjusted(-1, -1, 1, 1);
     QTemporaryDir dir;
