@@ -130,12 +130,13 @@ protected:
         ASSERT_FALSE(display.isEmpty()) << "Xvfb gave no display";
     }
 
-    // The id of the top-level window whose title is `title`, waiting for it to map.
+    // The id of the top-level window whose title is `title`, waiting for it to
+    // map: up to a minute, for a sanitizer build started on a loaded machine.
     static QString windowWithTitle(const QString& title)
     {
         const QRegularExpression line(QStringLiteral("^\\s*(0x[0-9a-f]+) \"%1\": \\(").arg(QRegularExpression::escape(title)),
                                       QRegularExpression::MultilineOption);
-        for (int tries = 0; tries < 100; ++tries) {
+        for (int tries = 0; tries < 600; ++tries) {
             const auto match = line.match(runX(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")}, display));
             if (match.hasMatch())
                 return match.captured(1);
@@ -260,7 +261,7 @@ TEST_F(OnXServer, MainWindowsFrameStaysOnTheScreenAtLargeFonts)
         // The window manager frames the window after it is mapped, and the
         // window answers the frame once it has painted: wait for it to settle.
         QRect frame;
-        for (int tries = 0; tries < 50; ++tries) {
+        for (int tries = 0; tries < 200; ++tries) {
             frame = id.isEmpty() ? QRect() : FrameOnScreen(id, display);
             if (frame.isValid() && screen.contains(frame))
                 break;
