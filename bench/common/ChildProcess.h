@@ -3,6 +3,10 @@
 // ("/proc/self/exe --child ..."), so every start is a fresh process.
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -12,6 +16,25 @@
 extern char** environ;
 
 namespace benchchild {
+
+// The monotonic clock in nanoseconds: the same in the parent and its children.
+inline int64_t MonotonicNs()
+{
+    timespec ts;
+    ::clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+// This process's peak resident memory (VmHWM) in KiB, -1 where unknown.
+inline long PeakKiB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::strtol(line.c_str() + 6, nullptr, 10);
+    return -1;
+}
 
 // Starts this program with the given child arguments and returns what it printed.
 inline std::string Child(const std::vector<std::string>& args)

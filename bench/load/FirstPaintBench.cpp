@@ -49,22 +49,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int64_t MonotonicNs()
-{
-    timespec ts;
-    ::clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
-}
-
-long PeakKiB()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::strtol(line.c_str() + 6, nullptr, 10);
-    return -1;
-}
+using benchchild::MonotonicNs;
+using benchchild::PeakKiB;
 
 // ---- the child side ----
 
