@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -22,28 +21,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Lists {
-    fs::path dir = fs::temp_directory_path() / ("khloadbench-" + std::to_string(::getpid()));
-    std::map<int, std::string> keyFiles;
-    const std::string& KeyFile(int records)
-    {
-        auto it = keyFiles.find(records);
-        if (it == keyFiles.end()) {
-            loadbench::WriteList(dir / std::to_string(records), records);
-            it = keyFiles.emplace(records, (dir / std::to_string(records) / "keylist.txt").string()).first;
-        }
-        return it->second;
-    }
-    ~Lists()
-    {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-};
-
-Lists& Files()
+loadbench::BenchLists& Files()
 {
-    static Lists lists;
+    static loadbench::BenchLists lists("khloadbench");
     return lists;
 }
 

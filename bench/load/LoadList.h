@@ -6,8 +6,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <string>
+#include <system_error>
+#include <unistd.h>
+#include <utility>
 
 #include "bench/common/GeneratedKeyFile.h"
 
@@ -65,5 +69,54 @@ inline std::string WriteList(const std::filesystem::path& dir, int records)
            "[Optionen]\r\nDoppelklick=1\r\nTitel=Bench\r\n[Datei]\r\n1=\r\n";
     return (dir / "keyhoard.ini").string();
 }
+
+// The lists one benchmark program measures, each written once into a folder
+// of this process under the temporary folder and removed with it; 0 records
+// is the bundled sample list, copied from `sampleFolder`.
+class BenchLists {
+public:
+    explicit BenchLists(const std::string& name, std::filesystem::path sampleFolder = {})
+        : dir_(std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()))),
+          sampleFolder_(std::move(sampleFolder))
+    {
+    }
+    ~BenchLists()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    BenchLists(const BenchLists&) = delete;
+    BenchLists& operator=(const BenchLists&) = delete;
+
+    // The list file of `records` generated records, written on first use.
+    const std::string& List(int records)
+    {
+        auto it = lists_.find(records);
+        if (it != lists_.end())
+            return it->second;
+        const std::filesystem::path at = dir_ / std::to_string(records);
+        std::string path;
+        if (records == 0) {
+            std::filesystem::create_directories(at);
+            for (const char* name : {"keyhoard.ini", "keylist.txt", "Hersteller.txt", "Programm.txt"})
+                std::filesystem::copy_file(sampleFolder_ / name, at / name,
+                                           std::filesystem::copy_options::overwrite_existing);
+            path = (at / "keyhoard.ini").string();
+        } else {
+            path = WriteList(at, records);
+        }
+        return lists_.emplace(records, path).first->second;
+    }
+    // The key file beside that list file.
+    std::string KeyFile(int records)
+    {
+        return (std::filesystem::path(List(records)).parent_path() / "keylist.txt").string();
+    }
+
+private:
+    std::filesystem::path dir_;
+    std::filesystem::path sampleFolder_;
+    std::map<int, std::string> lists_;
+};
 
 } // namespace loadbench

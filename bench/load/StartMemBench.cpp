@@ -26,7 +26,6 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -158,39 +157,9 @@ int RunChild(int argc, char** argv)
 
 using benchchild::Child;
 
-struct Lists {
-    fs::path dir = fs::temp_directory_path() / ("khstartbench-" + std::to_string(::getpid()));
-    std::map<int, std::string> lists;
-    // The list file for `records` generated records; 0 gives the sample list.
-    const std::string& List(int records)
-    {
-        auto it = lists.find(records);
-        if (it != lists.end())
-            return it->second;
-        const fs::path at = dir / std::to_string(records);
-        std::string path;
-        if (records == 0) {
-            fs::create_directories(at);
-            for (const char* name : {"keyhoard.ini", "keylist.txt", "Hersteller.txt", "Programm.txt"})
-                fs::copy_file(fs::path(KEYHOARDS_SOURCE_DIR) / "sample" / name, at / name,
-                              fs::copy_options::overwrite_existing);
-            path = (at / "keyhoard.ini").string();
-        } else {
-            path = loadbench::WriteList(at, records);
-        }
-        return lists.emplace(records, path).first->second;
-    }
-    std::string KeyFile(int records) { return (fs::path(List(records)).parent_path() / "keylist.txt").string(); }
-    ~Lists()
-    {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-};
-
-Lists& Files()
+loadbench::BenchLists& Files()
 {
-    static Lists lists;
+    static loadbench::BenchLists lists("khstartbench", fs::path(KEYHOARDS_SOURCE_DIR) / "sample");
     return lists;
 }
 
