@@ -8,7 +8,10 @@
 //  - peak resident memory (VmHWM) of the window with its rows shown above the
 //    bare main window's, as a multiple of the key file (counters);
 //  - InPlace_ and PeakWindowRowsShown/…/1: the same with the rows read before
-//    the window is shown, the start as it was, in the same run.
+//    the window is shown, the start as it was, in the same run;
+//  - Interleaved_StartToFirstPaint: the window's start and the bare main
+//    window's in turns, their medians and ratio as counters (x_bare), which a
+//    machine drifting during the run moves less than the separate cases.
 // Built with KEYHOARDS_ROWS_IN_CONSTRUCTOR it measures a window that reads its
 // rows before it is shown: there the first paint shows the rows.
 
@@ -21,6 +24,7 @@
 #include <QMenuBar>
 #include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -169,6 +173,47 @@ void Start(benchmark::State& st, const std::string& mode, const std::string& lis
     }
 }
 
+// One start of `mode` on `list`, from just before the child starts to its
+// paint, in milliseconds; 0 where the child printed no paint time.
+double StartMs(const std::string& mode, const std::string& list)
+{
+    const int64_t before = MonotonicNs();
+    const std::string printed = Child({mode, std::to_string(before), list});
+    const int64_t painted = printed.empty() ? 0 : std::stoll(printed);
+    return painted > before ? static_cast<double>(painted - before) / 1e6 : 0;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The window's start and the bare main window's, in turns within each
+// iteration, so that a machine growing slower or faster during the run moves
+// both alike: the time is the window's, the counters the medians of both and
+// their ratio (x_bare).
+void Interleaved(benchmark::State& st, const std::string& mode, const std::string& list)
+{
+    std::vector<double> bare;
+    std::vector<double> window;
+    for (auto _ : st) {
+        const double bareMs = StartMs("bare", "");
+        const double windowMs = StartMs(mode, list);
+        if (bareMs <= 0 || windowMs <= 0) {
+            st.SkipWithError("a child printed no paint time");
+            return;
+        }
+        bare.push_back(bareMs);
+        window.push_back(windowMs);
+        st.SetIterationTime(windowMs / 1e3);
+    }
+    st.counters["bare_ms"] = Median(bare);
+    st.counters["window_ms"] = Median(window);
+    st.counters["x_bare"] = Median(window) / Median(bare);
+}
+
 void Reference_BareMainWindow(benchmark::State& st) { Start(st, "bare", ""); }
 BENCHMARK(Reference_BareMainWindow)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
 
@@ -189,6 +234,13 @@ BENCHMARK(Window_StartToRowsShown)->Arg(1000000)->UseManualTime()->Iterations(7)
 // The same, with the rows read before the window is shown, as the start did before.
 void InPlace_StartToFirstPaint(benchmark::State& st) { Start(st, "inplace-first", Files().List(static_cast<int>(st.range(0)))); }
 BENCHMARK(InPlace_StartToFirstPaint)->Arg(0)->Arg(1000000)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
+
+// Start to first paint beside the bare main window started in turns with it.
+void Interleaved_StartToFirstPaint(benchmark::State& st)
+{
+    Interleaved(st, "first", Files().List(static_cast<int>(st.range(0))));
+}
+BENCHMARK(Interleaved_StartToFirstPaint)->Arg(0)->Arg(1000000)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 
 void PeakWindowRowsShown(benchmark::State& st)
 {
