@@ -72,4 +72,18 @@ inline std::string Child(const std::vector<std::string>& args)
     return text;
 }
 
+// Starts this program as a child in `mode`, handing it the start time and then
+// `args`; the child prints the monotonic time of the moment measured. Returns
+// the milliseconds from just before the start to that moment, 0 where the
+// child printed none.
+inline double StartToPrintedMs(const std::string& mode, const std::vector<std::string>& args = {})
+{
+    const int64_t before = MonotonicNs();
+    std::vector<std::string> all{mode, std::to_string(before)};
+    all.insert(all.end(), args.begin(), args.end());
+    const std::string printed = Child(all);
+    const int64_t at = printed.empty() ? 0 : std::strtoll(printed.c_str(), nullptr, 10);
+    return at > before ? static_cast<double>(at - before) / 1e6 : 0;
+}
+
 } // namespace benchchild

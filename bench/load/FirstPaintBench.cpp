@@ -25,17 +25,11 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 #include "appkit/ToolkitTexts.h"
@@ -45,8 +39,6 @@
 #include "appkit/ProgramTexts.h"
 #include "windows/main/MainWindow.h"
 #include "windows/output/OutputWindow.h"
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -152,6 +144,7 @@ int RunChild(int argc, char** argv)
 // ---- the parent side ----
 
 using benchchild::Child;
+using benchchild::StartToPrintedMs;
 
 loadbench::BenchLists& Files()
 {
@@ -162,25 +155,13 @@ loadbench::BenchLists& Files()
 void Start(benchmark::State& st, const std::string& mode, const std::string& list)
 {
     for (auto _ : st) {
-        const int64_t before = MonotonicNs();
-        const std::string printed = Child({mode, std::to_string(before), list});
-        const int64_t painted = printed.empty() ? 0 : std::stoll(printed);
-        if (painted <= before) {
+        const double ms = StartToPrintedMs(mode, {list});
+        if (ms <= 0) {
             st.SkipWithError("the child printed no paint time");
             return;
         }
-        st.SetIterationTime(static_cast<double>(painted - before) / 1e9);
+        st.SetIterationTime(ms / 1e3);
     }
-}
-
-// One start of `mode` on `list`, from just before the child starts to its
-// paint, in milliseconds; 0 where the child printed no paint time.
-double StartMs(const std::string& mode, const std::string& list)
-{
-    const int64_t before = MonotonicNs();
-    const std::string printed = Child({mode, std::to_string(before), list});
-    const int64_t painted = printed.empty() ? 0 : std::stoll(printed);
-    return painted > before ? static_cast<double>(painted - before) / 1e6 : 0;
 }
 
 double Median(std::vector<double> values)
@@ -199,8 +180,8 @@ void Interleaved(benchmark::State& st, const std::string& mode, const std::strin
     std::vector<double> bare;
     std::vector<double> window;
     for (auto _ : st) {
-        const double bareMs = StartMs("bare", "");
-        const double windowMs = StartMs(mode, list);
+        const double bareMs = StartToPrintedMs("bare", {""});
+        const double windowMs = StartToPrintedMs(mode, {list});
         if (bareMs <= 0 || windowMs <= 0) {
             st.SkipWithError("a child printed no paint time");
             return;
@@ -209,9 +190,11 @@ void Interleaved(benchmark::State& st, const std::string& mode, const std::strin
         window.push_back(windowMs);
         st.SetIterationTime(windowMs / 1e3);
     }
-    st.counters["bare_ms"] = Median(bare);
-    st.counters["window_ms"] = Median(window);
-    st.counters["x_bare"] = Median(window) / Median(bare);
+    const double bareMedian = Median(bare);
+    const double windowMedian = Median(window);
+    st.counters["bare_ms"] = bareMedian;
+    st.counters["window_ms"] = windowMedian;
+    st.counters["x_bare"] = windowMedian / bareMedian;
 }
 
 void Reference_BareMainWindow(benchmark::State& st) { Start(st, "bare", ""); }
@@ -256,7 +239,7 @@ void PeakWindowRowsShown(benchmark::State& st)
         }
         above = static_cast<double>(peak - base) / 1024;
     }
-    const double fileMiB = static_cast<double>(fs::file_size(fs::path(list).parent_path() / "keylist.txt")) / (1 << 20);
+    const double fileMiB = static_cast<double>(fs::file_size(Files().KeyFile(records))) / (1 << 20);
     st.counters["file_MiB"] = fileMiB;
     st.counters["above_MiB"] = above;
     st.counters["x_file"] = above / fileMiB;

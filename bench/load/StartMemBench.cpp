@@ -19,17 +19,11 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 #include "appkit/ToolkitTexts.h"
@@ -40,8 +34,6 @@
 #include "windows/main/MainWindow.h"
 #include "store/keyfile/KeyFile.h"
 #include "store/keyfile/KeyTable.h"
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -156,6 +148,7 @@ int RunChild(int argc, char** argv)
 // ---- the parent side ----
 
 using benchchild::Child;
+using benchchild::StartToPrintedMs;
 
 loadbench::BenchLists& Files()
 {
@@ -166,16 +159,12 @@ loadbench::BenchLists& Files()
 void Start(benchmark::State& st, const std::vector<std::string>& args)
 {
     for (auto _ : st) {
-        std::vector<std::string> withTime{args[0], std::to_string(MonotonicNs())};
-        withTime.insert(withTime.end(), args.begin() + 1, args.end());
-        const int64_t before = std::stoll(withTime[1]);
-        const std::string printed = Child(withTime);
-        const int64_t painted = printed.empty() ? 0 : std::stoll(printed);
-        if (painted <= before) {
+        const double ms = StartToPrintedMs(args[0], {args.begin() + 1, args.end()});
+        if (ms <= 0) {
             st.SkipWithError("the child printed no paint time");
             return;
         }
-        st.SetIterationTime(static_cast<double>(painted - before) / 1e9);
+        st.SetIterationTime(ms / 1e3);
     }
 }
 

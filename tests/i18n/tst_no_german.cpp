@@ -40,12 +40,7 @@ private slots:
         EveryWindow windows(dir.path());
         const QWidget* window = windows.Build(name);
         QVERIFY2(window, "the window was not built");
-        QStringList german;
-        for (const ShownText& shown : ShownTexts(window)) {
-            if (LooksGerman(shown.text))
-                german << shown.where + QStringLiteral(": ") + shown.text;
-        }
-        german.removeDuplicates();
+        const QStringList german = GermanTextsOf(window);
         // All of them, where a failure message would be cut.
         for (const QString& line : german)
             qWarning("still German: %s", qPrintable(line));

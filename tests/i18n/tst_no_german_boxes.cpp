@@ -65,13 +65,10 @@ private slots:
         }
 
         QStringList german;
-        QStringList shown;
+        qsizetype shown = 0;
         WhenModal([&](QWidget* box) {
-            for (const ShownText& text : ShownTexts(box)) {
-                shown << text.text;
-                if (LooksGerman(text.text))
-                    german << text.where + QStringLiteral(": ") + text.text;
-            }
+            shown = ShownTexts(box).size();
+            german = GermanTextsOf(box);
             box->close();
         });
         auto* window = qobject_cast<MainWindow*>(windows.Build(QStringLiteral("main window")));
@@ -84,8 +81,7 @@ private slots:
         }
         QTRY_VERIFY2(ModalSeen(), "no box came");
         // A box with nothing to read would pass for English.
-        QVERIFY2(shown.size() >= 2, qPrintable(shown.join(QLatin1Char('|'))));
-        german.removeDuplicates();
+        QVERIFY2(shown >= 2, qPrintable(QStringLiteral("%1 texts").arg(shown)));
         QVERIFY2(german.isEmpty(), qPrintable(german.join(QLatin1Char('\n'))));
     }
 };

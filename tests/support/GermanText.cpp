@@ -1,5 +1,7 @@
 #include "GermanText.h"
 
+#include "ShownTexts.h"
+
 #include <QRegularExpression>
 #include <QSet>
 
@@ -37,4 +39,15 @@ bool LooksGerman(const QString& text)
             return true;
     }
     return false;
+}
+
+QStringList GermanTextsOf(const QWidget* window)
+{
+    QStringList german;
+    for (const ShownText& shown : ShownTexts(window)) {
+        if (LooksGerman(shown.text))
+            german << shown.where + QStringLiteral(": ") + shown.text;
+    }
+    german.removeDuplicates();
+    return german;
 }
